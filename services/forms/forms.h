@@ -1,0 +1,170 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "services/forms/design.h"
+
+namespace krx::dos { class FileSystem; }
+namespace krx::term { class Backend; }
+
+namespace krx::forms {
+
+enum class Event { Load, Click, Change, DblClick, GotFocus, LostFocus };
+
+// A setting's value when read or written by name: numbers for colours, positions and
+// visibility (-1 or 0), text for the rest.
+using Value = std::variant<int, std::string>;
+
+// One control of a loaded window. Settings that a kind does not have fail loudly
+// (std::logic_error): asking for them is a programming error.
+class Control {
+public:
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    virtual const std::string& name() const = 0;
+    virtual ControlKind kind() const = 0;
+
+    // A text box's text (at most 32767 bytes: more raises run-time error 5); a
+    // button's or label's caption.
+    virtual std::string text() const = 0;
+    virtual void setText(std::string_view text) = 0;
+
+    virtual bool visible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    // 0..15; any other value raises run-time error 380 and changes nothing.
+    virtual int foreColor() const = 0;
+    virtual void setForeColor(int colour) = 0;
+    virtual int backColor() const = 0;
+    virtual void setBackColor(int colour) = 0;
+
+    virtual int top() const = 0;
+    virtual int left() const = 0;
+    virtual int height() const = 0;
+    virtual int width() const = 0;
+    virtual void setTop(int) = 0;
+    virtual void setLeft(int) = 0;
+    virtual void setHeight(int) = 0;
+    virtual void setWidth(int) = 0;
+
+    // Drive list: "C:". Directory list: its DOS path ("C:\MAIL", "C:\" at a root).
+    // File list: its directory path and the selected file name ("" when none).
+    virtual std::string drive() const = 0;
+    virtual void setDrive(std::string_view drive) = 0;
+    virtual std::string path() const = 0;
+    virtual void setPath(std::string_view path) = 0;
+    virtual std::string fileName() const = 0;
+    virtual void setFileName(std::string_view name) = 0;
+
+    // Repaints now; a file list reads its directory again.
+    virtual void refresh() = 0;
+    virtual void setFocus() = 0;
+
+    // Settings by name, without regard to case: Text, Caption, Visible, ForeColor,
+    // BackColor, Top, Left, Height, Width, Drive, Path, FileName.
+    virtual Value property(std::string_view setting) const = 0;
+    virtual void setProperty(std::string_view setting, const Value& value) = 0;
+
+protected:
+    Control() = default;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    virtual const std::string& name() const = 0;
+    // Controls and menu entries by name, without regard to case; an unknown name is a
+    // programming error (std::logic_error).
+    virtual Control& control(std::string_view name) = 0;
+
+    // Binding event procedures; done by the window's module when the window is built.
+    virtual void on(std::string_view control, Event event, std::function<void()> procedure) = 0;
+    // The window's own load, got focus and lost focus.
+    virtual void onWindow(Event event, std::function<void()> procedure) = 0;
+    // The user's close command or an unload; a non-zero cancel keeps the window.
+    virtual void onUnload(std::function<void(int& cancel)> procedure) = 0;
+
+    // Modeless: returns at once; the focus goes to the control that last had it, else
+    // the first in tab order that can take it, else the window.
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool visible() const = 0;
+
+    virtual std::string caption() const = 0;
+    virtual void setCaption(std::string_view caption) = 0;
+    virtual int top() const = 0;
+    virtual int left() const = 0;
+    virtual int height() const = 0;
+    virtual int width() const = 0;
+    virtual void setTop(int) = 0;
+    virtual void setLeft(int) = 0;
+    virtual void setHeight(int) = 0;
+    virtual void setWidth(int) = 0;
+
+    // The window's own settings by name: Caption, Visible, Top, Left, Height, Width,
+    // ForeColor, BackColor.
+    virtual Value property(std::string_view setting) const = 0;
+    virtual void setProperty(std::string_view setting, const Value& value) = 0;
+
+protected:
+    Window() = default;
+};
+
+// A window's program: its design and its event procedures. A module lives for the
+// whole run (its state survives unloads); its window is built afresh at each load.
+class FormModule {
+public:
+    virtual ~FormModule() = default;
+    virtual WindowDesign design() const = 0;
+    // Binds the event procedures to a freshly built window, before its load event.
+    virtual void bind(Window& window) = 0;
+};
+
+// The input reached its end: the terminal is gone.
+class TerminalGone : public std::exception {
+public:
+    const char* what() const noexcept override { return "the terminal is gone"; }
+};
+
+class Toolkit {
+public:
+    Toolkit(term::Backend& backend, dos::FileSystem& files);
+    ~Toolkit();
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
+
+    // The module's window becomes known by its design's name.
+    void registerForm(FormModule& module);
+
+    // Loads the window on first access (its load event runs before this returns).
+    Window& window(std::string_view name);
+    bool loaded(std::string_view name) const;
+    // Fires the unload event; a cancel keeps the window, else it is discarded.
+    void unload(std::string_view name);
+
+    // Modal: returns the code of the button pressed (OK 1, Yes 6, No 7). Style 0 has
+    // OK; style 4 has Yes and No, and no Escape answer. Lines break at CR LF.
+    int msgBox(std::string_view text, int style, std::string_view title);
+
+    // Ends the program from inside an event procedure; nothing after it runs.
+    [[noreturn]] void end(int status);
+
+    // Loads the start window, shows it when its design is visible and runs the event
+    // loop. Returns the status given to end(), or 0 when no window is left loaded.
+    // A RuntimeError that no procedure handles leaves it; so does TerminalGone.
+    int run(std::string_view startForm);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace krx::forms

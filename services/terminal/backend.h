@@ -1,0 +1,23 @@
+#pragma once
+
+#include "services/terminal/events.h"
+#include "services/terminal/screen_buffer.h"
+
+namespace krx::term {
+
+// The whole surface the toolkit needs from a terminal. The ncurses backend drives a
+// real one; the headless backend serves tests.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Shows the buffer; only what changed since the last call needs to be sent.
+    virtual void present(const ScreenBuffer& screen) = 0;
+    // Blocks until the next input event. After EndOfInput every call returns it again.
+    virtual InputEvent next() = 0;
+    // Hands the terminal back to the user in the state it was found (modes, colours,
+    // cursor). Safe to call more than once; nothing is drawn afterwards.
+    virtual void release() = 0;
+};
+
+}  // namespace krx::term

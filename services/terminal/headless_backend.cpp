@@ -1,0 +1,69 @@
+#include "services/terminal/headless_backend.h"
+
+namespace krx::term {
+
+void HeadlessBackend::present(const ScreenBuffer& screen) {
+    std::lock_guard lock(m_mutex);
+    m_screen = screen;
+    ++m_presents;
+}
+
+InputEvent HeadlessBackend::next() {
+    std::unique_lock lock(m_mutex);
+    m_waiting = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return !m_queue.empty(); });
+    m_waiting = false;
+    InputEvent event = m_queue.front();
+    // End of input stays: every later call sees it again, as on a real terminal.
+    if (!std::holds_alternative<EndOfInput>(event)) m_queue.pop_front();
+    return event;
+}
+
+void HeadlessBackend::release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+}
+
+void HeadlessBackend::push(InputEvent event) {
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(event));
+    m_changed.notify_all();
+}
+
+void HeadlessBackend::waitIdle() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] {
+        if (m_finished) return true;
+        if (!m_waiting) return false;
+        return m_queue.empty() || std::holds_alternative<EndOfInput>(m_queue.front());
+    });
+}
+
+void HeadlessBackend::markFinished() {
+    std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_changed.notify_all();
+}
+
+ScreenBuffer HeadlessBackend::screen() const {
+    std::lock_guard lock(m_mutex);
+    return m_screen;
+}
+
+int HeadlessBackend::presentCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_presents;
+}
+
+bool HeadlessBackend::released() const {
+    std::lock_guard lock(m_mutex);
+    return m_released;
+}
+
+bool HeadlessBackend::finished() const {
+    std::lock_guard lock(m_mutex);
+    return m_finished;
+}
+
+}  // namespace krx::term

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "services/terminal/backend.h"
+
+namespace krx::term {
+
+// A backend without a terminal, for tests. The program runs on its own thread and
+// blocks in next(); the test thread pushes events and waits until the program is
+// idle again (waiting for input with nothing queued) or has finished.
+class HeadlessBackend final : public Backend {
+public:
+    void present(const ScreenBuffer& screen) override;
+    InputEvent next() override;
+    void release() override;
+
+    void push(InputEvent event);
+    // Returns once the program waits for input with an empty queue, or has finished.
+    void waitIdle();
+    // Called by whoever runs the program when it has returned, so waitIdle() ends.
+    void markFinished();
+
+    ScreenBuffer screen() const;
+    int presentCount() const;
+    bool released() const;
+    bool finished() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<InputEvent> m_queue;
+    ScreenBuffer m_screen;
+    int m_presents = 0;
+    bool m_waiting = false;
+    bool m_released = false;
+    bool m_finished = false;
+};
+
+}  // namespace krx::term

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krx::term {
+
+// One character cell: a code page 437 byte and its two colours (0..15, DOS order).
+struct Cell {
+    std::uint8_t glyph = ' ';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+// The text screen the toolkit draws into. Backends only ever read it; nothing here
+// touches a terminal. Writes outside the buffer are clipped, never an error.
+class ScreenBuffer {
+public:
+    static constexpr int kRows = 25;
+    static constexpr int kCols = 80;
+
+    explicit ScreenBuffer(int rows = kRows, int cols = kCols);
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
+
+    const Cell& at(int row, int col) const;
+    void put(int row, int col, Cell cell);
+    // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
+    void putText(int row, int col, std::string_view bytes, int fg, int bg);
+    void fill(int top, int left, int height, int width, Cell cell);
+    void clear(Cell cell = {});
+
+    // Where typing goes; the backend shows its terminal cursor there when visible.
+    void setCursor(int row, int col, bool visible);
+    int cursorRow() const { return m_cursorRow; }
+    int cursorCol() const { return m_cursorCol; }
+    bool cursorVisible() const { return m_cursorVisible; }
+
+    // The glyph bytes of one row, for tests and golden pictures.
+    std::string rowText(int row) const;
+
+    bool operator==(const ScreenBuffer&) const = default;
+
+private:
+    bool inside(int row, int col) const;
+
+    int m_rows;
+    int m_cols;
+    std::vector<Cell> m_cells;
+    int m_cursorRow = 0;
+    int m_cursorCol = 0;
+    bool m_cursorVisible = false;
+};
+
+}  // namespace krx::term
