@@ -14,8 +14,13 @@ namespace fs = std::filesystem;
 
 class ColinitTest : public ::testing::Test {
 protected:
+    ColinitTest() {
+        fs::create_directories(m_scratch.path() / "C");
+        m_drives.add('C', m_scratch.path() / "C");
+    }
+
     Harness& start(int fg = 7, int bg = 8, settings::Flags flags = {}) {
-        m_harness.emplace(m_root.path(), m_root.path(),
+        m_harness.emplace(m_scratch.path(), m_drives, m_scratch.path() / "C",
                           EditorSetup{.text = "message", .fg = fg, .bg = bg}, flags);
         m_harness->driver().start("Editform");
         return *m_harness;
@@ -40,9 +45,10 @@ protected:
         return {m_harness->number("Editform", "Text1", "ForeColor"),
                 m_harness->number("Editform", "Text1", "BackColor")};
     }
-    fs::path settingsFile() const { return m_root.path() / "krx.cfg"; }
+    fs::path settingsFile() const { return m_scratch.path() / "C" / "krx.cfg"; }
 
-    TempDir m_root;
+    TempDir m_scratch;
+    dos::DriveMap m_drives;
     std::optional<Harness> m_harness;
 };
 

@@ -76,21 +76,13 @@ TempDir::~TempDir() {
     fs::remove_all(m_path, ignored);
 }
 
-namespace {
-
-dos::DriveMap driveMap(const fs::path& driveC) {
-    dos::DriveMap drives;
-    drives.add('C', driveC);
-    return drives;
-}
-
-}  // namespace
-
-Harness::Harness(const fs::path& driveC, const fs::path& workingDirectory, EditorSetup setup,
-                 settings::Flags flags)
-    : m_trace(driveC / ".trace"),
-      m_files(driveMap(driveC), workingDirectory),
-      m_shell(m_backend, m_trace),
+Harness::Harness(const fs::path& scratch, const dos::DriveMap& drives,
+                 const fs::path& workingDirectory, EditorSetup setup, settings::Flags flags)
+    : m_tracePath(scratch / "trace"),
+      m_trace(m_tracePath.string()),
+      m_shellOutput(std::fopen((scratch / "shell-output").c_str(), "wb"), &std::fclose),
+      m_files(drives, workingDirectory),
+      m_shell(m_trace, [this] { m_backend.release(); }, ::fileno(m_shellOutput.get())),
       m_flags(flags),
       m_toolkit(m_backend, m_files),
       m_filedlg(m_toolkit, m_files, m_shell),
@@ -164,7 +156,7 @@ void Harness::typeName(std::string_view name) {
 }
 
 bool Harness::shellRan(std::string_view command) const {
-    std::istringstream lines(readFile(m_trace));
+    std::istringstream lines(readFile(m_tracePath));
     const std::string wanted = "shell " + std::string(command);
     for (std::string line; std::getline(lines, line);) {
         if (line == wanted) return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +10,9 @@
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
 #include "services/dos/command_interpreter.h"
+#include "services/dos/drive_map.h"
 #include "services/dos/file_system.h"
+#include "services/dos/trace.h"
 #include "services/forms/forms.h"
 #include "services/forms/test_driver.h"
 #include "services/settings/settings.h"
@@ -18,7 +22,7 @@ namespace krx::dialogs::testing {
 
 // What the stand-in editor window starts with.
 struct EditorSetup {
-    std::string text;
+    std::string text{};
     std::string currentFile = "C:\\NONAME.TXT";
     int fg = 7;
     int bg = 8;
@@ -53,13 +57,18 @@ private:
 };
 
 // The toolkit on the headless backend with drive C mapped to a directory, the stand-in
-// editor window and the two dialogs.
+// editor window and the two dialogs. The trace and what the command interpreter prints
+// go into a scratch directory beside the drive.
 class Harness {
 public:
-    Harness(const std::filesystem::path& driveC, const std::filesystem::path& workingDirectory,
-            EditorSetup setup, settings::Flags flags = {});
+    Harness(const std::filesystem::path& scratch, const dos::DriveMap& drives,
+            const std::filesystem::path& workingDirectory, EditorSetup setup,
+            settings::Flags flags = {});
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     forms::TestDriver& driver() { return m_driver; }
+    const forms::TestDriver& driver() const { return m_driver; }
 
     std::string text(std::string_view window, std::string_view control) const;
     int number(std::string_view window, std::string_view control, std::string_view name) const;
@@ -80,7 +89,9 @@ public:
     bool shellRan(std::string_view command) const;
 
 private:
-    std::filesystem::path m_trace;
+    std::filesystem::path m_tracePath;
+    dos::Trace m_trace;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_shellOutput;
     dos::FileSystem m_files;
     dos::CommandInterpreter m_shell;
     settings::Flags m_flags;

@@ -18,14 +18,19 @@ constexpr std::string_view kRefusalTitle = "Is this your first error today?";
 
 class FiledlgTest : public ::testing::Test {
 protected:
-    // Drive C is the temporary directory; the program starts in its subdirectory `cwd`.
-    Harness& start(EditorSetup setup = {}, const fs::path& cwd = "", settings::Flags flags = {}) {
-        fs::create_directories(m_root.path() / cwd);
-        m_harness.emplace(m_root.path(), m_root.path() / cwd, std::move(setup), flags);
+    FiledlgTest() {
+        fs::create_directories(host(""));
+        m_drives.add('C', host(""));
+    }
+
+    // The program starts in the subdirectory `cwd` of drive C.
+    Harness& start(EditorSetup setup = {}, const fs::path& cwd = "") {
+        fs::create_directories(host(cwd));
+        m_harness.emplace(m_scratch.path(), m_drives, host(cwd), std::move(setup));
         m_harness->driver().start("Editform");
         return *m_harness;
     }
-    fs::path host(const fs::path& relative) const { return m_root.path() / relative; }
+    fs::path host(const fs::path& relative) const { return m_scratch.path() / "C" / relative; }
 
     void saveAs(std::string_view name) {
         forms::TestDriver& d = m_harness->driver();
@@ -55,7 +60,8 @@ protected:
         return 0;
     }
 
-    TempDir m_root;
+    TempDir m_scratch;
+    dos::DriveMap m_drives;
     std::optional<Harness> m_harness;
 };
 
