@@ -116,6 +116,35 @@ TEST_F(FiledlgTest, SaveBelowTheRootWritesIntoTheListedDirectory) {
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\MAIL\\NEW.TXT");
 }
 
+TEST_F(FiledlgTest, SaveThroughTheKeysAlone) {
+    Harness& h = start({.text = "keys", .currentFile = "C:\\NO.TXT"});
+    h.driver().alt('f');
+    h.driver().type("a");
+    h.driver().key(term::Key::Tab);  // Dir1, Drive1, then the name box
+    h.driver().key(term::Key::Tab);
+    h.driver().key(term::Key::End);
+    for (int i = 0; i < 6; ++i) h.driver().key(term::Key::Backspace);
+    h.driver().type("KEYS.TXT");
+    h.driver().key(term::Key::Tab);
+    h.driver().key(term::Key::Enter);
+    EXPECT_EQ(readFile(host("KEYS.TXT")), "keys\r\n");
+    EXPECT_FALSE(h.visible("Filedlg"));
+}
+
+TEST_F(FiledlgTest, OpenThroughTheKeysAlone) {
+    writeFile(host("FIRST.TXT"), "first");
+    writeFile(host("SECOND.TXT"), "second");
+    Harness& h = start();
+    h.driver().alt('f');
+    h.driver().type("o");
+    for (int i = 0; i < 3; ++i) h.driver().key(term::Key::Tab);  // Dir1, Drive1, ACCEPT, File1
+    h.driver().key(term::Key::Down);
+    h.driver().key(term::Key::Down);
+    h.driver().key(term::Key::Enter);
+    EXPECT_EQ(h.text("Editform", "Text1"), "second");
+    EXPECT_EQ(h.text("Editform", "Text2"), "C:\\SECOND.TXT");
+}
+
 TEST_F(FiledlgTest, SaveWritesEveryByteUnchanged) {
     const std::string text = allBytes(1000);
     start({.text = text});
