@@ -159,6 +159,25 @@ TEST_F(TwoWindowsTest, ClickingAWindowBringsItToTheFront) {
     EXPECT_EQ(text("Main", "Text1"), "");
 }
 
+TEST_F(TwoWindowsTest, ADialogMayHideItselfWhenItLosesTheFocus) {
+    forms::WindowDesign colours = windowDesign("Colours", 15, 40, 5, 30, false);
+    colours.controls = {control(ControlKind::Button, "Accept", 0, 0, 3, 10, "Accept")};
+    add(colours, [this](forms::Window& w) {
+        w.onWindow(Event::LostFocus, [this] {
+            events().push_back("Colours.Lost");
+            window("Colours").hide();
+        });
+    });
+    driver.start("Main");
+    window("Colours").show();
+    events().clear();
+    driver.click(11, 5);
+    EXPECT_EQ(setting("Colours", "", "Visible"), forms::Value(0));
+    EXPECT_EQ(events(), (Log{"Colours.Lost", "Main.Got", "Text1.Got"}));
+    driver.type("k");
+    EXPECT_EQ(text("Main", "Text1"), "k");
+}
+
 TEST_F(FocusTest, SetFocusInsideGotFocusPassesTheFocusOn) {
     forms::WindowDesign design = windowDesign("Colours", 5, 5, 5, 63);
     design.controls = {control(ControlKind::TextBox, "Preview", 0, 12, 3, 25, " Dummytext...", 0),
