@@ -169,6 +169,8 @@ TerminalSignals::~TerminalSignals() {
     g_state.wakeWrite = -1;
 }
 
+void TerminalSignals::stopRestoring() { g_state.active = 0; }
+
 int TerminalSignals::wakeFd() const { return g_state.wakeRead; }
 
 Wakeups TerminalSignals::takeWakeups() {

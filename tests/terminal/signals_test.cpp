@@ -150,6 +150,17 @@ TEST(TerminalSignalsTest, DestroyedGuardLeavesSignalsAlone) {
     EXPECT_EQ(child.output(true), "");
 }
 
+TEST(TerminalSignalsTest, AfterTheTerminalIsHandedBackOnlyTheHookRuns) {
+    Child child([](std::optional<TerminalSignals>& signals) {
+        signals->stopRestoring();
+        ::raise(SIGHUP);
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    EXPECT_EQ(child.output(true), hookLine(SIGHUP));
+}
+
 TEST(TerminalSignalsTest, StopRestoresAndContinueIsReported) {
     Child child([](std::optional<TerminalSignals>& signals) {
         ::raise(SIGTSTP);
