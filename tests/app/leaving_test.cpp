@@ -1,9 +1,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "services/dos/runtime_error.h"
 #include "tests/app/editor_fixture.h"
 
@@ -117,15 +114,26 @@ TEST_F(EditorTest, ProgramTracesItsExit) {
 }
 
 TEST_F(EditorTest, ExitIntoAReadOnlyFileKeepsItsContent) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the super-user";
     m_root.writeFile("MAIL/msg.txt", "old");
-    std::filesystem::permissions(m_mail / "msg.txt", std::filesystem::perms::owner_read);
-    start("msg.txt");
-    driver().type("new ");
-    chooseExit(driver());
+    namespace fs = std::filesystem;
+    fs::permissions(m_mail / "msg.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    m_root.openToEveryone();
 
-    ASSERT_TRUE(driver().finished());
-    EXPECT_TRUE(driver().error());
+    const std::optional<std::string> outcome = test::runWithoutPrivileges([this]() -> std::string {
+        start("msg.txt");
+        if (text("Editform", "Text1") != "old") return "the read-only file was not loaded";
+        driver().type("new ");
+        chooseExit(driver());
+        if (!driver().finished()) return "the program did not stop";
+        try {
+            if (driver().error()) std::rethrow_exception(driver().error());
+            return "no run-time error";
+        } catch (const dos::RuntimeError& error) {
+            return error.number() == 75 ? "" : "error " + std::to_string(error.number());
+        }
+    });
+    if (!outcome) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_EQ(*outcome, "");
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
 }
 

@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "tests/e2e/tmux_session.h"
 
 namespace krx::e2e {
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string screenRow(const std::string& screen, int row) {
     std::istringstream lines(screen);
@@ -28,7 +17,7 @@ std::string screenRow(const std::string& screen, int row) {
 // krx started in C:\MAIL of a fresh drive C, with sound off and a trace.
 class EditorEndToEnd : public ::testing::Test {
 protected:
-    EditorEndToEnd() : m_mail(m_root.path() / "MAIL") { std::filesystem::create_directory(m_mail); }
+    EditorEndToEnd() : m_mail(m_root.makeDirectory("MAIL")) {}
 
     std::unique_ptr<TmuxSession> start(const std::string& fileName) {
         return std::make_unique<TmuxSession>(
@@ -41,12 +30,12 @@ protected:
 
     std::filesystem::path trace() const { return m_root.path() / "trace.txt"; }
 
-    TempDirectory m_root;
+    test::TempDir m_root;
     std::filesystem::path m_mail;
 };
 
 TEST_F(EditorEndToEnd, StartScreenShowsCaptionMenuAndFirstLines) {
-    writeFile(m_mail / "reply.msg", "Dear Ann,\r\nThanks for the tape.\r\n");
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,\r\nThanks for the tape.\r\n");
     auto krx = start("reply.msg");
     ASSERT_TRUE(krx->waitForText("Thanks for the tape.")) << krx->screen();
 
@@ -64,7 +53,7 @@ TEST_F(EditorEndToEnd, StartScreenShowsCaptionMenuAndFirstLines) {
 }
 
 TEST_F(EditorEndToEnd, TypingThenAltFileExitSavesTextAndLineEnd) {
-    writeFile(m_mail / "reply.msg", "Dear Ann,");
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
     auto krx = start("reply.msg");
     ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
 
@@ -73,14 +62,14 @@ TEST_F(EditorEndToEnd, TypingThenAltFileExitSavesTextAndLineEnd) {
     krx->sendKeys({"M-f", "x"});
 
     EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_EQ(readFile(m_mail / "reply.msg"), "Hi! Dear Ann,\r\n");
-    const std::string traced = readFile(trace());
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Hi! Dear Ann,\r\n");
+    const std::string traced = m_root.readFile("trace.txt");
     EXPECT_NE(traced.find("shell CLS\n"), std::string::npos) << traced;
     EXPECT_NE(traced.find("exit 0\n"), std::string::npos) << traced;
 }
 
 TEST_F(EditorEndToEnd, CtrlF4LeavesWithoutSaving) {
-    writeFile(m_mail / "reply.msg", "Dear Ann,");
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
     auto krx = start("reply.msg");
     ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
 
@@ -89,8 +78,8 @@ TEST_F(EditorEndToEnd, CtrlF4LeavesWithoutSaving) {
     krx->sendKeys({"C-F4"});
 
     EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_EQ(readFile(m_mail / "reply.msg"), "Dear Ann,");
-    const std::string traced = readFile(trace());
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
+    const std::string traced = m_root.readFile("trace.txt");
     EXPECT_NE(traced.find("shell cls\nexit 0\n"), std::string::npos) << traced;
 }
 

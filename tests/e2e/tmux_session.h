@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/temp_directory.h"
+#include "tests/dos/temp_drive.h"
 
 namespace krx::e2e {
 
@@ -42,7 +42,7 @@ public:
 private:
     std::string tmux(const std::vector<std::string>& arguments) const;
 
-    TempDirectory m_directory;
+    test::TempDir m_directory;
     std::filesystem::path m_socket;
 };
 
