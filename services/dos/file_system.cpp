@@ -24,7 +24,9 @@ namespace {
 constexpr int kBadFileName = 64;
 constexpr int kBadFileMode = 54;
 constexpr int kBadFileNumber = 52;
-constexpr int kPathFileAccess = 75;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kDiskNotReady = 71;
+constexpr int kPathNotFound = 76;
 
 fs::path resolvedLinks(const fs::path& path) {
     std::error_code error;
@@ -136,7 +138,7 @@ std::vector<char> FileSystem::drives() const { return m_drives.letters(); }
 
 fs::path FileSystem::rootOf(char drive) const {
     std::optional<fs::path> root = m_drives.root(drive);
-    if (!root) raise(68);
+    if (!root) raise(kDeviceUnavailable);
     return *root;
 }
 
@@ -199,8 +201,8 @@ fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(l
 
 FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const {
     Location location = locate(dosPath);
-    if (!isDirectory(rootOf(location.drive))) raise(71);
-    if (!isDirectory(hostPath(location))) raise(76);
+    if (!isDirectory(rootOf(location.drive))) raise(kDiskNotReady);
+    if (!isDirectory(hostPath(location))) raise(kPathNotFound);
     return location;
 }
 
