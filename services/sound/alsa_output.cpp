@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 
 namespace krx::sound {
 
 namespace {
 
 constexpr unsigned kLatencyUs = 50000;
+// Samples may run ahead of the clock by this much: the buffer, and room for jitter.
+constexpr double kLeadMs = 2 * kLatencyUs / 1000.0;
 // Ten milliseconds: how soon a stop is noticed while samples are written.
 constexpr std::size_t kChunkFrames = AlsaOutput::kSampleRate / 100;
 constexpr int kPollMs = 10;
@@ -29,7 +32,8 @@ snd_pcm_t* openDefault() {
     snd_pcm_sw_params_t* sw = nullptr;
     bool ok = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
                                  AlsaOutput::kSampleRate, 1, kLatencyUs) >= 0 &&
-              snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) >= 0 && snd_pcm_sw_params_malloc(&sw) >= 0;
+              snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) >= 0 &&
+              snd_pcm_sw_params_malloc(&sw) >= 0;
     // Start with the first period rather than a full buffer, so short tunes start at once.
     ok = ok && snd_pcm_sw_params_current(pcm, sw) >= 0 &&
          snd_pcm_sw_params_set_start_threshold(pcm, sw, periodFrames) >= 0 && snd_pcm_sw_params(pcm, sw) >= 0;
@@ -56,9 +60,25 @@ struct AlsaOutput::Device {
     void discard() {
         snd_pcm_drop(pcm);
         snd_pcm_prepare(pcm);
+        framesWritten = 0;
+    }
+
+    void count(std::size_t frames) {
+        if (framesWritten == 0) started = std::chrono::steady_clock::now();
+        framesWritten += frames;
+    }
+
+    // How far the samples written since the device started run ahead of the real clock.
+    double aheadMs() const {
+        if (framesWritten == 0) return 0;
+        const double writtenMs = 1000.0 * static_cast<double>(framesWritten) / AlsaOutput::kSampleRate;
+        return writtenMs -
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
     snd_pcm_t* pcm;
+    std::size_t framesWritten = 0;
+    std::chrono::steady_clock::time_point started;
 };
 
 AlsaOutput::AlsaOutput() = default;
@@ -100,10 +120,14 @@ void AlsaOutput::play(const Sound& sound, Pacer& pacer) {
             m_device->discard();
             return;
         }
-        const snd_pcm_sframes_t frames = snd_pcm_writei(m_device->pcm, chunk.data() + written, filled - written);
+        const snd_pcm_sframes_t frames =
+            snd_pcm_writei(m_device->pcm, chunk.data() + written, filled - written);
         if (frames >= 0) {
             written += static_cast<std::size_t>(frames);
             stalls = 0;
+            m_device->count(static_cast<std::size_t>(frames));
+            // A device that takes samples faster than it could play them still keeps time.
+            if (const double excess = m_device->aheadMs() - kLeadMs; excess > 0) pacer.pause(excess);
             continue;
         }
         int error = static_cast<int>(frames);
@@ -123,11 +147,18 @@ void AlsaOutput::settle(Pacer& pacer) {
     if (!m_device) return;
     snd_pcm_t* pcm = m_device->pcm;
     snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED && snd_pcm_delay(pcm, &delay) >= 0 && delay > 0) snd_pcm_start(pcm);
+    // A tune shorter than the start threshold has not started yet.
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED && snd_pcm_delay(pcm, &delay) >= 0 && delay > 0) {
+        snd_pcm_start(pcm);
+    }
+    if (const double ahead = m_device->aheadMs(); ahead > 0 && !pacer.pause(ahead)) {
+        m_device->discard();
+        return;
+    }
     const int maxPolls = static_cast<int>(kLatencyUs / 1000 / kPollMs) * 4;
     for (int poll = 0; poll < maxPolls; ++poll) {
         if (snd_pcm_delay(pcm, &delay) < 0 || delay <= 0) break;
-        if (!pacer.wait(std::min<double>(kPollMs, 1000.0 * static_cast<double>(delay) / kSampleRate))) break;
+        if (!pacer.pause(std::min<double>(kPollMs, 1000.0 * static_cast<double>(delay) / kSampleRate))) break;
     }
     m_device->discard();
 }

@@ -15,6 +15,9 @@ public:
     // Lets ms milliseconds pass on the player's clock, measured from the end of the previous
     // wait while the sounds follow each other closely. Returns false, early, when stopping.
     virtual bool wait(double ms) = 0;
+    // Lets ms milliseconds pass from now, for an output that keeps time by another clock.
+    // Returns false, early, when stopping.
+    virtual bool pause(double ms) = 0;
     // True once the sound now playing is to end at once.
     virtual bool stopping() const = 0;
 };

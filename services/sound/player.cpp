@@ -12,15 +12,15 @@ public:
     explicit Clock(Player& player) : m_player(player) {}
 
     bool wait(double ms) override {
-        using namespace std::chrono;
-        const auto now = steady_clock::now();
-        // Lateness of a few ms is made up by the next sounds; after a pause the clock
+        const auto now = Time::clock::now();
+        // Lateness of a few ms is made up by the next sounds; after a break the timeline
         // starts afresh.
-        if (now - m_deadline > milliseconds(50)) m_deadline = now;
-        m_deadline += duration_cast<steady_clock::duration>(duration<double, std::milli>(ms));
-        std::unique_lock lock(m_player.m_mutex);
-        return !m_player.m_changed.wait_until(lock, m_deadline, [this] { return stoppingLocked(); });
+        if (now - m_deadline > std::chrono::milliseconds(50)) m_deadline = now;
+        m_deadline += span(ms);
+        return waitUntil(m_deadline);
     }
+
+    bool pause(double ms) override { return waitUntil(Time::clock::now() + span(ms)); }
 
     bool stopping() const override {
         std::lock_guard lock(m_player.m_mutex);
@@ -28,10 +28,21 @@ public:
     }
 
 private:
+    using Time = std::chrono::steady_clock::time_point;
+
+    static Time::duration span(double ms) {
+        return std::chrono::duration_cast<Time::duration>(std::chrono::duration<double, std::milli>(ms));
+    }
+
+    bool waitUntil(Time until) {
+        std::unique_lock lock(m_player.m_mutex);
+        return !m_player.m_changed.wait_until(lock, until, [this] { return stoppingLocked(); });
+    }
+
     bool stoppingLocked() const { return m_player.m_interrupt || silencedForGood(); }
 
     Player& m_player;
-    std::chrono::steady_clock::time_point m_deadline;
+    Time m_deadline;
 };
 
 Player::Player(std::unique_ptr<Output> output, TraceLine trace)

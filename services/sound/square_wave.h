@@ -15,7 +15,6 @@ class SquareWave {
 public:
     explicit SquareWave(int sampleRate) : m_rate(sampleRate) {}
 
-    int sampleRate() const { return m_rate; }
     // Starts the next sound; returns the number of samples it takes.
     std::size_t begin(const Sound& sound);
     // Writes the next samples of the current sound; returns how many, 0 once it is over.

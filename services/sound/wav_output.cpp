@@ -53,7 +53,9 @@ void WavOutput::handOver(std::span<const Sound> tune) {
     for (const Sound& sound : tune) {
         m_wave.begin(sound);
         while (const std::size_t n = m_wave.fill(block)) {
-            for (std::size_t i = 0; i < n; ++i) putLittleEndian(bytes, static_cast<std::uint16_t>(block[i]), 2);
+            for (std::size_t i = 0; i < n; ++i) {
+                putLittleEndian(bytes, static_cast<std::uint16_t>(block[i]), 2);
+            }
         }
     }
     constexpr std::uint32_t kMaxData = std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;

@@ -3,104 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <future>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "tests/sound/fake_output.h"
 
 namespace krx::sound {
 namespace {
 
 using namespace std::chrono_literals;
 
-// What a fake output saw. Each sound waits for a permit, unless the gate is open, or
-// until the player stops it.
-class Gate {
-public:
-    explicit Gate(bool open) : m_open(open) {}
-
-    void allow(int sounds) {
-        std::lock_guard lock(m_mutex);
-        m_permits += sounds;
-        m_changed.notify_all();
-    }
-
-    struct Counts {
-        std::size_t played = 0;
-        int entered = 0;
-        int interrupted = 0;
-    };
-
-    // Waits, for a generous while, until the counts satisfy the condition.
-    bool waitFor(const std::function<bool(const Counts&)>& condition) {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, 10s, [&] { return condition(countsLocked()); });
-    }
-
-    Counts counts() const {
-        std::lock_guard lock(m_mutex);
-        return countsLocked();
-    }
-    std::vector<std::string> played() const {
-        std::lock_guard lock(m_mutex);
-        return m_played;
-    }
-    std::vector<std::size_t> handedOver() const {
-        std::lock_guard lock(m_mutex);
-        return m_handedOver;
-    }
-
-    void handOver(std::size_t sounds) {
-        std::lock_guard lock(m_mutex);
-        m_handedOver.push_back(sounds);
-    }
-
-    void pass(const Sound& sound, Pacer& pacer) {
-        std::unique_lock lock(m_mutex);
-        ++m_entered;
-        m_changed.notify_all();
-        while (!m_open && m_permits == 0) {
-            if (pacer.stopping()) {
-                ++m_interrupted;
-                m_changed.notify_all();
-                return;
-            }
-            m_changed.wait_for(lock, 1ms);
-        }
-        if (!m_open) --m_permits;
-        m_played.push_back(describe(sound));
-        m_changed.notify_all();
-    }
-
-private:
-    Counts countsLocked() const { return {m_played.size(), m_entered, m_interrupted}; }
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open;
-    int m_permits = 0;
-    int m_entered = 0;
-    int m_interrupted = 0;
-    std::vector<std::string> m_played;
-    std::vector<std::size_t> m_handedOver;
-};
-
-class FakeOutput final : public Output {
-public:
-    explicit FakeOutput(Gate& gate) : m_gate(gate) {}
-    void handOver(std::span<const Sound> tune) override { m_gate.handOver(tune.size()); }
-    void play(const Sound& sound, Pacer& pacer) override { m_gate.pass(sound, pacer); }
-
-private:
-    Gate& m_gate;
-};
-
 struct Fixture {
-    explicit Fixture(bool open) : gate(open), player(std::make_unique<FakeOutput>(gate), [this](std::string_view line) {
-        trace.emplace_back(line);
-    }) {}
+    explicit Fixture(bool open)
+        : gate(open), player(std::make_unique<FakeOutput>(gate), [this](std::string_view line) {
+              trace.emplace_back(line);
+          }) {}
 
     Gate gate;
     std::vector<std::string> trace;
@@ -114,7 +32,8 @@ TEST(Player, BackgroundReturnsBeforeItsTuneHasSounded) {
     EXPECT_EQ(f.gate.handedOver(), std::vector<std::size_t>{4});
     f.gate.allow(4);
     ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.played == 4; }));
-    EXPECT_EQ(f.gate.played(), (std::vector<std::string>{"tone 523 219", "rest 31", "tone 587 219", "rest 31"}));
+    EXPECT_EQ(f.gate.played(),
+              (std::vector<std::string>{"tone 523 219", "rest 31", "tone 587 219", "rest 31"}));
 }
 
 TEST(Player, ForegroundWaitsUntilItAndEverythingBeforeItHaveSounded) {
@@ -167,7 +86,8 @@ TEST(Player, TracesEachTuneAtHandOverAndCarriesSettingsOver) {
     auto leave = std::async(std::launch::async, [&] { f.player.play("mfl32msgc"); });
     f.gate.allow(1000);
     leave.get();
-    EXPECT_EQ(f.trace, (std::vector<std::string>{"play mfl32msgc", "tone 392 47", "rest 16", "tone 262 47", "rest 16"}));
+    EXPECT_EQ(f.trace, (std::vector<std::string>{"play mfl32msgc", "tone 392 47", "rest 16", "tone 262 47",
+                                                 "rest 16"}));
 }
 
 TEST(Player, LegatoTracesNoZeroRest) {

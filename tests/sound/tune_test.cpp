@@ -21,7 +21,9 @@ std::vector<std::string> lines(const std::vector<Sound>& sounds) {
     return out;
 }
 
-std::vector<std::string> play(std::string_view tune, PlayState& state) { return lines(interpret(tune, state)); }
+std::vector<std::string> play(std::string_view tune, PlayState& state) {
+    return lines(interpret(tune, state));
+}
 
 std::vector<std::string> play(std::string_view tune) {
     PlayState state;
@@ -30,25 +32,25 @@ std::vector<std::string> play(std::string_view tune) {
 
 // T120: a whole note 2000 ms; L16 125 ms, staccato 3/4 of it sounding: 93.75 and 31.25.
 const std::vector<std::string> kStartCueSounds = {
-    "tone 392 94", "rest 31",   // G3
-    "tone 440 94", "rest 31",   // A3
-    "tone 523 94", "rest 31",   // C4
-    "tone 523 94", "rest 31",   // C4
-    "tone 440 94", "rest 31",   // A3
-    "tone 523 94", "rest 31",   // C4
-    "tone 587 94", "rest 31",   // D4
+    "tone 392 94",  "rest 31",  // G3
+    "tone 440 94",  "rest 31",  // A3
+    "tone 523 94",  "rest 31",  // C4
+    "tone 523 94",  "rest 31",  // C4
+    "tone 440 94",  "rest 31",  // A3
+    "tone 523 94",  "rest 31",  // C4
+    "tone 587 94",  "rest 31",  // D4
     "rest 125",                 // P16
-    "tone 392 94", "rest 31",   // G3
-    "tone 440 94", "rest 31",   // A3
-    "tone 523 94", "rest 31",   // C4
-    "tone 523 94", "rest 31",   // C4
-    "tone 440 94", "rest 31",   // A3
-    "tone 523 94", "rest 31",   // C4
-    "tone 330 94", "rest 31",   // E3
+    "tone 392 94",  "rest 31",  // G3
+    "tone 440 94",  "rest 31",  // A3
+    "tone 523 94",  "rest 31",  // C4
+    "tone 523 94",  "rest 31",  // C4
+    "tone 440 94",  "rest 31",  // A3
+    "tone 523 94",  "rest 31",  // C4
+    "tone 330 94",  "rest 31",  // E3
     "rest 125",                 // P16
-    "tone 392 94", "rest 31",   // G3
-    "tone 440 94", "rest 31",   // A3
-    "tone 523 94", "rest 31",   // C4
+    "tone 392 94",  "rest 31",  // G3
+    "tone 440 94",  "rest 31",  // A3
+    "tone 523 94",  "rest 31",  // C4
     "tone 440 188", "rest 63",  // A3, L8: 187.5 and 62.5
 };
 
@@ -57,8 +59,8 @@ const std::vector<std::string> kAttentionCueSounds = {
     "tone 73 125",              // D1, L16 legato
     "tone 82 125",              // E1
     "tone 87 125",              // F1
-    "tone 98 94", "rest 31",    // G1, L16 staccato
-    "tone 98 47", "rest 16",    // G1, L32 staccato: 46.875 and 15.625
+    "tone 98 94",  "rest 31",   // G1, L16 staccato
+    "tone 98 47",  "rest 16",   // G1, L32 staccato: 46.875 and 15.625
     "rest 63",                  // P32: 62.5
 };
 
@@ -128,44 +130,45 @@ class Tunes : public testing::TestWithParam<TuneCase> {};
 
 TEST_P(Tunes, Sound) { EXPECT_EQ(play(GetParam().tune), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, Tunes,
-    testing::Values(
-        // Normal articulation: 7/8 of a 500 ms quarter sounds.
-        TuneCase{"C", {"tone 523 438", "rest 63"}},
-        TuneCase{"ml c", {"tone 523 500"}},
-        TuneCase{"MS C", {"tone 523 375", "rest 125"}},
-        TuneCase{"MLMNC", {"tone 523 438", "rest 63"}},
-        // Sharps and flats, across the octave's edges.
-        TuneCase{"MLO3C#C+D-", {"tone 277 500", "tone 277 500", "tone 277 500"}},
-        TuneCase{"MLO3B#", {"tone 523 500"}},
-        TuneCase{"MLO4C-", {"tone 494 500"}},
-        TuneCase{"MLO0C-", {"tone 31 500"}},
-        TuneCase{"mlo3e#f-", {"tone 349 500", "tone 330 500"}},
-        // A length of its own does not change L; dots add half of what came before.
-        TuneCase{"MLA8A", {"tone 880 250", "tone 880 500"}},
-        TuneCase{"MLA.A..A...", {"tone 880 750", "tone 880 875", "tone 880 938"}},
-        TuneCase{"MLA8.", {"tone 880 375"}},
-        TuneCase{"MLL1AL64A", {"tone 880 2000", "tone 880 31"}},
-        // N: 0 is a rest, 1 the C of octave 0, 84 the B of octave 6; the octave stays.
-        TuneCase{"MLN0N1N46N84", {"rest 500", "tone 33 500", "tone 440 500", "tone 3951 500"}},
-        TuneCase{"MLN46.C", {"tone 440 750", "tone 523 500"}},
-        // P takes a length and dots, never the articulation.
-        TuneCase{"P8", {"rest 250"}},
-        TuneCase{"P4.", {"rest 750"}},
-        TuneCase{"MSP1", {"rest 2000"}},
-        // T sets quarter notes a minute.
-        TuneCase{"MLT60A", {"tone 880 1000"}},
-        TuneCase{"MLT32A", {"tone 880 1875"}},
-        TuneCase{"MLT255A", {"tone 880 235"}},
-        // Octaves: O, and < > that stop at 0 and 6.
-        TuneCase{"MLO0<<<C", {"tone 33 500"}},
-        TuneCase{"MLO6>>>C", {"tone 2093 500"}},
-        TuneCase{"MLO3>C<<C", {"tone 523 500", "tone 131 500"}},
-        // Blanks go anywhere, letters in either case.
-        TuneCase{" m l t 6 0 o 3 a 8 . ", {"tone 440 750"}},
-        TuneCase{"", {}},
-        TuneCase{"MBMFO2L8T200", {}}));
+const TuneCase kTuneCases[] = {
+    // Normal articulation: 7/8 of a 500 ms quarter sounds.
+    {"C", {"tone 523 438", "rest 63"}},
+    {"ml c", {"tone 523 500"}},
+    {"MS C", {"tone 523 375", "rest 125"}},
+    {"MLMNC", {"tone 523 438", "rest 63"}},
+    // Sharps and flats, across the octave's edges.
+    {"MLO3C#C+D-", {"tone 277 500", "tone 277 500", "tone 277 500"}},
+    {"MLO3B#", {"tone 523 500"}},
+    {"MLO4C-", {"tone 494 500"}},
+    {"MLO0C-", {"tone 31 500"}},
+    {"mlo3e#f-", {"tone 349 500", "tone 330 500"}},
+    // A length of its own does not change L; dots add half of what came before.
+    {"MLA8A", {"tone 880 250", "tone 880 500"}},
+    {"MLA.A..A...", {"tone 880 750", "tone 880 875", "tone 880 938"}},
+    {"MLA8.", {"tone 880 375"}},
+    {"MLL1AL64A", {"tone 880 2000", "tone 880 31"}},
+    // N: 0 is a rest, 1 the C of octave 0, 84 the B of octave 6; the octave stays.
+    {"MLN0N1N46N84", {"rest 500", "tone 33 500", "tone 440 500", "tone 3951 500"}},
+    {"MLN46.C", {"tone 440 750", "tone 523 500"}},
+    // P takes a length and dots, never the articulation.
+    {"P8", {"rest 250"}},
+    {"P4.", {"rest 750"}},
+    {"MSP1", {"rest 2000"}},
+    // T sets quarter notes a minute.
+    {"MLT60A", {"tone 880 1000"}},
+    {"MLT32A", {"tone 880 1875"}},
+    {"MLT255A", {"tone 880 235"}},
+    // Octaves: O, and < > that stop at 0 and 6.
+    {"MLO0<<<C", {"tone 33 500"}},
+    {"MLO6>>>C", {"tone 2093 500"}},
+    {"MLO3>C<<C", {"tone 523 500", "tone 131 500"}},
+    // Blanks go anywhere, letters in either case.
+    {" m l t 6 0 o 3 a 8 . ", {"tone 440 750"}},
+    {"", {}},
+    {"MBMFO2L8T200", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, Tunes, testing::ValuesIn(kTuneCases));
 
 TEST(Settings, CarryOverAndModes) {
     PlayState state;
@@ -177,9 +180,10 @@ TEST(Settings, CarryOverAndModes) {
 }
 
 TEST(Errors, RejectedBeforeAnythingAndStateUnchanged) {
+    // Each comes after a valid start, which must not sound either.
     const char* const bad[] = {
-        "X", "CDX", "H", "O7", "O", "O-1", "L0", "L65", "L", "T31", "T256", "T", "N85", "N", "P0", "P65",
-        "P", "M", "MX", "C0", "C65", "A99999999999999999999999999", "L99999999999999999999", "#", ".", "L4.",
+        "X", "CDX", "H", "O7", "O", "O-1", "L0", "L65", "L", "T31", "T256", "T", "N85", "N", "P0", "P65", "P",
+        "M", "MX", "C0", "C65", "A99999999999999999999999999", "L99999999999999999999", "#", ".", "L4.",
         "C#-", ";", "\t", "O>", "=", "X0",
     };
     for (const char* tune : bad) {

@@ -53,7 +53,8 @@ protected:
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
         EXPECT_EQ(number(b, 40, 4), b.size() - 44);
         std::vector<std::int16_t> out;
-        for (std::size_t at = 44; at + 1 < b.size(); at += 2) out.push_back(static_cast<std::int16_t>(number(b, at, 2)));
+        for (std::size_t at = 44; at + 1 < b.size(); at += 2)
+            out.push_back(static_cast<std::int16_t>(number(b, at, 2)));
         return out;
     }
 
