@@ -9,6 +9,7 @@
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
+#include "services/settings/print_form.h"
 
 namespace krx::app {
 

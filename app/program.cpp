@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "services/dos/error_report.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
 #include "services/terminal/backend.h"

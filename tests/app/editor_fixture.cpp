@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <variant>
 
 #include "services/settings/settings.h"
@@ -10,9 +9,7 @@
 namespace krx::app {
 
 std::string settingsFile(int fg, int bg, int prompt, int sound) {
-    std::string bytes;
-    for (int value : {fg, bg, prompt, sound}) bytes += settings::printForm(value) + " \r\n";
-    return bytes;
+    return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
 
 EditorTest::EditorTest() : m_mail(m_root.makeDirectory("MAIL")) {}
@@ -51,10 +48,18 @@ bool EditorTest::loaded(std::string_view window) const {
     return m_driver->setting(window, "", "Visible").has_value();
 }
 
-std::vector<std::string> EditorTest::trace() const {
+std::vector<std::string> EditorTest::fullTrace() const {
     std::ifstream in(m_root.path() / "trace.txt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> EditorTest::trace() const {
+    std::vector<std::string> lines = fullTrace();
+    std::erase_if(lines, [](const std::string& line) {
+        return line.rfind("tone ", 0) == 0 || line.rfind("rest ", 0) == 0;
+    });
     return lines;
 }
 

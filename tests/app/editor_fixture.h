@@ -48,8 +48,9 @@ protected:
     int number(std::string_view window, std::string_view control, std::string_view setting) const;
     bool loaded(std::string_view window) const;
 
-    // The lines of the trace; the count of one line among them.
+    // The lines of the trace but the player's tones and rests; the count of one line.
     std::vector<std::string> trace() const;
+    std::vector<std::string> fullTrace() const;
     long traced(std::string_view line) const;
 
     test::TempDir m_root;

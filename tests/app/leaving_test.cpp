@@ -9,14 +9,6 @@ namespace {
 
 using term::Key;
 
-std::vector<std::string> playedAndShell(const std::vector<std::string>& trace) {
-    std::vector<std::string> lines;
-    for (const std::string& line : trace) {
-        if (line.rfind("play ", 0) == 0 || line.rfind("shell ", 0) == 0) lines.push_back(line);
-    }
-    return lines;
-}
-
 void chooseExit(forms::TestDriver& driver) {
     driver.alt('f');
     driver.type("x");
@@ -60,7 +52,7 @@ TEST_F(EditorTest, ExitPlaysTheLeaveCueBeforeClearing) {
     start("msg.txt");
     chooseExit(driver());
     ASSERT_TRUE(driver().finished());
-    EXPECT_EQ(playedAndShell(trace()),
+    EXPECT_EQ(trace(),
               (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "shell CLS"}));
 }
 
@@ -80,7 +72,7 @@ TEST_F(EditorTest, ExitIntoADirectoryStopsWithTheRunTimeError) {
     }
     // Nothing of the way out ran: the window stays shown and no leave cue plays.
     EXPECT_EQ(number("Editform", "", "Visible"), -1);
-    EXPECT_EQ(playedAndShell(trace()), (std::vector<std::string>{std::string(kStartTune)}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{std::string(kStartTune)}));
 }
 
 TEST_F(EditorTest, UnhandledErrorIsReportedWithStatus255) {
@@ -114,6 +106,7 @@ TEST_F(EditorTest, ProgramTracesItsExit) {
 }
 
 TEST_F(EditorTest, ExitIntoAReadOnlyFileKeepsItsContent) {
+    writeSettings(settingsFile(7, 8, 0, 0));
     m_root.writeFile("MAIL/msg.txt", "old");
     namespace fs = std::filesystem;
     fs::permissions(m_mail / "msg.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -155,7 +148,7 @@ TEST_F(EditorTest, ClosePlaysTheLeaveCue) {
     soundOn();
     start();
     driver().key(Key::F4, {.ctrl = true});
-    EXPECT_EQ(playedAndShell(trace()),
+    EXPECT_EQ(trace(),
               (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "shell cls"}));
 }
 
@@ -170,7 +163,7 @@ TEST_F(EditorTest, QuitWithoutTheWarningLeavesAsCloseDoes) {
     ASSERT_TRUE(driver().finished());
     EXPECT_EQ(driver().exitStatus(), 0);
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
-    EXPECT_EQ(playedAndShell(trace()),
+    EXPECT_EQ(trace(),
               (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "shell cls"}));
 }
 
@@ -188,7 +181,7 @@ TEST_F(EditorTest, QuitWithTheWarningOffersTheLastMinuteSaveAs) {
     EXPECT_EQ(text("Filedlg", "Text2"), "MSG.TXT");
     EXPECT_EQ(text("Filedlg", "Text1"), "MSG.TXT");
     EXPECT_EQ(number("Editform", "", "Visible"), -1);
-    EXPECT_EQ(playedAndShell(trace()),
+    EXPECT_EQ(trace(),
               (std::vector<std::string>{std::string(kStartTune), std::string(kAttentionTune)}));
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
 }

@@ -134,7 +134,7 @@ TEST_F(EditorTest, NoCueAtAllWithSoundOff) {
     driver().alt('f');
     driver().type("x");
     ASSERT_TRUE(driver().finished());
-    for (const std::string& line : trace()) {
+    for (const std::string& line : fullTrace()) {
         EXPECT_NE(line.rfind("play ", 0), 0u) << line;
         EXPECT_NE(line.rfind("tone ", 0), 0u) << line;
     }

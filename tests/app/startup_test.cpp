@@ -38,7 +38,7 @@ struct StartCase {
     const char* what;
     std::string tail;
     bool atRoot;
-    std::vector<std::pair<std::string, std::string>> files;  // relative to the drive
+    std::vector<std::pair<std::string, std::string>> files;  // relative to the drive; OUT exists
     std::string expectedName;
     std::string expectedText;
 };
@@ -47,6 +47,7 @@ class StartUp : public EditorTest, public ::testing::WithParamInterface<StartCas
 
 TEST_P(StartUp, SettlesTheNameAndLoadsTheFile) {
     const StartCase& c = GetParam();
+    m_root.makeDirectory("OUT");
     for (const auto& [path, bytes] : c.files) m_root.writeFile(path, bytes);
     startIn(c.atRoot ? m_root.path() : m_mail, c.tail);
 
@@ -95,6 +96,7 @@ TEST_F(EditorTest, MissingFileIsCreatedEmpty) {
 }
 
 TEST_F(EditorTest, NoNameFileIsStillOpenedAndCreated) {
+    m_root.makeDirectory("OUT");
     start("c:\\out\\noname.txt");
     EXPECT_EQ(text("Editform", "Text1"), "");
     EXPECT_TRUE(m_root.exists("OUT/NONAME.TXT"));
@@ -195,11 +197,7 @@ TEST_F(EditorTest, LoadFailurePlaysAttentionThenLeaveCue) {
     driver().key(Key::Enter);
     ASSERT_TRUE(driver().finished());
 
-    std::vector<std::string> tunes;
-    for (const std::string& line : trace()) {
-        if (line.rfind("play ", 0) == 0 || line.rfind("shell ", 0) == 0) tunes.push_back(line);
-    }
-    EXPECT_EQ(tunes, (std::vector<std::string>{std::string(kStartTune), std::string(kAttentionTune),
+    EXPECT_EQ(trace(), (std::vector<std::string>{std::string(kStartTune), std::string(kAttentionTune),
                                                std::string(kLeaveTune), "shell cls"}));
 }
 
