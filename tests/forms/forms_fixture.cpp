@@ -51,8 +51,9 @@ std::string FormsTest::text(const std::string& window, const std::string& contro
     return std::get<std::string>(value);
 }
 
-std::string FormsTest::row(int index) const {
-    std::string raw = driver.screen().rowText(index);
+std::string FormsTest::row(int index, int col, int count) const {
+    std::string raw = driver.screen().rowText(index).substr(static_cast<std::size_t>(col),
+                                                             static_cast<std::size_t>(count));
     std::string shown;
     for (unsigned char byte : raw) {
         switch (byte) {

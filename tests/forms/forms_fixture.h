@@ -53,8 +53,9 @@ protected:
     forms::Window& window(const std::string& name) { return toolkit.window(name); }
     forms::Value setting(const std::string& window, const std::string& control, const std::string& name);
     std::string text(const std::string& window, const std::string& control);
-    // Screen rows shown with their box-drawing glyphs in UTF-8, for literal pictures.
-    std::string row(int index) const;
+    // Screen cells shown with their box-drawing glyphs in UTF-8, for literal pictures:
+    // a whole row, or count cells of it from col.
+    std::string row(int index, int col = 0, int count = term::ScreenBuffer::kCols) const;
 
     TempDir dir;
     dos::FileSystem files;
