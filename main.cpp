@@ -1,45 +1,63 @@
 #include <cstdlib>
-#include <exception>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/program.h"
 #include "services/dos/command_tail.h"
-#include "services/dos/error_report.h"
 #include "services/dos/file_system.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
+#include "services/sound/output.h"
 #include "services/sound/player.h"
 #include "services/terminal/ncurses_backend.h"
+#include "services/terminal/signals.h"
 
 namespace {
 
 using namespace krx;
 
-int startupFailed(const dos::StartupError& error) {
-    std::string message = error.what();
+constexpr int kStartupFailed = 1;
+
+int startupFailed(dos::Trace* trace, std::string message) {
     if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
     std::cerr << message << '\n';
-    return 1;
+    if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
+    return kStartupFailed;
 }
 
-// The player is silenced and the terminal handed back on every way out.
-int runEditor(dos::FileSystem& files, dos::Trace& trace, std::string commandTail) {
+// A fatal signal must not leave the speaker sounding.
+void silenceOnSignal(int) { sound::emergencySilence(); }
+
+// The player is stopped and the terminal handed back on every way out.
+int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail) {
     const char* soundSetting = std::getenv("KRX_SOUND");
     sound::Player player(sound::openOutput(soundSetting == nullptr ? "" : soundSetting),
                          [&trace](std::string_view line) { trace.line(line); });
-    term::NcursesBackend backend;
-    int status = dos::kRuntimeErrorStatus;
+    term::setEmergencyHook(silenceOnSignal);
+    std::optional<term::NcursesBackend> backend;
     try {
-        app::Program program(backend, files, trace, player, std::move(commandTail));
-        status = program.run();
-    } catch (const std::exception& error) {
-        backend.release();
-        std::cerr << "krx: " << error.what() << '\n';
+        backend.emplace();
+    } catch (const std::runtime_error& error) {
+        return startupFailed(&trace, error.what());
     }
+
+    app::Program program(*backend, files, trace, player, std::move(commandTail));
+    const int status = program.run();
     player.stop();
-    backend.release();
+    backend->release();
     return status;
+}
+
+// The file services come from the environment; the trace already records their failure.
+int runTraced(dos::Trace& trace, std::string commandTail) {
+    try {
+        dos::FileSystem files = dos::FileSystem::fromEnvironment();
+        return runEditor(trace, files, std::move(commandTail));
+    } catch (const dos::StartupError& error) {
+        return startupFailed(&trace, error.what());
+    }
 }
 
 }  // namespace
@@ -47,10 +65,9 @@ int runEditor(dos::FileSystem& files, dos::Trace& trace, std::string commandTail
 // krx [file]: the editor on the user's terminal.
 int main(int argc, char** argv) {
     try {
-        dos::FileSystem files = dos::FileSystem::fromEnvironment();
         dos::Trace trace = dos::Trace::fromEnvironment();
-        return runEditor(files, trace, dos::commandTail(argc, argv));
+        return runTraced(trace, dos::commandTail(argc, argv));
     } catch (const dos::StartupError& error) {
-        return startupFailed(error);
+        return startupFailed(nullptr, error.what());
     }
 }

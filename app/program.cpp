@@ -10,6 +10,12 @@
 
 namespace krx::app {
 
+namespace {
+
+constexpr int kTerminalGoneStatus = 1;
+
+}  // namespace
+
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
                  sound::Player& player, std::string commandTail)
     : m_backend(backend),
@@ -40,7 +46,12 @@ int Program::runToolkit() {
     } catch (const forms::TerminalGone& gone) {
         m_backend.release();
         std::cerr << "krx: " << gone.what() << '\n';
-        return 1;
+        return kTerminalGoneStatus;
+    } catch (const std::exception& error) {
+        // A fault of the program itself: still the user's terminal comes back first.
+        m_backend.release();
+        std::cerr << "krx: internal error: " << error.what() << '\n';
+        return dos::kRuntimeErrorStatus;
     }
 }
 

@@ -24,8 +24,9 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Runs until a procedure ends the program and returns its exit status: 0 from the
-    // leaving paths, 255 after the report of a run-time error that no procedure takes.
-    // The trace gets its exit line on every way out.
+    // leaving paths, 255 after the report of a run-time error that no procedure takes,
+    // 1 when the terminal is gone. The terminal is released before any report, and the
+    // trace gets its exit line on every way out.
     int run();
 
     forms::Toolkit& toolkit() { return m_toolkit; }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -106,7 +107,10 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) c
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const std::string state = tmux({"display-message", "-p", "-t", "0", "#{pane_dead} #{pane_dead_status}"});
-        if (state.rfind("1 ", 0) == 0) return std::atoi(state.c_str() + 2);
+        // The status may show a moment after the pane is dead.
+        if (state.size() > 2 && state.rfind("1 ", 0) == 0 && std::isdigit(static_cast<unsigned char>(state[2]))) {
+            return std::atoi(state.c_str() + 2);
+        }
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
