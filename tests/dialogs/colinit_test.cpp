@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,7 +9,6 @@
 namespace krx::dialogs::testing {
 namespace {
 
-namespace fs = std::filesystem;
 
 class ColinitTest : public ::testing::Test {
 protected:
