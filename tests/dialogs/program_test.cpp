@@ -93,6 +93,9 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     const term::Cell cell = driver().screen().at(12, 40);
     EXPECT_EQ(cell.fg, 9);
     EXPECT_EQ(cell.bg, 9);
+
+    driver().key(Key::F4, {.ctrl = true});
+    EXPECT_TRUE(driver().finished());
 }
 
 TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
