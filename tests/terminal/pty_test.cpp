@@ -89,10 +89,15 @@ public:
         return waitUntil([&] { return format(text) == value + "\n"; });
     }
 
-    pid_t demoPid() const {
-        std::string text = screen();
-        std::size_t at = text.find("pid ");
-        return at == std::string::npos ? 0 : static_cast<pid_t>(std::stol(text.substr(at + 4)));
+    // Sends a signal to the demo, whose process id it shows on screen at first.
+    bool signal(int number) {
+        if (m_pid <= 0) {
+            std::string text = screen();
+            std::size_t at = text.find("pid ");
+            if (at == std::string::npos) return false;
+            m_pid = static_cast<pid_t>(std::stol(text.substr(at + 4)));
+        }
+        return m_pid > 0 && ::kill(m_pid, number) == 0;
     }
 
     fs::path hookFile() const { return m_dir / "hook.txt"; }
@@ -110,6 +115,7 @@ public:
 private:
     fs::path m_dir;
     std::string m_socket;
+    pid_t m_pid = 0;
 };
 
 class PtyTest : public ::testing::Test {
@@ -189,9 +195,7 @@ TEST_F(PtyTest, RestoresTheTerminalOnQuit) {
 TEST_F(PtyTest, RestoresTheTerminalAfterSigterm) {
     DemoPane pane(80, 25);
     ASSERT_TRUE(pane.waitForText("Terminal demo"));
-    pid_t pid = pane.demoPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(pane.signal(SIGTERM));
     ASSERT_TRUE(pane.waitForText("exit=143"));
     pane.expectRestored();
     std::ifstream hook(pane.hookFile());
@@ -203,11 +207,9 @@ TEST_F(PtyTest, RestoresTheTerminalAfterSigterm) {
 TEST_F(PtyTest, SuspendsAndResumes) {
     DemoPane pane(80, 25);
     ASSERT_TRUE(pane.waitForText("Terminal demo"));
-    pid_t pid = pane.demoPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(pane.signal(SIGTSTP));
     ASSERT_TRUE(pane.waitForFormat("#{alternate_on} #{mouse_sgr_flag}", "0 0"));
-    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(pane.signal(SIGCONT));
     ASSERT_TRUE(pane.waitForFormat("#{alternate_on} #{mouse_sgr_flag}", "1 1"));
     ASSERT_TRUE(pane.waitForText("Terminal demo"));
     pane.keys("y");
