@@ -52,7 +52,7 @@ void TestEditform::bind(forms::Window& window) {
         box.setForeColor(m_setup.fg);
         box.setBackColor(m_setup.bg);
         window.control("Text2").setText(m_setup.currentFile);
-        window.control("Text3").setText("");
+        window.control("Text3").setText(m_setup.leaveMarker);
     });
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
     window.on("mfile_open", forms::Event::Click, [this] { m_fileDialog.openCommand(); });
@@ -89,6 +89,7 @@ Harness::Harness(const fs::path& scratch, const dos::DriveMap& drives,
       m_colinit(m_toolkit, m_files, m_flags),
       m_editform(m_toolkit, m_filedlg, std::move(setup)),
       m_driver(m_toolkit, m_backend) {
+    fs::remove(m_tracePath);
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_filedlg);
     m_toolkit.registerForm(m_colinit);
@@ -172,6 +173,11 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int openDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                          fs::directory_iterator()));
 }
 
 std::string allBytes(std::size_t count) {

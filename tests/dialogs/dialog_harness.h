@@ -26,6 +26,9 @@ struct EditorSetup {
     std::string currentFile = "C:\\NONAME.TXT";
     int fg = 7;
     int bg = 8;
+    // The real editor window empties its leave marker at load; the stand-in starts with
+    // this one, so that tests can try markers Quit never writes.
+    std::string leaveMarker{};
 };
 
 // A stand-in for the editor window: its three boxes as the dialogs address them, and a
@@ -105,6 +108,8 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+// How many files this process holds open.
+int openDescriptors();
 // Bytes 0..255 over and over: NUL, CR, LF and every other byte included.
 std::string allBytes(std::size_t count);
 

@@ -116,6 +116,35 @@ TEST_F(FiledlgTest, SaveBelowTheRootWritesIntoTheListedDirectory) {
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\MAIL\\NEW.TXT");
 }
 
+TEST_F(FiledlgTest, SaveThroughTheKeysAlone) {
+    Harness& h = start({.text = "keys", .currentFile = "C:\\NO.TXT"});
+    h.driver().alt('f');
+    h.driver().type("a");
+    h.driver().key(term::Key::Tab);  // Dir1, Drive1, then the name box
+    h.driver().key(term::Key::Tab);
+    h.driver().key(term::Key::End);
+    for (int i = 0; i < 6; ++i) h.driver().key(term::Key::Backspace);
+    h.driver().type("KEYS.TXT");
+    h.driver().key(term::Key::Tab);
+    h.driver().key(term::Key::Enter);
+    EXPECT_EQ(readFile(host("KEYS.TXT")), "keys\r\n");
+    EXPECT_FALSE(h.visible("Filedlg"));
+}
+
+TEST_F(FiledlgTest, OpenThroughTheKeysAlone) {
+    writeFile(host("FIRST.TXT"), "first");
+    writeFile(host("SECOND.TXT"), "second");
+    Harness& h = start();
+    h.driver().alt('f');
+    h.driver().type("o");
+    for (int i = 0; i < 3; ++i) h.driver().key(term::Key::Tab);  // Dir1, Drive1, ACCEPT, File1
+    h.driver().key(term::Key::Down);
+    h.driver().key(term::Key::Down);
+    h.driver().key(term::Key::Enter);
+    EXPECT_EQ(h.text("Editform", "Text1"), "second");
+    EXPECT_EQ(h.text("Editform", "Text2"), "C:\\SECOND.TXT");
+}
+
 TEST_F(FiledlgTest, SaveWritesEveryByteUnchanged) {
     const std::string text = allBytes(1000);
     start({.text = text});
@@ -186,7 +215,9 @@ TEST_P(FiledlgOpenTest, OpenLoadsTheFileByteForByte) {
     fs::create_directories(host("MAIL"));
     writeFile(host("MAIL/IN.MSG"), content);
     Harness& h = start({.text = "old text", .currentFile = "C:\\NONAME.TXT"}, "MAIL");
+    const int descriptors = openDescriptors();
     openFile("IN.MSG");
+    EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(h.text("Editform", "Text1"), content);
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\MAIL\\IN.MSG");
     EXPECT_EQ(h.text("Filedlg", "Text1"), "IN.MSG");
@@ -199,9 +230,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FiledlgOpenTest, ::testing::Values(300, 256, 128
 TEST_F(FiledlgTest, OpenOfAFileLongerThanTheBoxStopsWithError5) {
     writeFile(host("BIG.TXT"), std::string(32768, 'b'));
     Harness& h = start();
+    const int descriptors = openDescriptors();
     openFile("BIG.TXT");
     EXPECT_TRUE(h.driver().finished());
     EXPECT_EQ(runtimeErrorNumber(), 5);
+    EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(readFile(host("BIG.TXT")).size(), 32768u);
 }
 
@@ -269,6 +302,24 @@ TEST_F(FiledlgTest, ChangingTheDirectoryMovesTheFileList) {
     EXPECT_EQ(h.text("Editform", "Text1"), "inside");
 }
 
+TEST_F(FiledlgTest, ChangingTheDriveMovesBothLists) {
+    fs::create_directories(m_scratch.path() / "D");
+    writeFile(m_scratch.path() / "D" / "ONDRIVED.TXT", "d");
+    m_drives.add('D', m_scratch.path() / "D");
+    Harness& h = start();
+    h.driver().alt('f');
+    h.driver().type("o");
+    h.clickControl("Filedlg", "Drive1");
+    h.driver().key(term::Key::Down);
+    h.driver().key(term::Key::Enter);
+    EXPECT_EQ(std::get<std::string>(*h.driver().setting("Filedlg", "Drive1", "Drive")), "D:");
+    EXPECT_EQ(std::get<std::string>(*h.driver().setting("Filedlg", "Dir1", "Path")), "D:\\");
+    EXPECT_EQ(std::get<std::string>(*h.driver().setting("Filedlg", "File1", "Path")), "D:\\");
+    openFile("ONDRIVED.TXT");
+    EXPECT_EQ(h.text("Editform", "Text2"), "D:\\ONDRIVED.TXT");
+    EXPECT_EQ(h.text("Editform", "Text1"), "d");
+}
+
 TEST_F(FiledlgTest, CancelHidesTheDialogWithoutWriting) {
     Harness& h = start({.text = "abc", .currentFile = "C:\\KEEP.TXT"});
     h.driver().alt('f');
@@ -316,7 +367,25 @@ TEST_F(FiledlgTest, AfterQuitCancelEndsWithoutWriting) {
     EXPECT_TRUE(h.driver().finished());
     EXPECT_EQ(h.driver().exitStatus(), 0);
     EXPECT_TRUE(h.shellRan("mode co80"));
+    EXPECT_FALSE(h.visible("Filedlg"));
+    EXPECT_FALSE(h.visible("Editform"));
     EXPECT_FALSE(fs::exists(host("MSG.TXT")));
+}
+
+TEST_F(FiledlgTest, OnlyTheExactLeaveMarkerEndsTheProgram) {
+    const std::pair<std::string, bool> cases[] = {
+        {"wegermee", true},   {"WEGERMEE", false}, {"wegermee ", false},
+        {"wegerme", false},   {" wegermee", false}, {"", false},
+    };
+    for (const auto& [marker, ends] : cases) {
+        m_harness.reset();
+        Harness& h = start({.leaveMarker = marker});
+        h.driver().alt('f');
+        h.driver().type("a");
+        h.clickControl("Filedlg", "Command2");
+        EXPECT_EQ(h.driver().finished(), ends) << '"' << marker << '"';
+        EXPECT_EQ(h.shellRan("mode co80"), ends) << '"' << marker << '"';
+    }
 }
 
 TEST_F(FiledlgTest, AfterQuitAnAcceptedNameWritesThenEnds) {
