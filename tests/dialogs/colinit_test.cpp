@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,17 +9,13 @@
 namespace krx::dialogs::testing {
 namespace {
 
-namespace fs = std::filesystem;
 
 class ColinitTest : public ::testing::Test {
 protected:
-    ColinitTest() {
-        fs::create_directories(m_scratch.path() / "C");
-        m_drives.add('C', m_scratch.path() / "C");
-    }
+    ColinitTest() { m_drives.add('C', m_drive.path()); }
 
     Harness& start(int fg = 7, int bg = 8, settings::Flags flags = {}) {
-        m_harness.emplace(m_scratch.path(), m_drives, m_scratch.path() / "C",
+        m_harness.emplace(m_scratch, m_drives, m_drive.path(),
                           EditorSetup{.text = "message", .fg = fg, .bg = bg}, flags);
         m_harness->driver().start("Editform");
         return *m_harness;
@@ -45,9 +40,10 @@ protected:
         return {m_harness->number("Editform", "Text1", "ForeColor"),
                 m_harness->number("Editform", "Text1", "BackColor")};
     }
-    fs::path settingsFile() const { return m_scratch.path() / "C" / "krx.cfg"; }
+    std::string settings() const { return m_drive.readFile("krx.cfg"); }
 
-    TempDir m_scratch;
+    test::TempDir m_drive;
+    test::TempDir m_scratch;
     dos::DriveMap m_drives;
     std::optional<Harness> m_harness;
 };
@@ -100,11 +96,11 @@ TEST_F(ColinitTest, SixteenClicksBringAColourBack) {
 }
 
 TEST_F(ColinitTest, AcceptRightAfterLoadingRewritesTheFileAndKeepsTheColours) {
-    writeFile(settingsFile(), "stale");
+    m_drive.writeFile("krx.cfg", "stale");
     Harness& h = start(7, 1);
     colors();
     accept();
-    EXPECT_EQ(readFile(settingsFile()), " 7 \r\n 1 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(settings(), " 7 \r\n 1 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(editBox(), std::make_pair(7, 1));
     EXPECT_FALSE(h.visible("Colinit"));
 }
@@ -115,7 +111,7 @@ TEST_F(ColinitTest, AcceptStoresTheChosenColoursWithTheFlagsAndAppliesThem) {
     foreground(3);
     background(9);
     accept();
-    EXPECT_EQ(readFile(settingsFile()), " 10 \r\n 1 \r\n-1 \r\n 0 \r\n");
+    EXPECT_EQ(settings(), " 10 \r\n 1 \r\n-1 \r\n 0 \r\n");
     EXPECT_EQ(editBox(), std::make_pair(10, 1));
     EXPECT_FALSE(h.visible("Colinit"));
     // The editing box is drawn in the new colours.
@@ -130,7 +126,7 @@ TEST_F(ColinitTest, EqualColoursAreAppliedAndStoredAsChosen) {
     foreground();
     accept();
     EXPECT_EQ(editBox(), std::make_pair(8, 8));
-    EXPECT_EQ(readFile(settingsFile()), " 8 \r\n 8 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(settings(), " 8 \r\n 8 \r\n 0 \r\n 0 \r\n");
 }
 
 TEST_F(ColinitTest, TheFocusRestsOnAcceptSoThePreviewIsNeverEdited) {
@@ -143,7 +139,7 @@ TEST_F(ColinitTest, TheFocusRestsOnAcceptSoThePreviewIsNeverEdited) {
     EXPECT_EQ(h.text("Colinit", "Text1"), " Dummytext...");
     h.driver().key(term::Key::Enter);
     EXPECT_FALSE(h.visible("Colinit"));
-    EXPECT_TRUE(fs::exists(settingsFile()));
+    EXPECT_TRUE(m_drive.exists("krx.cfg"));
 }
 
 TEST_F(ColinitTest, MovingAwayKeepsTheSteppedColoursAndWritesNothing) {
@@ -154,7 +150,7 @@ TEST_F(ColinitTest, MovingAwayKeepsTheSteppedColoursAndWritesNothing) {
     h.driver().click(22, 5);
     EXPECT_FALSE(h.visible("Colinit"));
     EXPECT_EQ(editBox(), std::make_pair(7, 8));
-    EXPECT_FALSE(fs::exists(settingsFile()));
+    EXPECT_FALSE(m_drive.exists("krx.cfg"));
     colors();
     EXPECT_EQ(preview(), std::make_pair(9, 9));
 }
@@ -165,13 +161,13 @@ TEST_F(ColinitTest, ClosingUnloadsAndTheNextOpeningCopiesTheEditingColoursAgain)
     foreground(2);
     h.driver().key(term::Key::F4, {.ctrl = true});
     EXPECT_FALSE(h.loaded("Colinit"));
-    EXPECT_FALSE(fs::exists(settingsFile()));
+    EXPECT_FALSE(m_drive.exists("krx.cfg"));
     colors();
     EXPECT_EQ(preview(), std::make_pair(7, 8));
 }
 
 TEST_F(ColinitTest, AFailedWriteStopsTheProgramBeforeTheColoursChange) {
-    fs::create_directories(settingsFile());
+    m_drive.makeDirectory("krx.cfg");
     Harness& h = start(7, 8);
     colors();
     foreground();

@@ -1,7 +1,5 @@
 #include "tests/dialogs/dialog_harness.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -64,23 +62,11 @@ void TestEditform::bind(forms::Window& window) {
               [this] { m_toolkit.window(Colinit::kName).show(); });
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "krx-dialogs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_path, ignored);
-}
-
-Harness::Harness(const fs::path& scratch, const dos::DriveMap& drives,
+Harness::Harness(const test::TempDir& scratch, const dos::DriveMap& drives,
                  const fs::path& workingDirectory, EditorSetup setup, settings::Flags flags)
-    : m_tracePath(scratch / "trace"),
-      m_trace(m_tracePath.string()),
-      m_shellOutput(std::fopen((scratch / "shell-output").c_str(), "wb"), &std::fclose),
+    : m_scratch(scratch),
+      m_trace((scratch.path() / "trace").string()),
+      m_shellOutput(std::fopen((scratch.path() / "shell-output").c_str(), "wb"), &std::fclose),
       m_files(drives, workingDirectory),
       m_shell(m_trace, [this] { m_backend.release(); }, ::fileno(m_shellOutput.get())),
       m_flags(flags),
@@ -89,7 +75,7 @@ Harness::Harness(const fs::path& scratch, const dos::DriveMap& drives,
       m_colinit(m_toolkit, m_files, m_flags),
       m_editform(m_toolkit, m_filedlg, std::move(setup)),
       m_driver(m_toolkit, m_backend) {
-    fs::remove(m_tracePath);
+    fs::remove(scratch.path() / "trace");
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_filedlg);
     m_toolkit.registerForm(m_colinit);
@@ -157,22 +143,13 @@ void Harness::typeName(std::string_view name) {
 }
 
 bool Harness::shellRan(std::string_view command) const {
-    std::istringstream lines(readFile(m_tracePath));
+    if (!m_scratch.exists("trace")) return false;
+    std::istringstream lines(m_scratch.readFile("trace"));
     const std::string wanted = "shell " + std::string(command);
     for (std::string line; std::getline(lines, line);) {
         if (line == wanted) return true;
     }
     return false;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 int openDescriptors() {

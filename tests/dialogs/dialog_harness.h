@@ -17,6 +17,7 @@
 #include "services/forms/test_driver.h"
 #include "services/settings/settings.h"
 #include "services/terminal/headless_backend.h"
+#include "tests/dos/temp_drive.h"
 
 namespace krx::dialogs::testing {
 
@@ -46,25 +47,12 @@ private:
     EditorSetup m_setup;
 };
 
-// A temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 // The toolkit on the headless backend with drive C mapped to a directory, the stand-in
 // editor window and the two dialogs. The trace and what the command interpreter prints
 // go into a scratch directory beside the drive.
 class Harness {
 public:
-    Harness(const std::filesystem::path& scratch, const dos::DriveMap& drives,
+    Harness(const test::TempDir& scratch, const dos::DriveMap& drives,
             const std::filesystem::path& workingDirectory, EditorSetup setup,
             settings::Flags flags = {});
     Harness(const Harness&) = delete;
@@ -92,7 +80,7 @@ public:
     bool shellRan(std::string_view command) const;
 
 private:
-    std::filesystem::path m_tracePath;
+    const test::TempDir& m_scratch;
     dos::Trace m_trace;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_shellOutput;
     dos::FileSystem m_files;
@@ -106,8 +94,6 @@ private:
     forms::TestDriver m_driver;
 };
 
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // How many files this process holds open.
 int openDescriptors();
 // Bytes 0..255 over and over: NUL, CR, LF and every other byte included.

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "services/dos/runtime_error.h"
 #include "tests/dialogs/dialog_harness.h"
@@ -18,19 +17,16 @@ constexpr std::string_view kRefusalTitle = "Is this your first error today?";
 
 class FiledlgTest : public ::testing::Test {
 protected:
-    FiledlgTest() {
-        fs::create_directories(host(""));
-        m_drives.add('C', host(""));
-    }
+    FiledlgTest() { m_drives.add('C', m_drive.path()); }
 
     // The program starts in the subdirectory `cwd` of drive C.
     Harness& start(EditorSetup setup = {}, const fs::path& cwd = "") {
         fs::create_directories(host(cwd));
-        m_harness.emplace(m_scratch.path(), m_drives, host(cwd), std::move(setup));
+        m_harness.emplace(m_scratch, m_drives, host(cwd), std::move(setup));
         m_harness->driver().start("Editform");
         return *m_harness;
     }
-    fs::path host(const fs::path& relative) const { return m_scratch.path() / "C" / relative; }
+    fs::path host(const fs::path& relative) const { return m_drive.path() / relative; }
 
     void saveAs(std::string_view name) {
         forms::TestDriver& d = m_harness->driver();
@@ -52,21 +48,20 @@ protected:
     }
     bool running() const { return !m_harness->driver().finished(); }
     int runtimeErrorNumber() const {
-        try {
-            if (m_harness->driver().error()) std::rethrow_exception(m_harness->driver().error());
-        } catch (const dos::RuntimeError& e) {
-            return e.number();
-        }
-        return 0;
+        const std::exception_ptr error = m_harness->driver().error();
+        return test::errorNumberOf([&] {
+            if (error) std::rethrow_exception(error);
+        });
     }
 
-    TempDir m_scratch;
+    test::TempDir m_drive;
+    test::TempDir m_scratch;
     dos::DriveMap m_drives;
     std::optional<Harness> m_harness;
 };
 
 TEST_F(FiledlgTest, SaveAsModeShowsTheNameBoxAndHidesTheFileList) {
-    writeFile(host("LISTED.TXT"), "x");
+    m_drive.writeFile("LISTED.TXT", "x");
     Harness& h = start({.text = "", .currentFile = "C:\\NONAME.TXT"});
     h.driver().alt('f');
     h.driver().type("a");
@@ -84,7 +79,7 @@ TEST_F(FiledlgTest, SaveAsModeShowsTheNameBoxAndHidesTheFileList) {
 }
 
 TEST_F(FiledlgTest, OpenModeShowsTheFileListInPlaceOfCancelAndTheNameBox) {
-    writeFile(host("LISTED.TXT"), "x");
+    m_drive.writeFile("LISTED.TXT", "x");
     Harness& h = start();
     h.driver().alt('f');
     h.driver().type("o");
@@ -102,7 +97,7 @@ TEST_F(FiledlgTest, SaveAtTheRootWritesTextAndCrLf) {
     Harness& h = start({.text = "abc"});
     EXPECT_FALSE(h.loaded("Filedlg"));
     saveAs("NEW.TXT");
-    EXPECT_EQ(readFile(host("NEW.TXT")), "abc\r\n");
+    EXPECT_EQ(m_drive.readFile("NEW.TXT"), "abc\r\n");
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\NEW.TXT");
     EXPECT_FALSE(h.visible("Filedlg"));
     EXPECT_TRUE(running());
@@ -111,8 +106,8 @@ TEST_F(FiledlgTest, SaveAtTheRootWritesTextAndCrLf) {
 TEST_F(FiledlgTest, SaveBelowTheRootWritesIntoTheListedDirectory) {
     Harness& h = start({.text = "abc"}, "MAIL");
     saveAs("NEW.TXT");
-    EXPECT_EQ(readFile(host("MAIL/NEW.TXT")), "abc\r\n");
-    EXPECT_FALSE(fs::exists(host("NEW.TXT")));
+    EXPECT_EQ(m_drive.readFile("MAIL/NEW.TXT"), "abc\r\n");
+    EXPECT_FALSE(m_drive.exists("NEW.TXT"));
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\MAIL\\NEW.TXT");
 }
 
@@ -127,13 +122,13 @@ TEST_F(FiledlgTest, SaveThroughTheKeysAlone) {
     h.driver().type("KEYS.TXT");
     h.driver().key(term::Key::Tab);
     h.driver().key(term::Key::Enter);
-    EXPECT_EQ(readFile(host("KEYS.TXT")), "keys\r\n");
+    EXPECT_EQ(m_drive.readFile("KEYS.TXT"), "keys\r\n");
     EXPECT_FALSE(h.visible("Filedlg"));
 }
 
 TEST_F(FiledlgTest, OpenThroughTheKeysAlone) {
-    writeFile(host("FIRST.TXT"), "first");
-    writeFile(host("SECOND.TXT"), "second");
+    m_drive.writeFile("FIRST.TXT", "first");
+    m_drive.writeFile("SECOND.TXT", "second");
     Harness& h = start();
     h.driver().alt('f');
     h.driver().type("o");
@@ -149,20 +144,20 @@ TEST_F(FiledlgTest, SaveWritesEveryByteUnchanged) {
     const std::string text = allBytes(1000);
     start({.text = text});
     saveAs("BYTES.BIN");
-    EXPECT_EQ(readFile(host("BYTES.BIN")), text + "\r\n");
+    EXPECT_EQ(m_drive.readFile("BYTES.BIN"), text + "\r\n");
 }
 
 TEST_F(FiledlgTest, SaveOfAnEmptyBoxWritesCrLfAlone) {
     start({.text = ""});
     saveAs("EMPTY.TXT");
-    EXPECT_EQ(readFile(host("EMPTY.TXT")), "\r\n");
+    EXPECT_EQ(m_drive.readFile("EMPTY.TXT"), "\r\n");
 }
 
 TEST_F(FiledlgTest, SaveOverALongerFileLeavesExactlyTheNewText) {
-    writeFile(host("OLD.TXT"), std::string(5000, 'o'));
+    m_drive.writeFile("OLD.TXT", std::string(5000, 'o'));
     start({.text = "new"});
     saveAs("OLD.TXT");
-    EXPECT_EQ(readFile(host("OLD.TXT")), "new\r\n");
+    EXPECT_EQ(m_drive.readFile("OLD.TXT"), "new\r\n");
 }
 
 TEST_F(FiledlgTest, SavedFileIsListedWhenOpenModeShowsTheList) {
@@ -182,12 +177,12 @@ TEST_F(FiledlgTest, RefusedNameShowsTheMessageAndKeepsTheDialogForAnotherTry) {
     EXPECT_FALSE(h.driver().screenContains(kRefusal));
     EXPECT_TRUE(h.visible("Filedlg"));
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\KEEP.TXT");
-    EXPECT_FALSE(fs::exists(host("LETTER.TEXT")));
+    EXPECT_FALSE(m_drive.exists("LETTER.TEXT"));
     // The focus is back in the name box: typing goes on where the refused name ends.
     h.driver().key(term::Key::End);
     h.driver().key(term::Key::Backspace);
     h.clickControl("Filedlg", "Command1");
-    EXPECT_EQ(readFile(host("LETTER.TEX")), "abc\r\n");
+    EXPECT_EQ(m_drive.readFile("LETTER.TEX"), "abc\r\n");
 }
 
 TEST_F(FiledlgTest, EmptyNameIsRefused) {
@@ -213,7 +208,7 @@ class FiledlgOpenTest : public FiledlgTest, public ::testing::WithParamInterface
 TEST_P(FiledlgOpenTest, OpenLoadsTheFileByteForByte) {
     const std::string content = allBytes(GetParam());
     fs::create_directories(host("MAIL"));
-    writeFile(host("MAIL/IN.MSG"), content);
+    m_drive.writeFile("MAIL/IN.MSG", content);
     Harness& h = start({.text = "old text", .currentFile = "C:\\NONAME.TXT"}, "MAIL");
     const int descriptors = openDescriptors();
     openFile("IN.MSG");
@@ -228,18 +223,18 @@ TEST_P(FiledlgOpenTest, OpenLoadsTheFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Sizes, FiledlgOpenTest, ::testing::Values(300, 256, 128, 0, 32767));
 
 TEST_F(FiledlgTest, OpenOfAFileLongerThanTheBoxStopsWithError5) {
-    writeFile(host("BIG.TXT"), std::string(32768, 'b'));
+    m_drive.writeFile("BIG.TXT", std::string(32768, 'b'));
     Harness& h = start();
     const int descriptors = openDescriptors();
     openFile("BIG.TXT");
     EXPECT_TRUE(h.driver().finished());
     EXPECT_EQ(runtimeErrorNumber(), 5);
     EXPECT_EQ(openDescriptors(), descriptors);
-    EXPECT_EQ(readFile(host("BIG.TXT")).size(), 32768u);
+    EXPECT_EQ(m_drive.readFile("BIG.TXT").size(), 32768u);
 }
 
 TEST_F(FiledlgTest, OpenOfAFileGoneBeforeItIsReadStopsWithARuntimeError) {
-    writeFile(host("GONE.TXT"), "x");
+    m_drive.writeFile("GONE.TXT", "x");
     Harness& h = start();
     h.driver().alt('f');
     h.driver().type("o");
@@ -251,7 +246,7 @@ TEST_F(FiledlgTest, OpenOfAFileGoneBeforeItIsReadStopsWithARuntimeError) {
 }
 
 TEST_F(FiledlgTest, OpenWithNothingSelectedRefusesAndHidesTheDialog) {
-    writeFile(host("A.TXT"), "a");
+    m_drive.writeFile("A.TXT", "a");
     Harness& h = start({.text = "keep", .currentFile = "C:\\KEEP.TXT"});
     h.driver().alt('f');
     h.driver().type("o");
@@ -265,7 +260,7 @@ TEST_F(FiledlgTest, OpenWithNothingSelectedRefusesAndHidesTheDialog) {
 }
 
 TEST_F(FiledlgTest, DoubleClickOpensAsAcceptDoes) {
-    writeFile(host("TWICE.TXT"), "twice");
+    m_drive.writeFile("TWICE.TXT", "twice");
     Harness& h = start();
     h.driver().alt('f');
     h.driver().type("o");
@@ -276,7 +271,7 @@ TEST_F(FiledlgTest, DoubleClickOpensAsAcceptDoes) {
 }
 
 TEST_F(FiledlgTest, AfterAnOpenSaveAsShowsTheOpenedName) {
-    writeFile(host("OPENED.TXT"), "o");
+    m_drive.writeFile("OPENED.TXT", "o");
     Harness& h = start({.currentFile = "C:\\FIRST.TXT"});
     openFile("OPENED.TXT");
     h.driver().alt('f');
@@ -288,7 +283,7 @@ TEST_F(FiledlgTest, AfterAnOpenSaveAsShowsTheOpenedName) {
 
 TEST_F(FiledlgTest, ChangingTheDirectoryMovesTheFileList) {
     fs::create_directories(host("SUB"));
-    writeFile(host("SUB/INSIDE.TXT"), "inside");
+    m_drive.writeFile("SUB/INSIDE.TXT", "inside");
     Harness& h = start();
     h.driver().alt('f');
     h.driver().type("o");
@@ -303,9 +298,8 @@ TEST_F(FiledlgTest, ChangingTheDirectoryMovesTheFileList) {
 }
 
 TEST_F(FiledlgTest, ChangingTheDriveMovesBothLists) {
-    fs::create_directories(m_scratch.path() / "D");
-    writeFile(m_scratch.path() / "D" / "ONDRIVED.TXT", "d");
-    m_drives.add('D', m_scratch.path() / "D");
+    m_drives.add('D', m_scratch.makeDirectory("D"));
+    m_scratch.writeFile("D/ONDRIVED.TXT", "d");
     Harness& h = start();
     h.driver().alt('f');
     h.driver().type("o");
@@ -326,7 +320,7 @@ TEST_F(FiledlgTest, CancelHidesTheDialogWithoutWriting) {
     h.driver().type("a");
     h.clickControl("Filedlg", "Command2");
     EXPECT_FALSE(h.visible("Filedlg"));
-    EXPECT_FALSE(fs::exists(host("KEEP.TXT")));
+    EXPECT_FALSE(m_drive.exists("KEEP.TXT"));
     EXPECT_TRUE(running());
     EXPECT_FALSE(h.shellRan("mode co80"));
 }
@@ -369,7 +363,7 @@ TEST_F(FiledlgTest, AfterQuitCancelEndsWithoutWriting) {
     EXPECT_TRUE(h.shellRan("mode co80"));
     EXPECT_FALSE(h.visible("Filedlg"));
     EXPECT_FALSE(h.visible("Editform"));
-    EXPECT_FALSE(fs::exists(host("MSG.TXT")));
+    EXPECT_FALSE(m_drive.exists("MSG.TXT"));
 }
 
 TEST_F(FiledlgTest, OnlyTheExactLeaveMarkerEndsTheProgram) {
@@ -394,7 +388,7 @@ TEST_F(FiledlgTest, AfterQuitAnAcceptedNameWritesThenEnds) {
     h.clickControl("Filedlg", "Command1");
     EXPECT_EQ(h.driver().exitStatus(), 0);
     EXPECT_TRUE(h.shellRan("mode co80"));
-    EXPECT_EQ(readFile(host("MSG.TXT")), "abc\r\n");
+    EXPECT_EQ(m_drive.readFile("MSG.TXT"), "abc\r\n");
 }
 
 TEST_F(FiledlgTest, AfterQuitARefusedNameKeepsTheDialogOpen) {
@@ -415,7 +409,7 @@ TEST_F(FiledlgTest, AfterQuitMovingAwayEndsTheProgram) {
     h.driver().click(22, 5);
     EXPECT_EQ(h.driver().exitStatus(), 0);
     EXPECT_TRUE(h.shellRan("mode co80"));
-    EXPECT_FALSE(fs::exists(host("NONAME.TXT")));
+    EXPECT_FALSE(m_drive.exists("NONAME.TXT"));
 }
 
 TEST_F(FiledlgTest, AfterQuitClosingTheDialogEndsTheProgram) {
@@ -443,18 +437,25 @@ TEST_F(FiledlgTest, MissingSubdirectoryInTheNameStopsWithARuntimeError) {
 }
 
 TEST_F(FiledlgTest, ReadOnlyFileIsRefusedAndKeepsItsContent) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
-    writeFile(host("RO.TXT"), "old");
-    fs::permissions(host("RO.TXT"), fs::perms::owner_read);
-    Harness& h = start({.text = "new"});
-    saveAs("RO.TXT");
-    EXPECT_TRUE(h.driver().finished());
-    EXPECT_NE(runtimeErrorNumber(), 0);
-    EXPECT_EQ(readFile(host("RO.TXT")), "old");
+    m_drive.writeFile("RO.TXT", "old");
+    fs::permissions(host("RO.TXT"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    m_drive.openToEveryone();
+    m_scratch.openToEveryone();
+    const std::optional<std::string> outcome = test::runWithoutPrivileges([this]() -> std::string {
+        Harness& h = start({.text = "new"});
+        saveAs("RO.TXT");
+        if (!h.driver().finished()) return "the program did not stop";
+        const int number = runtimeErrorNumber();
+        return number == 75 ? "" : "error " + std::to_string(number);
+    });
+    if (!outcome) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_EQ(*outcome, "");
+    EXPECT_EQ(m_drive.readFile("RO.TXT"), "old");
 }
 
 TEST_F(FiledlgTest, NamesWithControlBytesTakeOneCellPerByte) {
-    writeFile(host("A\x01" "B.TXT"), "x");
+    m_drive.writeFile("A\x01" "B.TXT", "x");
     fs::create_directories(host("D\x1b" "IR"));
     Harness& h = start();
     h.driver().alt('f');
