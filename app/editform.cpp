@@ -59,13 +59,13 @@ void Editform::bind(forms::Window& window) {
     window.on("moptions_sound", forms::Event::Click, [this] { soundQuestion(); });
 }
 
-forms::Control& Editform::text(std::string_view name) { return m_window->control(name); }
+forms::Control& Editform::control(std::string_view name) { return m_window->control(name); }
 
 void Editform::load() {
     // The settled file name, for the failure title; empty until it is settled.
     std::string name;
     try {
-        ControlColors colours(text("Text1"));
+        ControlColors colours(control("Text1"));
         settings::ReadSettings(m_files, colours, m_flags);
         m_cues.start();
 
@@ -74,23 +74,23 @@ void Editform::load() {
         m_window->setTop(0);
         m_window->setLeft(0);
 
-        text("Text1").setText("");
-        text("Text3").setText("");
+        control("Text1").setText("");
+        control("Text3").setText("");
 
         const std::string commandLineName = dos::commandLineName(m_commandTail);
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
-        text("Text2").setText(name);
+        control("Text2").setText(name);
         if (commandLineName.empty()) return;
 
         loadFile(name);
-        if (upperCase(name).find(kDefaultName) != std::string::npos) text("Text1").setText("");
+        if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
     } catch (const dos::RuntimeError& error) {
         loadFailed(error.number(), name);
     }
 }
 
 void Editform::loadFile(std::string_view name) {
-    forms::Control& box = text("Text1");
+    forms::Control& box = control("Text1");
     const int handle = m_files.openReadWrite(name);
     for (;;) {
         const std::string block = m_files.read(handle, kBlockSize);
@@ -119,8 +119,8 @@ std::string Editform::defaultFileName() const {
 }
 
 void Editform::exitCommand() {
-    const std::string name = text("Text2").text();
-    m_files.replaceFile(name, text("Text1").text() + std::string(kLineBreak));
+    const std::string name = control("Text2").text();
+    m_files.replaceFile(name, control("Text1").text() + std::string(kLineBreak));
     m_window->hide();
     m_cues.leave();
     m_shell.run("CLS");
@@ -132,7 +132,7 @@ void Editform::quitCommand() {
         // The help texts promise that Quit leaves without saving, as closing does.
         close();
     }
-    text("Text3").setText(kLeaveMarker);
+    control("Text3").setText(kLeaveMarker);
     m_cues.attention();
     m_fileDialog.saveAsCommand();
 }
@@ -173,7 +173,7 @@ void Editform::colorsCommand() {
 void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, 0, box.title); }
 
 void Editform::writeSettings() {
-    ControlColors colours(text("Text1"));
+    ControlColors colours(control("Text1"));
     settings::WriteSettings(m_files, colours, m_flags);
 }
 

@@ -42,7 +42,7 @@ private:
     void showHelp(const HelpBox& box);
     void writeSettings();
 
-    forms::Control& text(std::string_view name);
+    forms::Control& control(std::string_view name);
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;

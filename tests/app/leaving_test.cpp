@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,69 @@ TEST_F(EditorTest, ExitPlaysTheLeaveCueBeforeClearing) {
     ASSERT_TRUE(driver().finished());
     EXPECT_EQ(trace(),
               (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "shell CLS"}));
+    // One player serves every cue, so the leave cue keeps the start cue's octave 3.
+    const std::vector<std::string> full = fullTrace();
+    const auto leave = std::find(full.begin(), full.end(), kLeaveTune);
+    ASSERT_NE(leave, full.end());
+    ASSERT_NE(leave + 1, full.end());
+    EXPECT_EQ(leave[1].rfind("tone 392 ", 0), 0u) << leave[1];  // G of octave 3, not 784 of octave 4
+}
+
+// In the file dialog: Dir1 has the focus; two Tabs reach the name box.
+void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName) {
+    driver.key(Key::Tab);
+    driver.key(Key::Tab);
+    driver.key(Key::End);
+    for (std::size_t i = 0; i < oldName.size(); ++i) driver.key(Key::Backspace);
+    driver.type(newName);
+    driver.key(Key::Tab);
+    driver.key(Key::Enter);
+}
+
+TEST_F(EditorTest, ExitAfterSaveAsWritesToTheNewName) {
+    m_root.writeFile("MAIL/msg.txt", "abc");
+    start("msg.txt");
+    driver().alt('f');
+    driver().type("a");
+    saveAsThroughTheKeys(driver(), "MSG.TXT", "NEW.TXT");
+    ASSERT_EQ(text("Editform", "Text2"), "C:\\MAIL\\NEW.TXT");
+    driver().type("x");
+    chooseExit(driver());
+
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(m_root.readFile("MAIL/NEW.TXT"), "xabc\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "abc");
+}
+
+TEST_F(EditorTest, LastMinuteSaveAsSavesAndEnds) {
+    promptOn();
+    m_root.writeFile("MAIL/msg.txt", "abc");
+    start("msg.txt");
+    driver().alt('f');
+    driver().type("q");
+    saveAsThroughTheKeys(driver(), "MSG.TXT", "LAST.TXT");
+
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(driver().exitStatus(), 0);
+    EXPECT_EQ(m_root.readFile("MAIL/LAST.TXT"), "abc\r\n");
+    EXPECT_EQ(trace(), (std::vector<std::string>{"shell mode co80"}));
+}
+
+TEST_F(EditorTest, LastMinuteSaveAsCancelledEndsWithoutSaving) {
+    promptOn();
+    m_root.writeFile("MAIL/msg.txt", "abc");
+    start("msg.txt");
+    driver().type("lost ");
+    driver().alt('f');
+    driver().type("q");
+    for (int i = 0; i < 4; ++i) driver().key(Key::Tab);  // past the name box and ACCEPT to CANCEL
+    driver().key(Key::Enter);
+
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(driver().exitStatus(), 0);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "abc");
+    EXPECT_FALSE(m_root.exists("MAIL/LOST.TXT"));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"shell mode co80"}));
 }
 
 TEST_F(EditorTest, ExitIntoADirectoryStopsWithTheRunTimeError) {

@@ -5,8 +5,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
-#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -63,8 +62,11 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
                          const std::filesystem::path& workingDirectory,
                          const Environment& environment)
     : m_socket(m_directory.path() / "socket") {
+    // The shell records the exit status itself: tmux may learn of a pane's end late.
     std::string command;
     for (const std::string& word : argv) command += (command.empty() ? "" : " ") + shellQuoted(word);
+    const std::string status = shellQuoted(statusFile().string());
+    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status;
 
     std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on",
                                           ";", "new-session", "-d", "-x", "80", "-y", "25", "-c",
@@ -103,14 +105,14 @@ bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds t
     }
 }
 
+std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }
+
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const std::string state = tmux({"display-message", "-p", "-t", "0", "#{pane_dead} #{pane_dead_status}"});
-        // The status may show a moment after the pane is dead.
-        if (state.size() > 2 && state.rfind("1 ", 0) == 0 && std::isdigit(static_cast<unsigned char>(state[2]))) {
-            return std::atoi(state.c_str() + 2);
-        }
+        std::ifstream in(statusFile());
+        int status = 0;
+        if (in >> status) return status;
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -41,6 +41,7 @@ public:
 
 private:
     std::string tmux(const std::vector<std::string>& arguments) const;
+    std::filesystem::path statusFile() const;
 
     test::TempDir m_directory;
     std::filesystem::path m_socket;
