@@ -453,6 +453,18 @@ TEST_F(FiledlgTest, NameTheFileSystemRefusesStopsWithARuntimeErrorAndDamagesNoth
     EXPECT_TRUE(fs::is_directory(host("TAKEN.TXT")));
 }
 
+TEST_F(FiledlgTest, NamesPassingTheCheckButNotTheFileSystemStopWithARuntimeError) {
+    for (const char* name : {"A*B.TXT", "A?.TXT", "AB.C.D", ".TXT"}) {
+        m_harness.reset();
+        Harness& h = start({.text = "abc", .currentFile = "C:\\KEEP.TXT"});
+        saveAs(name);
+        EXPECT_TRUE(h.driver().finished()) << name;
+        EXPECT_NE(runtimeErrorNumber(), 0) << name;
+        EXPECT_EQ(h.text("Editform", "Text2"), std::string("C:\\") + name) << name;
+        EXPECT_FALSE(m_drive.exists(name)) << name;
+    }
+}
+
 TEST_F(FiledlgTest, MissingSubdirectoryInTheNameStopsWithARuntimeError) {
     Harness& h = start({.text = "abc"});
     saveAs("NOSUCH\\X");
