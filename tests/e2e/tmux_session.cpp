@@ -6,6 +6,7 @@
 
 #include <array>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -94,7 +95,31 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::type(std::string_view text) { tmux({"send-keys", "-t", "0", "-l", std::string(text)}); }
 
+void TmuxSession::sendBytes(std::string_view bytes) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "0", "-H"};
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (unsigned char byte : bytes) arguments.push_back({kHex[byte >> 4], kHex[byte & 15]});
+    tmux(arguments);
+}
+
+void TmuxSession::paste(std::string_view text) {
+    // Two calls: an argument ending in ';' would end a command within one.
+    tmux({"set-buffer", "-b", "krx-e2e", "--", std::string(text)});
+    tmux({"paste-buffer", "-p", "-r", "-d", "-b", "krx-e2e", "-t", "0"});
+}
+
 std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
+
+std::string TmuxSession::screenWithColours() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}); }
+
+TmuxSession::Cursor TmuxSession::cursor() const {
+    std::istringstream fields(tmux({"display-message", "-p", "-t", "0", "#{cursor_y} #{cursor_x} #{cursor_flag}"}));
+    Cursor cursor;
+    int visible = 0;
+    fields >> cursor.row >> cursor.col >> visible;
+    cursor.visible = visible != 0;
+    return cursor;
+}
 
 bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -31,8 +31,24 @@ public:
     // Bytes typed literally.
     void type(std::string_view text);
 
+    // Bytes handed to the program as its terminal would send them (mouse reports, say).
+    void sendBytes(std::string_view bytes);
+    // The text pasted as the terminal pastes, bracketed when the program asked for
+    // that; line breaks go as they stand.
+    void paste(std::string_view text);
+
     // The visible pane, rows joined by '\n'.
     std::string screen() const;
+    // The same with the SGR sequences of its colours and attributes.
+    std::string screenWithColours() const;
+
+    struct Cursor {
+        int row = 0;
+        int col = 0;
+        bool visible = false;
+        bool operator==(const Cursor&) const = default;
+    };
+    Cursor cursor() const;
     // Polls the screen until it contains text; false after the timeout.
     bool waitForText(std::string_view text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
