@@ -165,18 +165,20 @@ TEST_F(KeysEndToEnd, ShiftArrowsMarkShiftDelCutsCtrlZRestoresShiftInsPastes) {
     EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), " world\r\nSecond lineHello\r\n");
 }
 
-TEST_F(KeysEndToEnd, CtrlF4LeavesWithoutSavingOnACleanScreen) {
+TEST_F(KeysEndToEnd, CtrlF4WithTheWarningOnLeavesAtOnceOnACleanScreen) {
+    m_root.writeFile("MAIL/krx.cfg", " 7 \r\n 8 \r\n-1 \r\n 0 \r\n");
     m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
     auto krx = start("reply.msg");
     ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
     krx->type("lost words ");
-    ASSERT_TRUE(krx->waitForText("lost words")) << krx->screen();
+    ASSERT_TRUE(krx->waitForText("lost words Dear Ann,")) << krx->screen();
 
     krx->sendKeys({"C-F4"});
 
     EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
     EXPECT_TRUE(eventually([&] { return blank(krx->screen()); })) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
+    EXPECT_EQ(m_root.readFile("MAIL/krx.cfg"), " 7 \r\n 8 \r\n-1 \r\n 0 \r\n");
 }
 
 TEST_F(KeysEndToEnd, MouseOpensTheFileMenuAndClicksExit) {
