@@ -209,7 +209,7 @@ Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const 
     PtyChild child({argv, childEnvironment(directory.path()), directory.path(), 25, 80});
     Clock::time_point frame;
     if (!child.waitForFrame(firstLine(message), timing.frameQuiet, timing.frameTimeout, frame)) {
-        run.error = "no first frame showing the file's first line";
+        run.error = "ended or timed out before a frame showing the file's first line";
         return run;
     }
     run.startupMs = std::chrono::duration<double, std::milli>(frame - child.started()).count();
@@ -394,8 +394,9 @@ void report(const Config& config, const std::vector<Figures>& figures, std::size
         const std::vector<std::size_t> widths = timed ? std::vector<std::size_t>{10, 12, 11, 14}
                                                       : std::vector<std::size_t>{10, 18};
         for (std::size_t c = 0; c < columns; ++c) {
+            const double ours = medians[0][c];
             const double other = medians[e][c];
-            std::cout << column(other > 0 ? fixed(medians[0][c] / other, 2) : "-", widths[c]);
+            std::cout << column(ours > 0 && other > 0 ? fixed(ours / other, 2) : "-", widths[c]);
         }
         std::cout << "\n";
     }
@@ -423,7 +424,7 @@ int main(int argc, char** argv) {
         for (const auto& editor : config.editors) {
             std::cout << "  " << editor.name << ":";
             for (const auto& arg : commandFor(editor, kFileName)) std::cout << " " << arg;
-            std::cout << "\n";
+            std::cout << std::endl;
         }
 
         if (timed) {
@@ -471,7 +472,9 @@ int main(int argc, char** argv) {
         }
         report(config, figures, keys);
         if (!config.keepDirectory.empty()) std::cout << "saved files and outputs kept in " << config.keepDirectory << "\n";
-        return 0;
+        const bool complete = std::all_of(figures.begin(), figures.end(),
+                                          [](const Figures& f) { return !f.cpuPerKey.empty(); });
+        return complete ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "bench_session: " << error.what() << "\n";
         usage(std::cerr);
