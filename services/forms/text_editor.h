@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
@@ -12,48 +14,129 @@ namespace krx::forms {
 // The editing core of a text box: its bytes, the cursor, the marked block, undo and
 // redo, and the view onto the text. It knows nothing of windows or focus: the text box
 // control hands it keys, pastes and mouse events and lets it draw its inner area.
+//
+// Lines break on screen at CR LF and at a lone LF; every other byte is one cell showing
+// its code page 437 glyph. A multi-line box wraps long lines at the view width; a
+// one-line box shows one row that scrolls sideways. The cursor and the block ends never
+// fall between the CR and the LF of a pair, and the cursor is always inside the view.
+// Work per key is bounded by the view, apart from moving the bytes behind an edit.
 class TextEditor {
 public:
     static constexpr std::size_t kLimit = 32767;
 
     enum class Result {
         Ignored,  // not an editing key here (Tab, Esc, Enter in a one-line box, ...)
-        Handled,  // cursor, block or view moved; the text is unchanged
+        Handled,  // cursor, block or view moved, or the edit was refused; text unchanged
         Changed,  // the text changed
     };
 
     explicit TextEditor(bool multiLine);
 
+    bool multiLine() const { return m_multiLine; }
     const std::string& text() const { return m_text; }
     // Replaces the whole text; past kLimit raises dos::RuntimeError(5) and changes
-    // nothing. Clears the undo history; the cursor goes to the start.
+    // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
 
-    // The inner area (inside any border) the text is shown in.
+    // The inner area (inside any border) the text is shown in; at least 1 x 1.
     void setView(int rows, int cols);
 
-    // Editing and movement keys. Shift+Del moves the block to the clipboard, Shift+Ins
-    // (and Ctrl+V) inserts the clipboard; the clipboard is shared by all text boxes.
+    // Editing and movement keys. Shift+Del moves the block to the clipboard, Ctrl+Ins
+    // copies it there, Shift+Ins (and Ctrl+V) inserts the clipboard as it was stored
+    // (a one-line box takes it up to its first line break); the clipboard is shared by
+    // all text boxes. Typing, Enter and pastes replace a marked block; one that would
+    // take the text past kLimit is refused whole.
     Result key(const term::KeyEvent& key, std::string& clipboard);
     // A paste arrives as typing; line breaks (CR, LF or CR LF) become CR LF in a
-    // multi-line box. Refused past the limit like typing.
+    // multi-line box, and a one-line box keeps only what precedes the first break.
+    // Refused whole past the limit, like typing; one undo step.
     Result paste(std::string_view bytes);
-    // Mouse inside the inner area, in view coordinates: a press places the cursor
-    // (Shift extends the block), a drag extends the block.
+    // Mouse in view coordinates (row and column inside the inner area; outside it a
+    // drag scrolls): a press places the cursor (Shift extends the block), a drag
+    // extends the block from the press, the wheel moves the cursor three rows.
     Result mouse(const term::MouseEvent& event, int viewRow, int viewCol);
 
     // Draws the inner area at (top, left); when focused, puts the screen cursor at the
     // text cursor, which is always inside the view.
     void draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
 
-    std::size_t cursor() const;
-    bool hasBlock() const;
+    std::size_t cursor() const { return m_cursor; }
+    bool hasBlock() const { return m_anchor != m_cursor; }
     std::size_t blockStart() const;  // the block is [blockStart, blockEnd)
     std::size_t blockEnd() const;
 
 private:
+    // How an edit joins the one before it into one undo step.
+    enum class EditKind { None, Typing, Backspace, Delete };
+
+    struct Edit {
+        std::size_t pos;
+        std::string removed;
+        std::string inserted;
+        std::size_t cursorBefore;
+        std::size_t anchorBefore;
+        std::size_t cursorAfter;
+    };
+
+    // One screen row of a multi-line box: `length` bytes shown from `start`; `next` is
+    // where the row below starts, when there is one.
+    struct Row {
+        std::size_t start;
+        std::size_t length;
+        bool hasNext;
+        std::size_t next;
+    };
+
+    Result dispatchKey(const term::KeyEvent& key, std::string& clipboard, EditKind run, int goal);
+    Result moveKey(const term::KeyEvent& key, int goal);
+
+    Result insert(std::string_view bytes, EditKind kind, EditKind run);
+    Result deleteBackward(EditKind run);
+    Result deleteForward(EditKind run);
+    Result removeBlock();
+    Result edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind,
+                EditKind run);
+    void record(Edit step, EditKind kind, EditKind run);
+    Result undo();
+    Result redo();
+    void dropRedo();
+
+    void moveTo(std::size_t pos, bool extend);
+    std::size_t verticalTarget(int rows, int goal, int& moved);
+    void scrollRows(int rows);
+    std::size_t cellPosition(int viewRow, int viewCol) const;
+
+    std::size_t nextPos(std::size_t pos) const;
+    std::size_t prevPos(std::size_t pos) const;
+    std::size_t snapBack(std::size_t pos) const;
+    std::size_t lineStart(std::size_t pos) const;
+    std::size_t lineEnd(std::size_t pos) const;
+    std::size_t wordRight(std::size_t pos) const;
+    std::size_t wordLeft(std::size_t pos) const;
+
+    Row row(std::size_t start) const;
+    std::size_t rowStart(std::size_t pos) const;
+    std::size_t prevRowStart(std::size_t start) const;
+    std::size_t lastColumn(const Row& r) const;
+
+    void textChanged();
+    void keepCursorVisible();
+    void drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    void drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+
     bool m_multiLine;
     std::string m_text;
+    std::size_t m_cursor = 0;
+    std::size_t m_anchor = 0;  // equals m_cursor when no block is marked
+    std::size_t m_rows = 1;
+    std::size_t m_cols = 1;
+    std::size_t m_top = 0;   // multi-line: where the top row of the view starts
+    std::size_t m_left = 0;  // one-line: the first byte shown
+    int m_goalCol = -1;      // the column Up and Down aim for, -1 when not moving so
+    EditKind m_run = EditKind::None;
+    std::deque<Edit> m_undo;
+    std::vector<Edit> m_redo;
+    std::size_t m_historyBytes = 0;
 };
 
 }  // namespace krx::forms

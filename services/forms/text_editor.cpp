@@ -1,0 +1,544 @@
+#include "services/forms/text_editor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "services/dos/runtime_error.h"
+
+namespace krx::forms {
+
+namespace {
+
+using term::Key;
+
+// Undo keeps its steps within this many bytes; the newest step is always kept.
+constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
+
+constexpr int kWheelRows = 3;
+
+term::Cell makeCell(char glyph, int fg, int bg) {
+    return term::Cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(fg),
+                      static_cast<std::uint8_t>(bg)};
+}
+
+bool isWordByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    const auto lower = static_cast<unsigned char>(b | 0x20);
+    return b >= 0x80 || (b >= '0' && b <= '9') || (lower >= 'a' && lower <= 'z');
+}
+
+std::string_view firstLine(std::string_view bytes) {
+    return bytes.substr(0, bytes.find_first_of("\r\n"));
+}
+
+std::string withCrLf(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char b = bytes[i];
+        if (b == '\r' || b == '\n') {
+            out += "\r\n";
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            out += b;
+        }
+    }
+    return out;
+}
+
+std::size_t cost(const auto& step) {
+    return sizeof step + step.removed.size() + step.inserted.size();
+}
+
+}  // namespace
+
+TextEditor::TextEditor(bool multiLine) : m_multiLine(multiLine) {}
+
+void TextEditor::setText(std::string_view text) {
+    if (text.size() > kLimit) dos::raise(5);
+    m_text.assign(text);
+    m_cursor = m_anchor = 0;
+    m_top = m_left = 0;
+    m_goalCol = -1;
+    m_run = EditKind::None;
+    m_undo.clear();
+    m_redo.clear();
+    m_historyBytes = 0;
+}
+
+void TextEditor::setView(int rows, int cols) {
+    m_rows = static_cast<std::size_t>(std::max(rows, 1));
+    m_cols = static_cast<std::size_t>(std::max(cols, 1));
+    textChanged();
+}
+
+std::size_t TextEditor::blockStart() const { return std::min(m_cursor, m_anchor); }
+std::size_t TextEditor::blockEnd() const { return std::max(m_cursor, m_anchor); }
+
+TextEditor::Result TextEditor::key(const term::KeyEvent& key, std::string& clipboard) {
+    const EditKind run = std::exchange(m_run, EditKind::None);
+    const int goal = std::exchange(m_goalCol, -1);
+    const Result result = dispatchKey(key, clipboard, run, goal);
+    if (result == Result::Ignored) {
+        m_run = run;
+        m_goalCol = goal;
+    }
+    return result;
+}
+
+TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::string& clipboard,
+                                           EditKind run, int goal) {
+    const term::Modifiers& mods = key.mods;
+    const bool plain = !mods.ctrl && !mods.alt;  // Shift allowed
+    const bool ctrlOnly = mods == term::Modifiers{.ctrl = true};
+    switch (key.key) {
+    case Key::Char:
+        if (plain) {
+            const char byte = static_cast<char>(key.ch);
+            return insert(std::string_view(&byte, 1), EditKind::Typing, run);
+        }
+        if (!ctrlOnly) return Result::Ignored;
+        if (key.ch == 'z') return undo();
+        if (key.ch == 'y') return redo();
+        if (key.ch == 'v') return insert(m_multiLine ? clipboard : firstLine(clipboard),
+                                         EditKind::None, run);
+        return Result::Ignored;
+    case Key::Enter:
+        if (!m_multiLine || !plain) return Result::Ignored;
+        return insert("\r\n", EditKind::None, run);
+    case Key::Backspace:
+        if (mods == term::Modifiers{.alt = true}) return undo();
+        return plain ? deleteBackward(run) : Result::Ignored;
+    case Key::Delete:
+        if (!plain) return Result::Ignored;
+        if (!mods.shift) return deleteForward(run);
+        if (!hasBlock()) return Result::Handled;
+        clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
+        return removeBlock();
+    case Key::Insert:
+        if (mods == term::Modifiers{.shift = true}) {
+            return insert(m_multiLine ? clipboard : firstLine(clipboard), EditKind::None, run);
+        }
+        if (!ctrlOnly) return Result::Ignored;
+        if (hasBlock()) clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
+        return Result::Handled;
+    default:
+        return moveKey(key, goal);
+    }
+}
+
+TextEditor::Result TextEditor::moveKey(const term::KeyEvent& key, int goal) {
+    if (key.mods.alt) return Result::Ignored;
+    const bool ctrl = key.mods.ctrl;
+    std::size_t target = m_cursor;
+    switch (key.key) {
+    case Key::Left:
+        target = ctrl ? wordLeft(m_cursor) : prevPos(m_cursor);
+        break;
+    case Key::Right:
+        target = ctrl ? wordRight(m_cursor) : nextPos(m_cursor);
+        break;
+    case Key::Home:
+        target = ctrl || !m_multiLine ? 0 : lineStart(m_cursor);
+        break;
+    case Key::End:
+        target = ctrl || !m_multiLine ? m_text.size() : lineEnd(m_cursor);
+        break;
+    case Key::Up:
+    case Key::Down:
+    case Key::PageUp:
+    case Key::PageDown: {
+        if (!m_multiLine || ctrl) return Result::Ignored;
+        const bool page = key.key == Key::PageUp || key.key == Key::PageDown;
+        const bool up = key.key == Key::Up || key.key == Key::PageUp;
+        const int rows = page ? static_cast<int>(m_rows) : 1;
+        int moved = 0;
+        target = verticalTarget(up ? -rows : rows, goal, moved);
+        // A page keeps the cursor on its row of the view.
+        if (page) scrollRows(moved);
+        break;
+    }
+    default:
+        return Result::Ignored;
+    }
+    moveTo(target, key.mods.shift);
+    return Result::Handled;
+}
+
+TextEditor::Result TextEditor::paste(std::string_view bytes) {
+    m_run = EditKind::None;
+    m_goalCol = -1;
+    if (!m_multiLine) return insert(firstLine(bytes), EditKind::None, EditKind::None);
+    // Line breaks only grow in the conversion, so a longer paste cannot fit.
+    if (bytes.size() > kLimit) return Result::Handled;
+    return insert(withCrLf(bytes), EditKind::None, EditKind::None);
+}
+
+TextEditor::Result TextEditor::mouse(const term::MouseEvent& event, int viewRow, int viewCol) {
+    const EditKind run = std::exchange(m_run, EditKind::None);
+    const int goal = std::exchange(m_goalCol, -1);
+    switch (event.action) {
+    case term::MouseAction::Press:
+    case term::MouseAction::DoubleClick:
+        moveTo(cellPosition(viewRow, viewCol), event.mods.shift);
+        return Result::Handled;
+    case term::MouseAction::Drag:
+        moveTo(cellPosition(viewRow, viewCol), true);
+        return Result::Handled;
+    case term::MouseAction::Release:
+        return Result::Handled;
+    case term::MouseAction::WheelUp:
+    case term::MouseAction::WheelDown:
+        if (m_multiLine) {
+            int moved = 0;
+            const bool up = event.action == term::MouseAction::WheelUp;
+            moveTo(verticalTarget(up ? -kWheelRows : kWheelRows, goal, moved), false);
+            return Result::Handled;
+        }
+        break;
+    }
+    m_run = run;
+    m_goalCol = goal;
+    return Result::Ignored;
+}
+
+// Editing. Every change goes through edit(), which records the undo step.
+
+TextEditor::Result TextEditor::insert(std::string_view bytes, EditKind kind, EditKind run) {
+    if (bytes.empty()) return Result::Handled;
+    const std::size_t start = blockStart();
+    const std::size_t length = blockEnd() - start;
+    if (m_text.size() - length + bytes.size() > kLimit) return Result::Handled;
+    return edit(start, length, bytes, kind, run);
+}
+
+TextEditor::Result TextEditor::deleteBackward(EditKind run) {
+    if (hasBlock()) return removeBlock();
+    if (m_cursor == 0) return Result::Handled;
+    const std::size_t from = prevPos(m_cursor);
+    return edit(from, m_cursor - from, {}, EditKind::Backspace, run);
+}
+
+TextEditor::Result TextEditor::deleteForward(EditKind run) {
+    if (hasBlock()) return removeBlock();
+    if (m_cursor == m_text.size()) return Result::Handled;
+    return edit(m_cursor, nextPos(m_cursor) - m_cursor, {}, EditKind::Delete, run);
+}
+
+TextEditor::Result TextEditor::removeBlock() {
+    return edit(blockStart(), blockEnd() - blockStart(), {}, EditKind::None, EditKind::None);
+}
+
+TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::string_view bytes,
+                                    EditKind kind, EditKind run) {
+    if (length == bytes.size() && m_text.compare(pos, length, bytes) == 0) {
+        moveTo(pos + length, false);
+        return Result::Handled;
+    }
+    Edit step{pos, m_text.substr(pos, length), std::string(bytes), m_cursor, m_anchor, 0};
+    m_text.replace(pos, length, bytes);
+    std::size_t after = pos + bytes.size();
+    // An edit can join a CR and an LF into one break; the cursor then goes to the side
+    // of the pair the edit came from.
+    if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
+    m_cursor = m_anchor = after;
+    step.cursorAfter = after;
+    record(std::move(step), kind, run);
+    textChanged();
+    return Result::Changed;
+}
+
+void TextEditor::record(Edit step, EditKind kind, EditKind run) {
+    dropRedo();
+    m_run = kind;
+    const std::size_t bytes = step.removed.size() + step.inserted.size();
+    if (kind != EditKind::None && kind == run && !m_undo.empty()) {
+        Edit& last = m_undo.back();
+        bool joined = false;
+        if (kind == EditKind::Typing && step.removed.empty() &&
+            step.pos == last.pos + last.inserted.size()) {
+            last.inserted += step.inserted;
+            joined = true;
+        } else if (kind == EditKind::Backspace && step.pos + step.removed.size() == last.pos) {
+            last.removed.insert(0, step.removed);
+            last.pos = step.pos;
+            joined = true;
+        } else if (kind == EditKind::Delete && step.pos == last.pos) {
+            last.removed += step.removed;
+            joined = true;
+        }
+        if (joined) {
+            last.cursorAfter = step.cursorAfter;
+            m_historyBytes += bytes;
+            return;
+        }
+    }
+    m_historyBytes += cost(step);
+    m_undo.push_back(std::move(step));
+    while (m_historyBytes > kHistoryBytes && m_undo.size() > 1) {
+        m_historyBytes -= cost(m_undo.front());
+        m_undo.pop_front();
+    }
+}
+
+TextEditor::Result TextEditor::undo() {
+    if (m_undo.empty()) return Result::Handled;
+    Edit step = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_text.replace(step.pos, step.inserted.size(), step.removed);
+    m_cursor = step.cursorBefore;
+    m_anchor = step.anchorBefore;
+    m_redo.push_back(std::move(step));
+    textChanged();
+    return Result::Changed;
+}
+
+TextEditor::Result TextEditor::redo() {
+    if (m_redo.empty()) return Result::Handled;
+    Edit step = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_text.replace(step.pos, step.removed.size(), step.inserted);
+    m_cursor = m_anchor = step.cursorAfter;
+    m_undo.push_back(std::move(step));
+    textChanged();
+    return Result::Changed;
+}
+
+void TextEditor::dropRedo() {
+    for (const Edit& step : m_redo) m_historyBytes -= cost(step);
+    m_redo.clear();
+}
+
+// Movement.
+
+void TextEditor::moveTo(std::size_t pos, bool extend) {
+    m_cursor = pos;
+    if (!extend) m_anchor = pos;
+    keepCursorVisible();
+}
+
+// The position `rows` screen rows below (negative: above) the cursor, as near the goal
+// column as the row allows; `moved` says how many rows it really went.
+std::size_t TextEditor::verticalTarget(int rows, int goal, int& moved) {
+    std::size_t start = rowStart(m_cursor);
+    if (goal < 0) goal = static_cast<int>(m_cursor - start);
+    m_goalCol = goal;
+    moved = 0;
+    while (moved < rows) {
+        const Row line = row(start);
+        if (!line.hasNext) break;
+        start = line.next;
+        ++moved;
+    }
+    while (moved > rows && start > 0) {
+        start = prevRowStart(start);
+        --moved;
+    }
+    return start + std::min(static_cast<std::size_t>(goal), lastColumn(row(start)));
+}
+
+void TextEditor::scrollRows(int rows) {
+    for (; rows > 0; --rows) {
+        const Row line = row(m_top);
+        if (!line.hasNext) break;
+        m_top = line.next;
+    }
+    for (; rows < 0 && m_top > 0; ++rows) m_top = prevRowStart(m_top);
+}
+
+std::size_t TextEditor::cellPosition(int viewRow, int viewCol) const {
+    const std::size_t col = static_cast<std::size_t>(std::max(viewCol, 0));
+    if (!m_multiLine) {
+        const std::size_t back = static_cast<std::size_t>(std::max(-viewCol, 0));
+        const std::size_t pos = back > m_left ? 0 : m_left - back + col;
+        return snapBack(std::min(pos, m_text.size()));
+    }
+    std::size_t start = m_top;
+    for (; viewRow < 0 && start > 0; ++viewRow) start = prevRowStart(start);
+    for (; viewRow > 0; --viewRow) {
+        const Row line = row(start);
+        if (!line.hasNext) return m_text.size();
+        start = line.next;
+    }
+    return start + std::min(col, lastColumn(row(start)));
+}
+
+std::size_t TextEditor::nextPos(std::size_t pos) const {
+    if (pos >= m_text.size()) return m_text.size();
+    if (m_text[pos] == '\r' && pos + 1 < m_text.size() && m_text[pos + 1] == '\n') return pos + 2;
+    return pos + 1;
+}
+
+std::size_t TextEditor::prevPos(std::size_t pos) const {
+    if (pos == 0) return 0;
+    if (pos >= 2 && m_text[pos - 1] == '\n' && m_text[pos - 2] == '\r') return pos - 2;
+    return pos - 1;
+}
+
+std::size_t TextEditor::snapBack(std::size_t pos) const {
+    const bool insidePair = pos > 0 && pos < m_text.size() && m_text[pos - 1] == '\r' &&
+                            m_text[pos] == '\n';
+    return insidePair ? pos - 1 : pos;
+}
+
+std::size_t TextEditor::lineStart(std::size_t pos) const {
+    if (pos == 0) return 0;
+    const void* lf = ::memrchr(m_text.data(), '\n', pos);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - m_text.data()) + 1 : 0;
+}
+
+std::size_t TextEditor::lineEnd(std::size_t pos) const {
+    const void* found = std::memchr(m_text.data() + pos, '\n', m_text.size() - pos);
+    if (!found) return m_text.size();
+    const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+    return lf > pos && m_text[lf - 1] == '\r' ? lf - 1 : lf;
+}
+
+std::size_t TextEditor::wordRight(std::size_t pos) const {
+    const std::size_t n = m_text.size();
+    while (pos < n && isWordByte(m_text[pos])) ++pos;
+    while (pos < n && !isWordByte(m_text[pos])) ++pos;
+    return pos;
+}
+
+std::size_t TextEditor::wordLeft(std::size_t pos) const {
+    while (pos > 0 && !isWordByte(m_text[pos - 1])) --pos;
+    while (pos > 0 && isWordByte(m_text[pos - 1])) --pos;
+    return pos;
+}
+
+// Layout of a multi-line box. A row holds at most m_cols bytes of one line. A full row
+// is always followed by another (possibly empty) row, so every position, the end of a
+// line included, has a cell of its own: position p of a line starting at s is on the
+// line's row (p - s) / m_cols. A CR LF that starts in the last column still ends that
+// row.
+
+TextEditor::Row TextEditor::row(std::size_t start) const {
+    const std::size_t n = m_text.size();
+    const char* at = m_text.data() + start;
+    if (const void* found = std::memchr(at, '\n', std::min(m_cols + 1, n - start))) {
+        const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
+        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1};
+        if (k < m_cols) return {start, k, true, start + k + 1};
+    }
+    if (n - start >= m_cols) return {start, m_cols, true, start + m_cols};
+    return {start, n - start, false, n};
+}
+
+std::size_t TextEditor::rowStart(std::size_t pos) const {
+    const std::size_t line = lineStart(pos);
+    return line + (pos - line) / m_cols * m_cols;
+}
+
+std::size_t TextEditor::prevRowStart(std::size_t start) const {
+    if (m_text[start - 1] != '\n') return start - m_cols;
+    std::size_t end = start - 1;
+    if (end > 0 && m_text[end - 1] == '\r') --end;
+    return rowStart(end);
+}
+
+// The last column the cursor can take on a row: a full row's end is the next row's start.
+std::size_t TextEditor::lastColumn(const Row& r) const {
+    return r.length == m_cols ? m_cols - 1 : r.length;
+}
+
+// The view after a change of text or size: the top is put back on a row start (an edit
+// above it may have moved it inside a row), then scrolled to the cursor.
+void TextEditor::textChanged() {
+    if (m_multiLine) m_top = rowStart(snapBack(std::min(m_top, m_text.size())));
+    keepCursorVisible();
+}
+
+void TextEditor::keepCursorVisible() {
+    if (!m_multiLine) {
+        const std::size_t n = m_text.size();
+        m_left = std::min(m_left, n >= m_cols ? n - m_cols + 1 : 0);
+        if (m_cursor < m_left) {
+            m_left = m_cursor;
+        } else if (m_cursor - m_left >= m_cols) {
+            m_left = m_cursor - m_cols + 1;
+        }
+        return;
+    }
+    if (m_cursor < m_top) {
+        m_top = rowStart(m_cursor);
+        return;
+    }
+    std::size_t start = m_top;
+    for (std::size_t r = 0; r < m_rows; ++r) {
+        const Row line = row(start);
+        if (m_cursor - start <= lastColumn(line)) return;
+        if (!line.hasNext) break;
+        start = line.next;
+    }
+    // Below the view: its row becomes the bottom row.
+    std::size_t top = rowStart(m_cursor);
+    for (std::size_t r = 1; r < m_rows && top > 0; ++r) top = prevRowStart(top);
+    m_top = top;
+}
+
+// Drawing.
+
+void TextEditor::draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                      bool focused) const {
+    if (m_multiLine) {
+        drawRows(screen, top, left, fg, bg, focused);
+    } else {
+        drawLine(screen, top, left, fg, bg, focused);
+    }
+}
+
+void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                          bool focused) const {
+    const std::size_t from = blockStart();
+    const std::size_t to = blockEnd();
+    const auto marked = [&](std::size_t pos) { return pos >= from && pos < to; };
+    const term::Cell blank = makeCell(' ', fg, bg);
+    const int cols = static_cast<int>(m_cols);
+    std::size_t start = m_top;
+    bool more = true;
+    for (int r = 0; r < static_cast<int>(m_rows); ++r) {
+        const int y = top + r;
+        if (!more) {
+            screen.fill(y, left, 1, cols, blank);
+            continue;
+        }
+        const Row line = row(start);
+        int c = 0;
+        for (; c < static_cast<int>(line.length); ++c) {
+            const std::size_t pos = start + static_cast<std::size_t>(c);
+            screen.put(y, left + c, marked(pos) ? makeCell(m_text[pos], bg, fg)
+                                                : makeCell(m_text[pos], fg, bg));
+        }
+        // A marked line break shows as one marked cell after its line.
+        const std::size_t end = start + line.length;
+        if (line.hasNext && line.next > end && marked(end)) screen.put(y, left + c++, makeCell(' ', bg, fg));
+        screen.fill(y, left + c, 1, cols - c, blank);
+        if (focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
+            screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
+        }
+        more = line.hasNext;
+        start = line.next;
+    }
+}
+
+void TextEditor::drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                          bool focused) const {
+    const std::size_t from = blockStart();
+    const std::size_t to = blockEnd();
+    const std::size_t shown = std::min(m_cols, m_text.size() - m_left);
+    for (std::size_t c = 0; c < shown; ++c) {
+        const std::size_t pos = m_left + c;
+        const bool marked = pos >= from && pos < to;
+        screen.put(top, left + static_cast<int>(c),
+                   marked ? makeCell(m_text[pos], bg, fg) : makeCell(m_text[pos], fg, bg));
+    }
+    const term::Cell blank = makeCell(' ', fg, bg);
+    const int cols = static_cast<int>(m_cols);
+    screen.fill(top, left + static_cast<int>(shown), 1, cols - static_cast<int>(shown), blank);
+    screen.fill(top + 1, left, static_cast<int>(m_rows) - 1, cols, blank);
+    if (focused) screen.setCursor(top, left + static_cast<int>(m_cursor - m_left), true);
+}
+
+}  // namespace krx::forms

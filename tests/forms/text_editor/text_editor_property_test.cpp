@@ -1,0 +1,247 @@
+#include "services/forms/text_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "services/dos/runtime_error.h"
+#include "tests/forms/text_editor/editor_script.h"
+
+namespace krx::forms {
+namespace {
+
+using namespace krx::forms::testing;
+using Result = TextEditor::Result;
+
+bool insidePair(const std::string& text, std::size_t pos) {
+    return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
+}
+
+// The rows of a whole text, laid out from its start by the plain rule: a row takes at
+// most `cols` bytes, a full row always has a row after it, CR LF and lone LF end a row.
+struct RefRow {
+    std::size_t start;
+    std::string bytes;
+};
+
+std::vector<RefRow> layOut(const std::string& text, std::size_t cols) {
+    std::vector<RefRow> rows;
+    RefRow row{0, {}};
+    std::size_t i = 0;
+    while (true) {
+        if (row.bytes.size() == cols) {
+            rows.push_back(row);
+            row = {i, {}};
+            continue;
+        }
+        if (i == text.size()) break;
+        const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (crlf || text[i] == '\n') {
+            rows.push_back(row);
+            i += crlf ? 2 : 1;
+            row = {i, {}};
+            continue;
+        }
+        row.bytes += text[i++];
+    }
+    rows.push_back(row);
+    return rows;
+}
+
+std::size_t refRowOf(const std::vector<RefRow>& rows, std::size_t pos, std::size_t cols) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t length = rows[r].bytes.size();
+        const std::size_t last = rows[r].start + (length < cols ? length : cols - 1);
+        if (pos >= rows[r].start && pos <= last) return r;
+    }
+    ADD_FAILURE() << "position " << pos << " is on no row";
+    return 0;
+}
+
+class Fuzz {
+public:
+    explicit Fuzz(bool multi) : m_editor(multi), m_random(20261223) {}
+
+    void step() {
+        const std::string before = m_editor.text();
+        const std::size_t from = m_editor.blockStart();
+        const std::size_t to = m_editor.blockEnd();
+        const int kind = pick(100);
+        bool local = false;  // the change must stay near the cursor or block
+        Result result = Result::Handled;
+        if (kind < 60) {
+            const KeyEvent key = randomKey();
+            const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
+                                 (key.key == Key::Backspace && key.mods.alt);
+            local = !history;
+            result = m_editor.key(key, m_clipboard);
+        } else if (kind < 72) {
+            result = m_editor.paste(randomBytes(pick(100) < 3 ? 20000 : 6));
+            local = true;
+        } else if (kind < 90) {
+            static constexpr term::MouseAction kActions[] = {
+                term::MouseAction::Press, term::MouseAction::Drag, term::MouseAction::Release,
+                term::MouseAction::WheelUp, term::MouseAction::WheelDown};
+            const term::MouseEvent event{kActions[pick(5)], 0, 0, {.shift = pick(4) == 0}};
+            result = m_editor.mouse(event, pick(m_rows + 4) - 2, pick(m_cols + 4) - 2);
+            local = true;
+        } else if (kind < 95) {
+            m_rows = m_editor.multiLine() ? 1 + pick(6) : 1;
+            m_cols = 1 + pick(12);
+            m_editor.setView(m_rows, m_cols);
+        } else if (kind < 99) {
+            m_editor.setText(randomBytes(pick(40)));
+        } else {
+            const std::string kept = m_editor.text();
+            EXPECT_THROW(m_editor.setText(std::string(TextEditor::kLimit + 1 + pick(3), 'z')),
+                         dos::RuntimeError);
+            EXPECT_EQ(m_editor.text(), kept);
+        }
+        if (kind < 90) {
+            EXPECT_EQ(result == Result::Changed, m_editor.text() != before);
+        }
+        if (local && m_editor.text() != before) checkLocal(before, from, to);
+        checkInvariants();
+    }
+
+    TextEditor& editor() { return m_editor; }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    std::string randomBytes(int count) {
+        static constexpr char kBytes[] = {'a', 'b', ' ', '\r', '\n', '\0', '\xFF', '.'};
+        std::string out;
+        for (int i = 0; i < count; ++i) out += kBytes[pick(sizeof kBytes)];
+        return out;
+    }
+
+    KeyEvent randomKey() {
+        static constexpr Key kKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Home,
+                                        Key::End, Key::PageUp, Key::PageDown, Key::Backspace,
+                                        Key::Delete, Key::Insert, Key::Enter, Key::Tab};
+        static constexpr char kCtrl[] = {'z', 'y', 'v'};
+        const int choice = pick(10);
+        if (choice < 4) return {Key::Char, static_cast<std::uint8_t>(randomBytes(1)[0]), {}};
+        if (choice == 4) return {Key::Char, static_cast<std::uint8_t>(kCtrl[pick(3)]), {.ctrl = true}};
+        if (choice == 5) return {Key::Backspace, 0, {.alt = true}};
+        const Modifiers mods{.shift = pick(2) == 0, .ctrl = pick(4) == 0};
+        return {kKeys[pick(sizeof kKeys / sizeof kKeys[0])], 0, mods};
+    }
+
+private:
+    // A key, paste or mouse event changes the text only around where the cursor and
+    // block were: bytes before and after that stay as they were.
+    void checkLocal(const std::string& before, std::size_t from, std::size_t to) {
+        const std::string& after = m_editor.text();
+        const std::size_t keptBefore = from >= 2 ? from - 2 : 0;
+        const std::size_t keptAfter = before.size() - std::min(before.size(), to + 2);
+        ASSERT_GE(after.size(), keptBefore + keptAfter);
+        EXPECT_EQ(before.compare(0, keptBefore, after, 0, keptBefore), 0);
+        EXPECT_EQ(before.compare(before.size() - keptAfter, keptAfter, after,
+                                 after.size() - keptAfter, keptAfter), 0);
+    }
+
+    void checkInvariants() {
+        const std::string& text = m_editor.text();
+        ASSERT_LE(text.size(), TextEditor::kLimit);
+        ASSERT_LE(m_editor.cursor(), text.size());
+        ASSERT_LE(m_editor.blockEnd(), text.size());
+        ASSERT_LE(m_editor.blockStart(), m_editor.blockEnd());
+        ASSERT_FALSE(insidePair(text, m_editor.cursor()));
+        ASSERT_FALSE(insidePair(text, m_editor.blockStart()));
+        ASSERT_FALSE(insidePair(text, m_editor.blockEnd()));
+        checkDrawing();
+    }
+
+    // Drawn at (2, 3) on a screen marked all over: only the view changes, the screen
+    // cursor lands inside it, and the rows are a window of the whole text's layout.
+    void checkDrawing() {
+        const term::Cell mark{'#', 3, 4};
+        term::ScreenBuffer screen(12, 20);
+        screen.clear(mark);
+        m_editor.draw(screen, 2, 3, 7, 1, true);
+        for (int r = 0; r < 12; ++r) {
+            for (int c = 0; c < 20; ++c) {
+                const bool inside = r >= 2 && r < 2 + m_rows && c >= 3 && c < 3 + m_cols;
+                if (!inside) {
+                    ASSERT_EQ(screen.at(r, c), mark) << r << "," << c;
+                }
+            }
+        }
+        ASSERT_TRUE(screen.cursorVisible());
+        const int cursorRow = screen.cursorRow() - 2;
+        const int cursorCol = screen.cursorCol() - 3;
+        ASSERT_TRUE(cursorRow >= 0 && cursorRow < m_rows && cursorCol >= 0 && cursorCol < m_cols);
+        const auto shown = [&](int r) { return screen.rowText(2 + r).substr(3, m_cols); };
+        const auto padded = [&](std::string bytes) {
+            bytes.resize(static_cast<std::size_t>(m_cols), ' ');
+            return bytes;
+        };
+        const std::string& text = m_editor.text();
+        const auto cols = static_cast<std::size_t>(m_cols);
+        if (!m_editor.multiLine()) {
+            ASSERT_GE(m_editor.cursor(), static_cast<std::size_t>(cursorCol));
+            const std::size_t left = m_editor.cursor() - static_cast<std::size_t>(cursorCol);
+            ASSERT_EQ(shown(0), padded(text.substr(left, cols)));
+            return;
+        }
+        const std::vector<RefRow> rows = layOut(text, cols);
+        const std::size_t cursorRef = refRowOf(rows, m_editor.cursor(), cols);
+        ASSERT_EQ(m_editor.cursor() - rows[cursorRef].start, static_cast<std::size_t>(cursorCol));
+        ASSERT_GE(cursorRef, static_cast<std::size_t>(cursorRow));
+        const std::size_t top = cursorRef - static_cast<std::size_t>(cursorRow);
+        for (int r = 0; r < m_rows; ++r) {
+            const std::size_t ref = top + static_cast<std::size_t>(r);
+            ASSERT_EQ(shown(r), padded(ref < rows.size() ? rows[ref].bytes : "")) << "row " << r;
+        }
+    }
+
+    TextEditor m_editor;
+    std::mt19937 m_random;
+    std::string m_clipboard;
+    int m_rows = 1;
+    int m_cols = 1;
+};
+
+class TextEditorProperty : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TextEditorProperty, InvariantsHoldAfterEveryStep) {
+    Fuzz fuzz(GetParam());
+    for (int i = 0; i < 4000 && !::testing::Test::HasFatalFailure(); ++i) {
+        SCOPED_TRACE(i);
+        fuzz.step();
+    }
+}
+
+// Undoing every step of a random session gives back the text it started from, and
+// redoing them all gives the session's end.
+TEST_P(TextEditorProperty, UndoAllAndRedoAllRetraceTheSession) {
+    Fuzz fuzz(GetParam());
+    TextEditor& editor = fuzz.editor();
+    editor.setView(4, 7);
+    editor.setText("start\r\nof the\ntext");
+    std::string clipboard;
+    for (int i = 0; i < 600; ++i) {
+        if (fuzz.pick(5) == 0) {
+            editor.paste(fuzz.randomBytes(4));
+            continue;
+        }
+        const KeyEvent key = fuzz.randomKey();
+        const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
+                             (key.key == Key::Backspace && key.mods.alt);
+        if (!history) editor.key(key, clipboard);
+    }
+    const std::string end = editor.text();
+    while (run(editor, clipboard, "{C-z}") == Result::Changed) {}
+    EXPECT_EQ(editor.text(), "start\r\nof the\ntext");
+    while (run(editor, clipboard, "{C-y}") == Result::Changed) {}
+    EXPECT_EQ(editor.text(), end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, TextEditorProperty, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "MultiLine" : "OneLine"; });
+
+}  // namespace
+}  // namespace krx::forms
