@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,20 +15,33 @@ namespace krx::dos {
 // Every failure is a RuntimeError with the platform's number.
 class FileSystem {
 public:
+    // Raises StartupError when the working directory lies outside every drive. Roots and
+    // the working directory are taken with their symbolic links resolved.
     FileSystem(DriveMap drives, const std::filesystem::path& hostWorkingDirectory);
+    // KRX_DRIVES and the process's working directory.
+    static FileSystem fromEnvironment();
+    ~FileSystem();
+    FileSystem(FileSystem&& other) noexcept;
+    FileSystem& operator=(FileSystem&& other) noexcept;
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
 
     char currentDrive() const;
     // DOS form with the host's spelling, no trailing backslash except at a root: C:\home\ann
     std::string currentDirectory() const;
-    std::string currentDirectory(char drive) const;
+    std::string currentDirectory(char drive) const;  // another drive's is its root
     std::vector<char> drives() const;
 
     // Host path for a DOS path; components matched without regard to case, exact first.
+    // Raises 68 for an unmapped drive, 64 for a NUL, a name too long for the host, or a
+    // name the platform refuses that matches no existing entry.
     std::filesystem::path resolve(std::string_view dosPath) const;
-    // The full DOS form of a DOS path naming a directory (for the directory list).
+    // The full DOS form of a DOS path naming a directory (for the directory list), with
+    // the host's spelling. Raises 76 when it names no directory.
     std::string fullDirectory(std::string_view dosPath) const;
 
-    // Sorted by name; hidden entries (a leading ".") are left out.
+    // Sorted by name without regard to case; hidden entries (a leading ".") are left out.
+    // The pattern holds * and ? wildcards, several separated by ";"; "*.*" matches all.
     std::vector<std::string> subdirectories(std::string_view dosDirectory) const;
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
 
@@ -40,13 +54,43 @@ public:
     std::string read(int handle, std::size_t count);  // fewer bytes at the end, none past it
     void write(int handle, std::string_view bytes);
     long long length(int handle) const;
+    // Closes every open file; a close that reports a lost write raises after all are closed.
     void closeAll();
     void remove(std::string_view dosPath);
 
     // Replaces the whole file safely: a temporary file beside it, flushed, renamed over
     // it, permission bits kept, written through a symbolic link. A failed write leaves
     // the old file exactly as it was.
+    // A target that may not be written fails as a direct write would (75 for a
+    // read-only file). A device such as /dev/full is written directly.
     void replaceFile(std::string_view dosPath, std::string_view bytes);
+
+private:
+    // A DOS path taken apart: its drive and the components below the drive's root, in
+    // the host's spelling where they match an existing entry.
+    struct Location {
+        char drive;
+        std::vector<std::string> parts;
+    };
+
+    Location locate(std::string_view dosPath) const;
+    // 71 when the drive's root is missing, 76 when the path names no directory.
+    Location locateDirectory(std::string_view dosPath) const;
+    std::filesystem::path hostPath(const Location& location) const;
+    std::string dosForm(const Location& location) const;
+    // The host path of a DOS path that must name a file: 64 when it has no name part.
+    std::filesystem::path hostFile(std::string_view dosPath) const;
+    std::filesystem::path rootOf(char drive) const;  // 68 when the drive is not mapped
+    int track(int descriptor);
+    int descriptor(int handle) const;
+    std::vector<std::string> entries(std::string_view dosDirectory, bool directories,
+                                     std::string_view pattern) const;
+    void closeQuietly() noexcept;
+
+    DriveMap m_drives;
+    char m_currentDrive = 'C';
+    std::vector<std::string> m_currentParts;
+    std::map<int, int> m_open;  // file number -> host descriptor
 };
 
 }  // namespace krx::dos

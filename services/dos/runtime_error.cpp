@@ -48,4 +48,29 @@ RuntimeError::RuntimeError(int number)
 
 void raise(int number) { throw RuntimeError(number); }
 
+int errorNumberFromErrno(int hostErrno) {
+    switch (hostErrno) {
+    case ENOENT: return 53;
+    case ENOTDIR: return 76;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case ETXTBSY: return 75;
+    case EROFS: return 70;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 61;
+    case EMFILE:
+    case ENFILE: return 67;
+    case ENAMETOOLONG:
+    case EINVAL: return 64;
+    case ENXIO:
+    case ENODEV: return 68;
+    case EBADF: return 52;
+    case ENOMEM: return 7;
+    default: return 57;
+    }
+}
+
 }  // namespace krx::dos

@@ -5,7 +5,8 @@
 
 namespace krx::forms {
 
-enum class ControlKind { TextBox, Button, Label, DriveList, DirList, FileList };
+// Menu is the kind of a menu title or item, which are named controls too.
+enum class ControlKind { TextBox, Button, Label, DriveList, DirList, FileList, Menu };
 
 // One control of a window's design. Positions are cells relative to the window's
 // client area; sizes include the border.

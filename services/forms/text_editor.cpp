@@ -491,9 +491,6 @@ void TextEditor::draw(term::ScreenBuffer& screen, int top, int left, int fg, int
 
 void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
                           bool focused) const {
-    const std::size_t from = blockStart();
-    const std::size_t to = blockEnd();
-    const auto marked = [&](std::size_t pos) { return pos >= from && pos < to; };
     const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
     std::size_t start = m_top;
@@ -505,15 +502,13 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
             continue;
         }
         const Row line = row(start);
-        int c = 0;
-        for (; c < static_cast<int>(line.length); ++c) {
-            const std::size_t pos = start + static_cast<std::size_t>(c);
-            screen.put(y, left + c, marked(pos) ? makeCell(m_text[pos], bg, fg)
-                                                : makeCell(m_text[pos], fg, bg));
-        }
+        drawSpan(screen, y, left, start, line.length, fg, bg);
+        int c = static_cast<int>(line.length);
         // A marked line break shows as one marked cell after its line.
         const std::size_t end = start + line.length;
-        if (line.hasNext && line.next > end && marked(end)) screen.put(y, left + c++, makeCell(' ', bg, fg));
+        if (line.hasNext && line.next > end && end >= blockStart() && end < blockEnd()) {
+            screen.put(y, left + c++, makeCell(' ', bg, fg));
+        }
         screen.fill(y, left + c, 1, cols - c, blank);
         if (focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
             screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
@@ -525,20 +520,26 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
 
 void TextEditor::drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
                           bool focused) const {
-    const std::size_t from = blockStart();
-    const std::size_t to = blockEnd();
     const std::size_t shown = std::min(m_cols, m_text.size() - m_left);
-    for (std::size_t c = 0; c < shown; ++c) {
-        const std::size_t pos = m_left + c;
-        const bool marked = pos >= from && pos < to;
-        screen.put(top, left + static_cast<int>(c),
-                   marked ? makeCell(m_text[pos], bg, fg) : makeCell(m_text[pos], fg, bg));
-    }
+    drawSpan(screen, top, left, m_left, shown, fg, bg);
     const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
     screen.fill(top, left + static_cast<int>(shown), 1, cols - static_cast<int>(shown), blank);
     screen.fill(top + 1, left, static_cast<int>(m_rows) - 1, cols, blank);
     if (focused) screen.setCursor(top, left + static_cast<int>(m_cursor - m_left), true);
+}
+
+// Bytes [pos, pos + length) at (row, col), the part inside the block in swapped colours.
+void TextEditor::drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos,
+                          std::size_t length, int fg, int bg) const {
+    const std::size_t end = pos + length;
+    const std::size_t from = std::clamp(blockStart(), pos, end);
+    const std::size_t to = std::clamp(blockEnd(), pos, end);
+    const std::string_view text = m_text;
+    const auto at = [&](std::size_t p) { return col + static_cast<int>(p - pos); };
+    screen.putText(row, col, text.substr(pos, from - pos), fg, bg);
+    screen.putText(row, at(from), text.substr(from, to - from), bg, fg);
+    screen.putText(row, at(to), text.substr(to, end - to), fg, bg);
 }
 
 }  // namespace krx::forms

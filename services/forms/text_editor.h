@@ -19,7 +19,8 @@ namespace krx::forms {
 // its code page 437 glyph. A multi-line box wraps long lines at the view width; a
 // one-line box shows one row that scrolls sideways. The cursor and the block ends never
 // fall between the CR and the LF of a pair, and the cursor is always inside the view.
-// Work per key is bounded by the view, apart from moving the bytes behind an edit.
+// Work per key stays local (the rows in view and the line under the cursor); only an
+// edit moves the bytes behind it.
 class TextEditor {
 public:
     static constexpr std::size_t kLimit = 32767;
@@ -123,6 +124,8 @@ private:
     void keepCursorVisible();
     void drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
     void drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    void drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos, std::size_t length,
+                  int fg, int bg) const;
 
     bool m_multiLine;
     std::string m_text;

@@ -1,5 +1,6 @@
 #include "services/terminal/screen_buffer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace krx::term {
@@ -23,14 +24,35 @@ void ScreenBuffer::put(int row, int col, Cell cell) {
 }
 
 void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int bg) {
-    for (unsigned char byte : bytes) {
-        put(row, col++, Cell{byte, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    // Clipped once per call, then written straight into the row: drawing the editing
+    // box on every keystroke is the hot path.
+    if (row < 0 || row >= m_rows) return;
+    std::size_t skip = 0;
+    if (col < 0) {
+        skip = static_cast<std::size_t>(-col);
+        if (skip >= bytes.size()) return;
+        col = 0;
+    }
+    if (col >= m_cols) return;
+    const std::size_t room = static_cast<std::size_t>(m_cols - col);
+    const std::size_t count = std::min(bytes.size() - skip, room);
+    Cell* cell = &m_cells[static_cast<std::size_t>(row * m_cols + col)];
+    const auto f = static_cast<std::uint8_t>(fg);
+    const auto b = static_cast<std::uint8_t>(bg);
+    for (std::size_t i = 0; i < count; ++i) {
+        cell[i] = Cell{static_cast<std::uint8_t>(bytes[skip + i]), f, b};
     }
 }
 
 void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
-    for (int r = top; r < top + height; ++r) {
-        for (int c = left; c < left + width; ++c) put(r, c, cell);
+    const int firstRow = std::max(top, 0);
+    const int lastRow = std::min(top + height, m_rows);
+    const int firstCol = std::max(left, 0);
+    const int lastCol = std::min(left + width, m_cols);
+    if (firstCol >= lastCol) return;
+    for (int r = firstRow; r < lastRow; ++r) {
+        Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols)];
+        std::fill(row + firstCol, row + lastCol, cell);
     }
 }
 

@@ -1,0 +1,326 @@
+#include "services/dos/file_system.h"
+
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "services/dos/dos_path.h"
+#include "services/dos/host_io.h"
+#include "services/dos/runtime_error.h"
+#include "services/dos/startup_error.h"
+
+namespace krx::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBadFileName = 64;
+constexpr int kBadFileMode = 54;
+constexpr int kBadFileNumber = 52;
+constexpr int kPathFileAccess = 75;
+
+fs::path resolvedLinks(const fs::path& path) {
+    std::error_code error;
+    fs::path result = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : result;
+}
+
+// The components of path below root, or nothing when root is not a prefix of it.
+std::optional<std::vector<std::string>> partsBelow(const fs::path& root, const fs::path& path) {
+    auto r = root.begin();
+    auto p = path.begin();
+    for (; r != root.end(); ++r, ++p) {
+        if (r->empty()) continue;  // the empty last element of a path ending in "/"
+        if (p == path.end() || *r != *p) return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    for (; p != path.end(); ++p) {
+        if (!p->empty()) parts.push_back(p->native());
+    }
+    return parts;
+}
+
+// The spelling of name in directory: the exact name when it exists, else the first
+// entry (in byte order) equal to it without regard to case.
+std::optional<std::string> matchEntry(const fs::path& directory, const std::string& name) {
+    struct stat st {};
+    if (::lstat((directory / name).c_str(), &st) == 0) return name;
+    if (errno != ENOENT) return std::nullopt;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view candidate(entry->d_name);
+        if (candidate == "." || candidate == "..") continue;
+        if (equalIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+            best = std::string(candidate);
+        }
+    }
+    ::closedir(dir);
+    return best;
+}
+
+bool isDirectory(const fs::path& host) {
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Opened {
+    int descriptor = -1;
+    int error = 0;
+};
+
+// Opens without blocking on a FIFO or a terminal line, then blocks as usual. A
+// directory is refused: the platform opens files only.
+Opened openDescriptor(const fs::path& host, int flags) {
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return {-1, errno};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        closeDescriptor(fd);
+        return {-1, EISDIR};
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return {fd, 0};
+}
+
+}  // namespace
+
+FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory) {
+    for (char letter : drives.letters()) m_drives.add(letter, resolvedLinks(*drives.root(letter)));
+    fs::path cwd = resolvedLinks(fs::absolute(hostWorkingDirectory));
+    std::optional<std::size_t> bestDepth;
+    for (char letter : m_drives.letters()) {
+        fs::path root = *m_drives.root(letter);
+        auto parts = partsBelow(root, cwd);
+        std::size_t depth = std::distance(root.begin(), root.end());
+        if (parts && (!bestDepth || depth > *bestDepth)) {
+            bestDepth = depth;
+            m_currentDrive = letter;
+            m_currentParts = std::move(*parts);
+        }
+    }
+    if (!bestDepth) {
+        throw StartupError("krx: the working directory " + cwd.native() +
+                           " lies outside every drive of KRX_DRIVES");
+    }
+}
+
+FileSystem FileSystem::fromEnvironment() {
+    std::error_code error;
+    fs::path cwd = fs::current_path(error);
+    if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
+    return FileSystem(DriveMap::fromEnvironment(), cwd);
+}
+
+FileSystem::~FileSystem() { closeQuietly(); }
+
+FileSystem::FileSystem(FileSystem&& other) noexcept
+    : m_drives(std::move(other.m_drives)),
+      m_currentDrive(other.m_currentDrive),
+      m_currentParts(std::move(other.m_currentParts)),
+      m_open(std::exchange(other.m_open, {})) {}
+
+FileSystem& FileSystem::operator=(FileSystem&& other) noexcept {
+    if (this != &other) {
+        closeQuietly();
+        m_drives = std::move(other.m_drives);
+        m_currentDrive = other.m_currentDrive;
+        m_currentParts = std::move(other.m_currentParts);
+        m_open = std::exchange(other.m_open, {});
+    }
+    return *this;
+}
+
+char FileSystem::currentDrive() const { return m_currentDrive; }
+
+std::string FileSystem::currentDirectory() const {
+    return dosForm({m_currentDrive, m_currentParts});
+}
+
+std::string FileSystem::currentDirectory(char drive) const {
+    rootOf(drive);
+    if (upperAscii(drive) == m_currentDrive) return currentDirectory();
+    return dosForm({upperAscii(drive), {}});
+}
+
+std::vector<char> FileSystem::drives() const { return m_drives.letters(); }
+
+fs::path FileSystem::rootOf(char drive) const {
+    std::optional<fs::path> root = m_drives.root(drive);
+    if (!root) raise(68);
+    return *root;
+}
+
+FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
+    if (dosPath.find('\0') != std::string_view::npos || dosPath.size() >= PATH_MAX) {
+        raise(kBadFileName);
+    }
+    DosPath split = splitDosPath(dosPath);
+    Location location{split.drive.value_or(m_currentDrive), {}};
+    fs::path directory = rootOf(location.drive);
+    if (!split.fromRoot && location.drive == m_currentDrive) location.parts = m_currentParts;
+    for (std::string_view component : split.components) {
+        if (component == ".") continue;
+        if (component == "..") {
+            if (!location.parts.empty()) location.parts.pop_back();
+            continue;
+        }
+        if (component.size() > NAME_MAX) raise(kBadFileName);
+        location.parts.emplace_back(component);
+    }
+    bool matching = true;
+    for (std::string& part : location.parts) {
+        if (matching) {
+            std::optional<std::string> spelling = matchEntry(directory, part);
+            if (spelling) {
+                part = std::move(*spelling);
+            } else {
+                matching = false;
+            }
+        }
+        if (!matching && !isCreatableName(part)) raise(kBadFileName);
+        directory /= part;
+    }
+    if (directory.native().size() >= PATH_MAX) raise(kBadFileName);
+    return location;
+}
+
+fs::path FileSystem::hostPath(const Location& location) const {
+    fs::path host = rootOf(location.drive);
+    for (const std::string& part : location.parts) host /= part;
+    return host;
+}
+
+std::string FileSystem::dosForm(const Location& location) const {
+    std::string form{location.drive, ':', '\\'};
+    for (std::size_t i = 0; i < location.parts.size(); ++i) {
+        if (i > 0) form += '\\';
+        form += location.parts[i];
+    }
+    return form;
+}
+
+fs::path FileSystem::hostFile(std::string_view dosPath) const {
+    DosPath split = splitDosPath(dosPath);
+    if (split.components.empty() || split.endsWithSeparator) raise(kBadFileName);
+    return hostPath(locate(dosPath));
+}
+
+fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(locate(dosPath)); }
+
+FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const {
+    Location location = locate(dosPath);
+    if (!isDirectory(rootOf(location.drive))) raise(71);
+    if (!isDirectory(hostPath(location))) raise(76);
+    return location;
+}
+
+std::string FileSystem::fullDirectory(std::string_view dosPath) const {
+    return dosForm(locateDirectory(dosPath));
+}
+
+int FileSystem::track(int descriptor) {
+    int handle = 1;
+    while (m_open.count(handle) != 0) ++handle;
+    m_open.emplace(handle, descriptor);
+    return handle;
+}
+
+int FileSystem::descriptor(int handle) const {
+    auto found = m_open.find(handle);
+    if (found == m_open.end()) raise(kBadFileNumber);
+    return found->second;
+}
+
+int FileSystem::openReadWrite(std::string_view dosPath) {
+    fs::path host = hostFile(dosPath);
+    Opened opened = openDescriptor(host, O_RDWR | O_CREAT);
+    if (opened.descriptor < 0 &&
+        (opened.error == EACCES || opened.error == EPERM || opened.error == EROFS ||
+         opened.error == ETXTBSY)) {
+        Opened readOnly = openDescriptor(host, O_RDONLY);
+        if (readOnly.descriptor >= 0) opened = readOnly;
+    }
+    if (opened.descriptor < 0) raiseForPath(opened.error, host);
+    return track(opened.descriptor);
+}
+
+int FileSystem::openRead(std::string_view dosPath) {
+    fs::path host = hostFile(dosPath);
+    Opened opened = openDescriptor(host, O_RDONLY);
+    if (opened.descriptor < 0) raiseForPath(opened.error, host);
+    return track(opened.descriptor);
+}
+
+int FileSystem::openAppend(std::string_view dosPath) {
+    fs::path host = hostFile(dosPath);
+    Opened opened = openDescriptor(host, O_WRONLY | O_APPEND | O_CREAT);
+    if (opened.descriptor < 0) raiseForPath(opened.error, host);
+    return track(opened.descriptor);
+}
+
+int FileSystem::create(std::string_view dosPath) {
+    fs::path host = hostFile(dosPath);
+    Opened opened = openDescriptor(host, O_WRONLY | O_CREAT | O_TRUNC);
+    if (opened.descriptor < 0) raiseForPath(opened.error, host);
+    return track(opened.descriptor);
+}
+
+std::string FileSystem::read(int handle, std::size_t count) {
+    int fd = descriptor(handle);
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, bytes.data() + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise(errno == EBADF ? kBadFileMode : errorNumberFromErrno(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+void FileSystem::write(int handle, std::string_view bytes) {
+    int error = writeAll(descriptor(handle), bytes);
+    if (error != 0) raise(error == EBADF ? kBadFileMode : errorNumberFromErrno(error));
+}
+
+long long FileSystem::length(int handle) const {
+    struct stat st {};
+    if (::fstat(descriptor(handle), &st) != 0) raise(errorNumberFromErrno(errno));
+    return static_cast<long long>(st.st_size);
+}
+
+void FileSystem::closeAll() {
+    int firstError = 0;
+    for (const auto& entry : m_open) {
+        int error = closeDescriptor(entry.second);
+        if (firstError == 0) firstError = error;
+    }
+    m_open.clear();
+    if (firstError != 0) raise(errorNumberFromErrno(firstError));
+}
+
+void FileSystem::closeQuietly() noexcept {
+    for (const auto& entry : m_open) closeDescriptor(entry.second);
+    m_open.clear();
+}
+
+void FileSystem::remove(std::string_view dosPath) {
+    fs::path host = hostFile(dosPath);
+    if (::unlink(host.c_str()) != 0) raiseForPath(errno, host);
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,41 @@
+#include "services/dos/host_io.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "services/dos/runtime_error.h"
+
+namespace krx::dos {
+
+int writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int closeDescriptor(int descriptor) {
+    // Linux releases the descriptor even when close reports EINTR: never retry.
+    if (::close(descriptor) == 0 || errno == EINTR) return 0;
+    return errno;
+}
+
+int errorNumberForPath(int hostErrno, const std::filesystem::path& host) {
+    if (hostErrno != ENOENT) return errorNumberFromErrno(hostErrno);
+    struct stat parent {};
+    if (::stat(host.parent_path().c_str(), &parent) == 0 && S_ISDIR(parent.st_mode)) return 53;
+    return 76;
+}
+
+void raiseForPath(int hostErrno, const std::filesystem::path& host) {
+    raise(errorNumberForPath(hostErrno, host));
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace krx::dos {
+
+// Thin wrappers over the host's calls, shared by the file services. Each returns 0 or
+// the host's errno and retries on EINTR.
+int writeAll(int descriptor, std::string_view bytes);
+int closeDescriptor(int descriptor);
+
+// The platform's number for a host failure on a path: a missing entry is 53 when its
+// directory exists, 76 when the directory does not.
+int errorNumberForPath(int hostErrno, const std::filesystem::path& host);
+[[noreturn]] void raiseForPath(int hostErrno, const std::filesystem::path& host);
+
+}  // namespace krx::dos

@@ -1,0 +1,68 @@
+#include "services/dos/trace.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "services/dos/host_io.h"
+#include "services/dos/startup_error.h"
+
+namespace krx::dos {
+
+namespace {
+
+int openForAppend(const char* path) {
+    return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+}
+
+}  // namespace
+
+Trace::Trace(std::string_view path) {
+    if (path.size() >= sizeof m_path || path.find('\0') != std::string_view::npos) {
+        throw StartupError("krx: KRX_TRACE is not a usable file name");
+    }
+    path.copy(m_path, path.size());
+}
+
+Trace Trace::fromEnvironment() {
+    const char* path = std::getenv("KRX_TRACE");
+    return Trace(path == nullptr ? std::string_view() : std::string_view(path));
+}
+
+void Trace::line(std::string_view text) {
+    if (!enabled()) return;
+    std::string bytes(text);
+    bytes += '\n';
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A trace that cannot be written is skipped: it never stops the program.
+    int fd = openForAppend(m_path);
+    if (fd < 0) return;
+    writeAll(fd, bytes);
+    closeDescriptor(fd);
+}
+
+void Trace::lineFromSignal(const char* text) const noexcept {
+    if (!enabled()) return;
+    int saved = errno;
+    int fd = openForAppend(m_path);
+    if (fd >= 0) {
+        char buffer[512];
+        std::size_t length = std::strlen(text);
+        if (length < sizeof buffer) {
+            std::memcpy(buffer, text, length);
+            buffer[length] = '\n';
+            writeAll(fd, std::string_view(buffer, length + 1));
+        } else {
+            writeAll(fd, std::string_view(text, length));
+            writeAll(fd, "\n");
+        }
+        ::close(fd);
+    }
+    errno = saved;
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/forms/forms.h"
+#include "services/forms/menu_tracker.h"
+#include "services/forms/window_impl.h"
+#include "services/terminal/backend.h"
+#include "services/terminal/screen_buffer.h"
+
+namespace krx::forms {
+
+class MessageBox;
+
+// The program ends inside a procedure: this unwinds to run(), which returns the
+// status. Not a std::exception, so a procedure's catch-all for errors lets it pass.
+struct EndProgram {
+    int status;
+};
+
+// What the toolkit is made of: the registered windows and the loaded ones, their
+// z-order, the active window and its focus, the open menu, the message boxes, the
+// event loop and the screen it draws into.
+class Desktop {
+public:
+    Desktop(term::Backend& backend, dos::FileSystem& files);
+    ~Desktop();
+
+    void registerForm(FormModule& module);
+    WindowImpl& window(std::string_view name);
+    WindowImpl* loadedWindow(std::string_view name) const;
+    void unload(std::string_view name);
+    int msgBox(std::string_view text, int style, std::string_view title);
+    int run(std::string_view startForm);
+
+    void showWindow(WindowImpl& window);
+    void hideWindow(WindowImpl& window);
+    // Gives the focus to a control of the window (null: the window itself), firing
+    // the focus events when the window is active and activating it when shown.
+    void focusWithin(WindowImpl& window, ControlImpl* control);
+    WindowImpl* activeWindow() const { return m_active; }
+
+    dos::FileSystem& files() const { return *m_files; }
+    std::string& clipboard() { return m_clipboard; }
+
+private:
+    struct Form {
+        FormModule* module = nullptr;
+        std::unique_ptr<WindowImpl> window;
+    };
+
+    Form& form(std::string_view name);
+    void activate(WindowImpl* target);
+    void raise(WindowImpl& window);
+    WindowImpl* topmostVisible() const;
+    void discard(Form& form);
+
+    void loop();
+    void present();
+    void draw();
+    term::InputEvent nextEvent();
+    void dispatch(const term::InputEvent& event);
+    void key(const term::KeyEvent& key);
+    bool menuKey(const term::KeyEvent& key);
+    void mouse(const term::MouseEvent& event);
+    void windowMouse(WindowImpl& window, const term::MouseEvent& event);
+    void paste(const term::PasteEvent& event);
+
+    term::Backend* m_backend;
+    dos::FileSystem* m_files;
+    term::ScreenBuffer m_screen;
+    std::map<std::string, Form> m_forms;
+    std::vector<WindowImpl*> m_zOrder;  // visible windows, bottom first
+    WindowImpl* m_active = nullptr;
+    // Unloaded windows wait here until the event that unloaded them is fully handled,
+    // since their own procedures may still be on the stack.
+    std::vector<std::unique_ptr<WindowImpl>> m_discarded;
+    std::vector<const MessageBox*> m_boxes;
+    MenuTracker m_menu;
+    std::string m_clipboard;
+    ControlImpl* m_mouseCapture = nullptr;  // the control a press went to, for drags
+};
+
+}  // namespace krx::forms

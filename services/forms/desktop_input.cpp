@@ -1,0 +1,166 @@
+#include "services/forms/desktop.h"
+
+#include "services/forms/controls.h"
+#include "services/forms/menu_bar.h"
+#include "services/forms/message_box.h"
+
+namespace krx::forms {
+
+using term::Key;
+using term::MouseAction;
+
+void Desktop::loop() {
+    for (;;) {
+        m_discarded.clear();
+        bool anyLoaded = false;
+        for (const auto& [name, f] : m_forms) anyLoaded = anyLoaded || f.window != nullptr;
+        if (!anyLoaded) return;
+        present();
+        dispatch(nextEvent());
+    }
+}
+
+term::InputEvent Desktop::nextEvent() {
+    term::InputEvent event = m_backend->next();
+    if (std::holds_alternative<term::EndOfInput>(event)) throw TerminalGone();
+    return event;
+}
+
+void Desktop::present() {
+    draw();
+    m_backend->present(m_screen);
+}
+
+void Desktop::draw() {
+    m_screen.clear();
+    m_screen.setCursor(0, 0, false);
+    for (const WindowImpl* window : m_zOrder) window->draw(m_screen);
+    // Typing goes nowhere while a menu or a message box is up, so no cursor shows.
+    if (m_menu.open() || !m_boxes.empty()) m_screen.setCursor(0, 0, false);
+    m_menu.draw(m_screen);
+    for (const MessageBox* box : m_boxes) box->draw(m_screen);
+}
+
+void Desktop::dispatch(const term::InputEvent& event) {
+    if (const auto* k = std::get_if<term::KeyEvent>(&event)) return key(*k);
+    if (const auto* m = std::get_if<term::MouseEvent>(&event)) return mouse(*m);
+    if (const auto* p = std::get_if<term::PasteEvent>(&event)) return paste(*p);
+}
+
+// A key goes to the open menu first, then to the menu and access keys of the active
+// window, then Ctrl+F4, then the focused control, and last to the window's Tab.
+void Desktop::key(const term::KeyEvent& key) {
+    if (menuKey(key)) return;
+    WindowImpl* window = m_active;
+    if (window == nullptr) return;
+    if (key.key == Key::F4 && key.mods.ctrl) return unload(window->name());
+    ControlImpl* focused = window->focused();
+    if (focused != nullptr && focused->key(key)) return;
+    if (key.key == Key::Tab) {
+        ControlImpl* next = window->nextInTabOrder(key.mods.shift);
+        if (next != nullptr) focusWithin(*window, next);
+    }
+}
+
+bool Desktop::menuKey(const term::KeyEvent& key) {
+    if (m_menu.open()) {
+        if (MenuEntry* chosen = m_menu.key(key)) chosen->click();
+        return true;
+    }
+    WindowImpl* window = m_active;
+    if (window == nullptr) return false;
+    bool plain = !key.mods.alt && !key.mods.ctrl && !key.mods.shift;
+    if (key.key == Key::F10 && plain && window->hasMenu()) {
+        m_menu.openBar(*window);
+        return true;
+    }
+    if (key.key != Key::Char || !key.mods.alt || key.mods.ctrl) return false;
+    if (window->hasMenu() && m_menu.openByKey(*window, key.ch)) return true;
+    for (const auto& control : window->controls()) {
+        auto* button = dynamic_cast<Button*>(control.get());
+        if (button == nullptr || !button->visible() || !button->enabled()) continue;
+        if (!matchesAccess(parseAccess(button->text()), key.ch)) continue;
+        if (button->canFocus()) {
+            focusWithin(*window, button);
+            if (m_active != window || window->focused() != button) return true;
+        }
+        button->press();
+        return true;
+    }
+    return false;
+}
+
+void Desktop::mouse(const term::MouseEvent& event) {
+    if (m_menu.open()) {
+        if (MenuEntry* chosen = m_menu.mouse(event)) chosen->click();
+        return;
+    }
+    if (event.action == MouseAction::Drag || event.action == MouseAction::Release) {
+        ControlImpl* captured = m_mouseCapture;
+        if (event.action == MouseAction::Release) m_mouseCapture = nullptr;
+        if (captured == nullptr || !captured->owner().visible() || !captured->visible()) return;
+        Rect client = captured->owner().clientRect();
+        Rect r = captured->rect();
+        captured->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
+        return;
+    }
+    WindowImpl* window = nullptr;
+    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
+        if ((*it)->screenRect().contains(event.row, event.col)) {
+            window = *it;
+            break;
+        }
+    }
+    if (event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown) {
+        ControlImpl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
+        if (control == nullptr || !control->enabled()) return;
+        Rect client = window->clientRect();
+        Rect r = control->rect();
+        control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
+        return;
+    }
+    m_mouseCapture = nullptr;
+    if (m_active != nullptr && m_active->focused() != nullptr && m_active->focused()->popupOpen()) {
+        ControlImpl* focused = m_active->focused();
+        Rect client = m_active->clientRect();
+        Rect r = focused->rect();
+        int row = event.row - client.top - r.top;
+        int col = event.col - client.left - r.left;
+        if (focused->popupRect().contains(row, col)) return focused->popupMouse(event, row, col);
+        if (window != m_active || !Rect{0, 0, r.height, r.width}.contains(row, col)) focused->closePopup();
+    }
+    if (window == nullptr) return;
+    if (window != m_active) {
+        raise(*window);
+        activate(window);
+        if (m_active != window || !window->visible()) return;
+    }
+    windowMouse(*window, event);
+}
+
+void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
+    if (window.onCloseControl(event.row, event.col)) {
+        if (event.action == MouseAction::Press) unload(window.name());
+        return;
+    }
+    int title = titleAt(window, event.row, event.col);
+    if (title >= 0) return m_menu.openTitle(window, title);
+    ControlImpl* control = window.controlAt(event.row, event.col);
+    if (control == nullptr || !control->enabled()) return;
+    if (control->canFocus() && window.focused() != control) {
+        focusWithin(window, control);
+        // A focus procedure may have sent the focus on; the press then goes nowhere.
+        if (m_active != &window || window.focused() != control) return;
+    }
+    Rect client = window.clientRect();
+    Rect r = control->rect();
+    m_mouseCapture = control;
+    control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
+}
+
+void Desktop::paste(const term::PasteEvent& event) {
+    if (m_menu.open() || m_active == nullptr) return;
+    if (ControlImpl* focused = m_active->focused()) focused->paste(event.bytes);
+}
+
+}  // namespace krx::forms

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "services/forms/control_impl.h"
+
+namespace krx::forms {
+
+// One row showing the drive ("C:"); it drops down the mapped drives. Up and Down
+// step the drive at once; Enter, Space, F4 or Alt+Down drop the list, where Enter or
+// a click chooses and Esc closes. A new drive fires Change.
+class DriveList final : public ControlImpl {
+public:
+    DriveList(WindowImpl& owner, const ControlDesign& design);
+
+    std::string drive() const override;
+    void setDrive(std::string_view drive) override;
+
+    void draw(const Painter& painter, bool focused) const override;
+    bool key(const term::KeyEvent& key) override;
+    void mouse(const term::MouseEvent& event, int row, int col) override;
+
+    bool popupOpen() const override { return m_open; }
+    Rect popupRect() const override;
+    void drawPopup(const Painter& painter) const override;
+    void popupMouse(const term::MouseEvent& event, int row, int col) override;
+    void closePopup() override { m_open = false; }
+
+protected:
+    bool hasSetting(Setting setting) const override;
+
+private:
+    std::vector<char> drives() const;
+    int indexOf(char drive) const;
+    void choose(char drive);
+
+    char m_drive;
+    bool m_open = false;
+    int m_highlight = 0;
+};
+
+}  // namespace krx::forms

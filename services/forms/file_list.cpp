@@ -1,0 +1,88 @@
+#include "services/forms/file_list.h"
+
+#include <algorithm>
+
+#include "services/dos/file_system.h"
+#include "services/forms/desktop.h"
+#include "services/forms/names.h"
+#include "services/forms/window_impl.h"
+
+namespace krx::forms {
+
+FileList::FileList(WindowImpl& owner, const ControlDesign& design)
+    : ControlImpl(owner, design), m_path(owner.desktop().files().currentDirectory()), m_pattern(design.pattern) {
+    load();
+}
+
+bool FileList::hasSetting(Setting setting) const {
+    return setting == Setting::Path || setting == Setting::FileName || setting == Setting::Pattern ||
+           ControlImpl::hasSetting(setting);
+}
+
+void FileList::load() {
+    m_files = owner().desktop().files().files(m_path, m_pattern);
+    m_view.reset();
+}
+
+int FileList::rows() const { return ListView::inner(height(), width()).height; }
+
+void FileList::setPath(std::string_view path) {
+    m_path = owner().desktop().files().fullDirectory(path);
+    load();
+}
+
+void FileList::setPattern(std::string_view pattern) {
+    m_pattern = pattern;
+    load();
+}
+
+void FileList::refresh() {
+    std::string selected = fileName();
+    load();
+    auto at = std::find(m_files.begin(), m_files.end(), selected);
+    if (!selected.empty() && at != m_files.end()) m_view.select(static_cast<int>(at - m_files.begin()), count(), rows());
+}
+
+std::string FileList::fileName() const {
+    int at = m_view.highlight();
+    return at < 0 ? std::string() : m_files[static_cast<std::size_t>(at)];
+}
+
+// The exact name first, else one that differs only in case; no match selects none.
+void FileList::setFileName(std::string_view name) {
+    auto at = std::find(m_files.begin(), m_files.end(), name);
+    if (at == m_files.end()) {
+        at = std::find_if(m_files.begin(), m_files.end(), [&](const std::string& f) { return sameName(f, name); });
+    }
+    m_view.select(at == m_files.end() ? -1 : static_cast<int>(at - m_files.begin()), count(), rows());
+}
+
+void FileList::draw(const Painter& painter, bool focused) const {
+    m_view.draw(painter, height(), width(), m_files, foreColor(), backColor(), focused);
+}
+
+bool FileList::key(const term::KeyEvent& key) {
+    if (key.key == term::Key::Enter && !key.mods.alt && !key.mods.ctrl) {
+        if (m_view.highlight() >= 0) fire(Event::DblClick);
+        return true;
+    }
+    int before = m_view.highlight();
+    if (!m_view.key(key, count(), rows())) return false;
+    if (m_view.highlight() != before) fire(Event::Click);
+    return true;
+}
+
+void FileList::mouse(const term::MouseEvent& event, int row, int col) {
+    if (event.action == term::MouseAction::WheelUp || event.action == term::MouseAction::WheelDown) {
+        return m_view.wheel(event.action == term::MouseAction::WheelUp, count(), rows());
+    }
+    if (event.action != term::MouseAction::Press && event.action != term::MouseAction::DoubleClick) return;
+    int index = m_view.entryAt(row, col, height(), width(), count());
+    if (index < 0) return;
+    bool differs = index != m_view.highlight();
+    m_view.select(index, count(), rows());
+    if (differs) fire(Event::Click);
+    if (event.action == term::MouseAction::DoubleClick) fire(Event::DblClick);
+}
+
+}  // namespace krx::forms

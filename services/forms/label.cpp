@@ -1,0 +1,17 @@
+#include "services/forms/label.h"
+
+namespace krx::forms {
+
+void Label::draw(const Painter& painter, bool) const {
+    painter.fill(0, 0, height(), width(), ' ', foreColor(), backColor());
+    int row = 0;
+    std::string_view rest = m_caption;
+    while (row < height()) {
+        std::size_t end = rest.find("\r\n");
+        painter.text(row++, 0, rest.substr(0, end), foreColor(), backColor());
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 2);
+    }
+}
+
+}  // namespace krx::forms

@@ -1,0 +1,110 @@
+#include "services/forms/menu_bar.h"
+
+#include <algorithm>
+
+#include "services/forms/look.h"
+#include "services/forms/window_impl.h"
+
+namespace krx::forms {
+
+namespace {
+
+int titleWidth(const MenuTitle& title) {
+    return title.title->visible() ? static_cast<int>(title.title->access().shown.size()) + 2 : 0;
+}
+
+int titleColumn(const WindowImpl& window, int index) {
+    int col = window.left() + (window.framed() ? 2 : 1);
+    for (int i = 0; i < index; ++i) col += titleWidth(window.menu()[static_cast<std::size_t>(i)]);
+    return col;
+}
+
+std::vector<const MenuEntry*> visibleItems(const MenuTitle& title) {
+    std::vector<const MenuEntry*> items;
+    for (const MenuEntry* item : title.items) {
+        if (item->visible()) items.push_back(item);
+    }
+    return items;
+}
+
+}  // namespace
+
+int titleAt(const WindowImpl& window, int row, int col) {
+    if (!window.hasMenu() || row != window.menuBarRow()) return -1;
+    for (int i = 0; i < static_cast<int>(window.menu().size()); ++i) {
+        int start = titleColumn(window, i);
+        int width = titleWidth(window.menu()[static_cast<std::size_t>(i)]);
+        if (col >= start && col < start + width) return i;
+    }
+    return -1;
+}
+
+Rect dropDownRect(const WindowImpl& window, int title) {
+    const MenuTitle& t = window.menu()[static_cast<std::size_t>(title)];
+    int widest = 0;
+    std::vector<const MenuEntry*> items = visibleItems(t);
+    for (const MenuEntry* item : items) {
+        widest = std::max(widest, static_cast<int>(item->access().shown.size()));
+    }
+    int width = widest + 4;
+    int left = std::min(titleColumn(window, title) - 1, term::ScreenBuffer::kCols - width);
+    return Rect{window.menuBarRow() + 1, std::max(0, left), static_cast<int>(items.size()) + 2, width};
+}
+
+int itemAt(const WindowImpl& window, int title, int row, int col) {
+    Rect box = dropDownRect(window, title);
+    if (row <= box.top || row >= box.bottom() - 1 || col <= box.left || col >= box.right() - 1) return -1;
+    int visibleIndex = row - box.top - 1;
+    const MenuTitle& t = window.menu()[static_cast<std::size_t>(title)];
+    for (int i = 0; i < static_cast<int>(t.items.size()); ++i) {
+        if (!t.items[static_cast<std::size_t>(i)]->visible()) continue;
+        if (visibleIndex-- == 0) return i;
+    }
+    return -1;
+}
+
+void drawAccessText(const Painter& painter, int row, int col, const AccessText& text, int fg, int bg,
+                    int keyFg) {
+    painter.text(row, col, text.shown, fg, bg);
+    if (text.keyPos >= 0) {
+        painter.put(row, col + text.keyPos, static_cast<std::uint8_t>(text.shown[static_cast<std::size_t>(text.keyPos)]),
+                    keyFg, bg);
+    }
+}
+
+void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selectedTitle) {
+    Rect w = window.screenRect();
+    int frame = window.framed() ? 1 : 0;
+    Painter bar = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, w.width - 2 * frame);
+    bar.fill(0, 0, 1, w.width, ' ', kMenuFg, kMenuBg);
+    Painter row = Painter(screen).area(w.top, w.left, w.height, w.width);
+    for (int i = 0; i < static_cast<int>(window.menu().size()); ++i) {
+        const MenuTitle& t = window.menu()[static_cast<std::size_t>(i)];
+        if (!t.title->visible()) continue;
+        int bg = i == selectedTitle ? kMenuSelectedBg : kMenuBg;
+        int col = titleColumn(window, i) - w.left;
+        Painter title = row.area(frame, 0, 1, w.width - frame);
+        title.fill(0, col, 1, titleWidth(t), ' ', kMenuFg, bg);
+        drawAccessText(title, 0, col + 1, t.title->access(), kMenuFg, bg, kMenuKeyFg);
+    }
+}
+
+void drawDropDown(term::ScreenBuffer& screen, const WindowImpl& window, int title, int selectedItem) {
+    Rect box = dropDownRect(window, title);
+    Painter p = Painter(screen).area(box.top, box.left, box.height, box.width);
+    p.fill(0, 0, box.height, box.width, ' ', kMenuFg, kMenuBg);
+    p.frame(0, 0, box.height, box.width, FrameStyle::Single, kMenuFg, kMenuBg);
+    const MenuTitle& t = window.menu()[static_cast<std::size_t>(title)];
+    int row = 1;
+    for (int i = 0; i < static_cast<int>(t.items.size()); ++i) {
+        const MenuEntry* item = t.items[static_cast<std::size_t>(i)];
+        if (!item->visible()) continue;
+        int bg = i == selectedItem ? kMenuSelectedBg : kMenuBg;
+        int fg = item->enabled() ? kMenuFg : kDisabledFg;
+        p.fill(row, 1, 1, box.width - 2, ' ', fg, bg);
+        drawAccessText(p, row, 2, item->access(), fg, bg, item->enabled() ? kMenuKeyFg : fg);
+        ++row;
+    }
+}
+
+}  // namespace krx::forms

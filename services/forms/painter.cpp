@@ -1,0 +1,79 @@
+#include "services/forms/painter.h"
+
+#include <algorithm>
+
+#include "services/forms/look.h"
+
+namespace krx::forms {
+
+Rect Rect::intersect(const Rect& other) const {
+    int t = std::max(top, other.top);
+    int l = std::max(left, other.left);
+    int b = std::min(bottom(), other.bottom());
+    int r = std::min(right(), other.right());
+    return Rect{t, l, std::max(0, b - t), std::max(0, r - l)};
+}
+
+Painter::Painter(term::ScreenBuffer& screen)
+    : m_screen(&screen), m_clip{0, 0, screen.rows(), screen.cols()} {}
+
+Painter Painter::area(int row, int col, int height, int width) const {
+    Painter inner = *this;
+    inner.m_originRow = m_originRow + row;
+    inner.m_originCol = m_originCol + col;
+    inner.m_clip = m_clip.intersect(Rect{inner.m_originRow, inner.m_originCol, height, width});
+    return inner;
+}
+
+void Painter::put(int row, int col, std::uint8_t glyph, int fg, int bg) const {
+    int r = m_originRow + row;
+    int c = m_originCol + col;
+    if (!m_clip.contains(r, c)) return;
+    m_screen->put(r, c, term::Cell{glyph, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+}
+
+void Painter::text(int row, int col, std::string_view bytes, int fg, int bg) const {
+    for (unsigned char byte : bytes) put(row, col++, byte, fg, bg);
+}
+
+void Painter::fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const {
+    for (int r = row; r < row + height; ++r) {
+        for (int c = col; c < col + width; ++c) put(r, c, glyph, fg, bg);
+    }
+}
+
+void Painter::frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const {
+    if (height < 2 || width < 2) return;
+    const FrameGlyphs& g = style == FrameStyle::Double ? kDoubleFrame : kSingleFrame;
+    int bottom = row + height - 1;
+    int right = col + width - 1;
+    for (int c = col + 1; c < right; ++c) {
+        put(row, c, g.horizontal, fg, bg);
+        put(bottom, c, g.horizontal, fg, bg);
+    }
+    for (int r = row + 1; r < bottom; ++r) {
+        put(r, col, g.vertical, fg, bg);
+        put(r, right, g.vertical, fg, bg);
+    }
+    put(row, col, g.topLeft, fg, bg);
+    put(row, right, g.topRight, fg, bg);
+    put(bottom, col, g.bottomLeft, fg, bg);
+    put(bottom, right, g.bottomRight, fg, bg);
+}
+
+void Painter::blit(const term::ScreenBuffer& source, int row, int col) const {
+    for (int r = 0; r < source.rows(); ++r) {
+        for (int c = 0; c < source.cols(); ++c) {
+            const term::Cell& cell = source.at(r, c);
+            put(row + r, col + c, cell.glyph, cell.fg, cell.bg);
+        }
+    }
+}
+
+void Painter::cursor(int row, int col) const {
+    int r = m_originRow + row;
+    int c = m_originCol + col;
+    if (m_clip.contains(r, c)) m_screen->setCursor(r, c, true);
+}
+
+}  // namespace krx::forms

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "services/terminal/screen_buffer.h"
+
+namespace krx::forms {
+
+struct Rect {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+
+    int bottom() const { return top + height; }  // one past the last row
+    int right() const { return left + width; }   // one past the last column
+    bool contains(int row, int col) const {
+        return row >= top && row < bottom() && col >= left && col < right();
+    }
+    Rect intersect(const Rect& other) const;
+};
+
+enum class FrameStyle { Single, Double };
+
+// Draws into the screen buffer through an origin and a clip rectangle, so a control
+// draws in its own coordinates and never spills outside its window.
+class Painter {
+public:
+    explicit Painter(term::ScreenBuffer& screen);
+
+    // A painter whose origin is (row, col) of this one, clipped to height x width there.
+    Painter area(int row, int col, int height, int width) const;
+
+    void put(int row, int col, std::uint8_t glyph, int fg, int bg) const;
+    void text(int row, int col, std::string_view bytes, int fg, int bg) const;
+    void fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const;
+    void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
+    // Copies a whole buffer to (row, col), clipped.
+    void blit(const term::ScreenBuffer& source, int row, int col) const;
+    // Puts the text cursor at (row, col) when that cell is visible through the clip.
+    void cursor(int row, int col) const;
+
+    int originRow() const { return m_originRow; }
+    int originCol() const { return m_originCol; }
+
+private:
+    term::ScreenBuffer* m_screen;
+    int m_originRow = 0;
+    int m_originCol = 0;
+    Rect m_clip;
+};
+
+}  // namespace krx::forms

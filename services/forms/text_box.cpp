@@ -1,0 +1,85 @@
+#include "services/forms/text_box.h"
+
+#include <algorithm>
+
+#include "services/forms/desktop.h"
+#include "services/forms/window_impl.h"
+
+namespace krx::forms {
+
+TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
+    : ControlImpl(owner, design), m_editor(design.multiLine) {
+    m_editor.setText(design.text);
+    resized();
+}
+
+bool TextBox::hasSetting(Setting setting) const {
+    if (setting == Setting::Text) return true;
+    if (setting == Setting::Caption) return false;
+    return ControlImpl::hasSetting(setting);
+}
+
+std::string TextBox::text() const { return m_editor.text(); }
+
+void TextBox::setText(std::string_view text) {
+    bool differs = text != m_editor.text();
+    m_editor.setText(text);
+    if (differs) fire(Event::Change);
+}
+
+Rect TextBox::inner() const {
+    Rect r{0, 0, height(), width()};
+    if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};
+    return r;
+}
+
+void TextBox::resized() {
+    Rect in = inner();
+    m_editor.setView(std::max(1, in.height), std::max(1, in.width));
+}
+
+void TextBox::draw(const Painter& painter, bool focused) const {
+    Rect in = inner();
+    if (in.top == 1) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
+    if (in.height <= 0 || in.width <= 0) return;
+    // Drawn apart and copied in, so the editor can never write past the inner area.
+    term::ScreenBuffer view(in.height, in.width);
+    m_editor.draw(view, 0, 0, foreColor(), backColor(), focused);
+    painter.blit(view, in.top, in.left);
+    if (focused && view.cursorVisible()) painter.cursor(in.top + view.cursorRow(), in.left + view.cursorCol());
+}
+
+bool TextBox::changed(TextEditor::Result result) {
+    if (result == TextEditor::Result::Ignored) return false;
+    if (result == TextEditor::Result::Changed) fire(Event::Change);
+    return true;
+}
+
+bool TextBox::key(const term::KeyEvent& key) {
+    return changed(m_editor.key(key, owner().desktop().clipboard()));
+}
+
+bool TextBox::paste(std::string_view bytes) { return changed(m_editor.paste(bytes)); }
+
+void TextBox::mouse(const term::MouseEvent& event, int row, int col) {
+    Rect in = inner();
+    if (in.height <= 0 || in.width <= 0) return;
+    int viewRow = std::clamp(row - in.top, 0, in.height - 1);
+    int viewCol = std::clamp(col - in.left, 0, in.width - 1);
+    bool inside = in.contains(row, col);
+    switch (event.action) {
+    case term::MouseAction::Press:
+    case term::MouseAction::DoubleClick:
+        if (!inside) return;
+        break;
+    case term::MouseAction::WheelUp:
+    case term::MouseAction::WheelDown:
+        if (!inside) return;
+        break;
+    default:
+        break;
+    }
+    changed(m_editor.mouse(event, viewRow, viewCol));
+}
+
+}  // namespace krx::forms

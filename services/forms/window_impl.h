@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/forms/control_impl.h"
+#include "services/forms/forms.h"
+#include "services/forms/menu_entry.h"
+#include "services/forms/painter.h"
+
+namespace krx::forms {
+
+class Desktop;
+
+// A menu title and its drop-down items, all of them named controls of the window.
+struct MenuTitle {
+    MenuEntry* title = nullptr;
+    std::vector<MenuEntry*> items;
+};
+
+// A loaded window: its controls built from the design, its event procedures, its
+// geometry and where its focus stands. Focus moves and visibility go through the
+// desktop, which knows the other windows.
+class WindowImpl final : public Window {
+public:
+    WindowImpl(Desktop& desktop, const WindowDesign& design);
+    ~WindowImpl() override;
+
+    const std::string& name() const override { return m_name; }
+    Control& control(std::string_view name) override;
+
+    void on(std::string_view control, Event event, std::function<void()> procedure) override;
+    void onWindow(Event event, std::function<void()> procedure) override;
+    void onUnload(std::function<void(int& cancel)> procedure) override;
+
+    void show() override;
+    void hide() override;
+    bool visible() const override { return m_visible; }
+
+    std::string caption() const override { return m_caption; }
+    void setCaption(std::string_view caption) override { m_caption = caption; }
+    int top() const override { return m_top; }
+    int left() const override { return m_left; }
+    int height() const override { return m_height; }
+    int width() const override { return m_width; }
+    void setTop(int top) override { m_top = top; }
+    void setLeft(int left) override { m_left = left; }
+    void setHeight(int height) override;
+    void setWidth(int width) override;
+
+    Value property(std::string_view setting) const override;
+    void setProperty(std::string_view setting, const Value& value) override;
+
+    Desktop& desktop() const { return *m_desktop; }
+
+    // Runs the procedure bound to this event, if any. A procedure may unload the
+    // window; the window object then lives on until the event is fully handled.
+    void fire(const Control& control, Event event);
+    void fireWindow(Event event);
+    // Runs the unload procedure and returns the cancel flag it left.
+    int fireUnload();
+
+    void setShown(bool visible) { m_visible = visible; }
+    bool discarded() const { return m_discarded; }
+    void markDiscarded() { m_discarded = true; }
+    bool unloading() const { return m_unloading; }
+    void setUnloading(bool unloading) { m_unloading = unloading; }
+
+    // The control holding the focus inside this window, or the one that will get it
+    // back when the window is active again; null when the window itself holds it.
+    ControlImpl* focused() const { return m_focused; }
+    void setFocused(ControlImpl* control) { m_focused = control; }
+    // Where the focus goes when the window is shown or activated.
+    ControlImpl* focusTarget() const;
+    ControlImpl* nextInTabOrder(bool backwards) const;
+    void focusControl(ControlImpl* control);
+    void controlStateChanged(ControlImpl& control);
+
+    Rect screenRect() const { return Rect{m_top, m_left, m_height, m_width}; }
+    bool framed() const { return m_border != 0; }
+    bool hasMenu() const { return !m_menu.empty(); }
+    // The client area in screen coordinates: inside the border, below the menu bar.
+    Rect clientRect() const;
+    int menuBarRow() const { return m_top + (framed() ? 1 : 0); }
+    bool onCloseControl(int row, int col) const;
+    std::vector<MenuTitle>& menu() { return m_menu; }
+    const std::vector<MenuTitle>& menu() const { return m_menu; }
+    const std::vector<std::unique_ptr<ControlImpl>>& controls() const { return m_controls; }
+
+    void draw(term::ScreenBuffer& screen) const;
+    // The topmost visible control at a screen position, or null.
+    ControlImpl* controlAt(int row, int col) const;
+    Painter clientPainter(term::ScreenBuffer& screen) const;
+    // The painter whose origin is the control's top left cell.
+    Painter controlPainter(term::ScreenBuffer& screen, const ControlImpl& control) const;
+
+private:
+    Desktop* m_desktop;
+    std::string m_name;
+    std::string m_caption;
+    int m_top, m_left, m_height, m_width;
+    int m_fg, m_bg;
+    int m_border;
+    bool m_visible = false;
+    bool m_discarded = false;
+    bool m_unloading = false;
+    std::vector<std::unique_ptr<ControlImpl>> m_controls;
+    std::vector<std::unique_ptr<MenuEntry>> m_menuEntries;
+    std::vector<MenuTitle> m_menu;
+    ControlImpl* m_focused = nullptr;
+
+    std::map<std::pair<std::string, Event>, std::function<void()>> m_procedures;
+    std::map<Event, std::function<void()>> m_windowProcedures;
+    std::function<void(int&)> m_unloadProcedure;
+};
+
+}  // namespace krx::forms

@@ -1,0 +1,117 @@
+#include "services/settings/settings.h"
+
+#include "services/dos/runtime_error.h"
+#include "services/settings/number_reading.h"
+#include "services/settings/print_form.h"
+
+namespace krx::settings {
+
+namespace {
+
+constexpr std::string_view kFileName = "krx.cfg";
+constexpr int kFileNotFound = 53;
+constexpr std::size_t kBlock = 128;
+// Four numbers need a few bytes; a settings name bound to an endless device (a link to
+// /dev/zero) must not keep the reading going, so only this much is looked at.
+constexpr std::size_t kMostBytesRead = 64 * 1024;
+
+// The bytes of krx.cfg, or nothing when there is no such file.
+std::optional<std::string> readSettingsBytes(dos::FileSystem& files) {
+    int handle = 0;
+    try {
+        handle = files.openRead(kFileName);
+    } catch (const dos::RuntimeError& error) {
+        if (error.number() != kFileNotFound) throw;
+        return std::nullopt;
+    }
+    std::string bytes;
+    try {
+        while (bytes.size() < kMostBytesRead) {
+            std::string block = files.read(handle, kBlock);
+            bytes += block;
+            if (block.size() < kBlock) break;
+        }
+    } catch (...) {
+        files.closeAll();
+        throw;
+    }
+    files.closeAll();
+    return bytes;
+}
+
+bool setColour(void (ColorTarget::*setter)(int), ColorTarget& box, std::optional<int> colour) {
+    if (!colour) return false;
+    try {
+        (box.*setter)(*colour);
+    } catch (const dos::RuntimeError&) {
+        return false;
+    }
+    return true;
+}
+
+bool setFlag(float& flag, std::optional<float> value) {
+    if (!value) return false;
+    flag = *value;
+    return true;
+}
+
+// Takes the values in file order, each at once; false at the first one that fails.
+bool applySettings(const SettingsFile& file, ColorTarget& box, Flags& flags) {
+    return setColour(&ColorTarget::setForeColor, box, file.foreColor) &&
+           setColour(&ColorTarget::setBackColor, box, file.backColor) &&
+           setFlag(flags.PromptFlag, file.promptFlag) && setFlag(flags.SoundFlag, file.soundFlag);
+}
+
+}  // namespace
+
+SettingsFile parseSettings(std::string_view bytes) {
+    SettingsFile file;
+    std::size_t position = 0;
+    std::optional<std::string_view> field = readField(bytes, position);
+    if (field) file.foreColor = wholeValue(*field);
+    if (!file.foreColor) return file;
+    field = readField(bytes, position);
+    if (field) file.backColor = wholeValue(*field);
+    if (!file.backColor) return file;
+    field = readField(bytes, position);
+    if (field) file.promptFlag = singleValue(*field);
+    if (!file.promptFlag) return file;
+    field = readField(bytes, position);
+    if (field) file.soundFlag = singleValue(*field);
+    return file;
+}
+
+std::string settingsText(int foreColor, int backColor, const Flags& flags) {
+    constexpr std::string_view kLineEnd = " \r\n";
+    std::string text;
+    text += printForm(foreColor);
+    text += kLineEnd;
+    text += printForm(backColor);
+    text += kLineEnd;
+    text += printFormSingle(flags.PromptFlag);
+    text += kLineEnd;
+    text += printFormSingle(flags.SoundFlag);
+    text += kLineEnd;
+    return text;
+}
+
+void ReadSettings(dos::FileSystem& files, ColorTarget& box, Flags& flags) {
+    std::optional<std::string> bytes = readSettingsBytes(files);
+    if (!bytes) {
+        WriteSettings(files, box, flags);
+        bytes = readSettingsBytes(files);
+        // Written but still not there: report it rather than go round again.
+        if (!bytes) dos::raise(kFileNotFound);
+    }
+    if (!applySettings(parseSettings(*bytes), box, flags)) WriteSettings(files, box, flags);
+}
+
+void WriteSettings(dos::FileSystem& files, const ColorTarget& box, const Flags& flags) {
+    writeSettingsFile(files, box.foreColor(), box.backColor(), flags);
+}
+
+void writeSettingsFile(dos::FileSystem& files, int foreColor, int backColor, const Flags& flags) {
+    files.replaceFile(kFileName, settingsText(foreColor, backColor, flags));
+}
+
+}  // namespace krx::settings

@@ -1,0 +1,117 @@
+#include "services/sound/player.h"
+
+#include <chrono>
+#include <string>
+
+namespace krx::sound {
+
+// The player thread's pacer: waits on the player's condition variable, so stop() cuts
+// a wait short.
+class Player::Clock final : public Pacer {
+public:
+    explicit Clock(Player& player) : m_player(player) {}
+
+    bool wait(double ms) override {
+        const auto now = Time::clock::now();
+        // Lateness of a few ms is made up by the next sounds; after a break the timeline
+        // starts afresh.
+        if (now - m_deadline > std::chrono::milliseconds(50)) m_deadline = now;
+        m_deadline += span(ms);
+        return waitUntil(m_deadline);
+    }
+
+    bool pause(double ms) override { return waitUntil(Time::clock::now() + span(ms)); }
+
+    bool stopping() const override {
+        std::lock_guard lock(m_player.m_mutex);
+        return stoppingLocked();
+    }
+
+private:
+    using Time = std::chrono::steady_clock::time_point;
+
+    static Time::duration span(double ms) {
+        return std::chrono::duration_cast<Time::duration>(std::chrono::duration<double, std::milli>(ms));
+    }
+
+    bool waitUntil(Time until) {
+        std::unique_lock lock(m_player.m_mutex);
+        return !m_player.m_changed.wait_until(lock, until, [this] { return stoppingLocked(); });
+    }
+
+    bool stoppingLocked() const { return m_player.m_interrupt || silencedForGood(); }
+
+    Player& m_player;
+    Time m_deadline;
+};
+
+Player::Player(std::unique_ptr<Output> output, TraceLine trace)
+    : m_output(std::move(output)), m_trace(std::move(trace)), m_thread([this] { run(); }) {}
+
+Player::~Player() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        m_interrupt = true;
+        m_finished += m_queue.size();
+        m_queue.clear();
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void Player::trace(std::string_view line) const {
+    if (m_trace) m_trace(line);
+}
+
+void Player::play(std::string_view tune) {
+    trace("play " + std::string(tune));
+    PlayState state = m_state;
+    const std::vector<Sound> sounds = interpret(tune, state);
+    m_state = state;
+    for (const Sound& sound : sounds) trace(describe(sound));
+    m_output->handOver(sounds);
+
+    std::unique_lock lock(m_mutex);
+    m_queue.insert(m_queue.end(), sounds.begin(), sounds.end());
+    m_queued += sounds.size();
+    const std::uint64_t last = m_queued;
+    m_changed.notify_all();
+    if (!m_state.background) m_changed.wait(lock, [&] { return m_finished >= last; });
+}
+
+void Player::stop() {
+    std::unique_lock lock(m_mutex);
+    m_finished += m_queue.size();
+    m_queue.clear();
+    if (!m_busy) return;
+    m_interrupt = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return !m_busy; });
+}
+
+void Player::run() {
+    Clock clock(*this);
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+        if (m_quit) return;
+        const Sound sound = m_queue.front();
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        m_output->play(sound, clock);
+        lock.lock();
+        if (m_queue.empty() && !m_interrupt) {
+            lock.unlock();
+            m_output->settle(clock);
+            lock.lock();
+        }
+        ++m_finished;
+        m_busy = false;
+        m_interrupt = false;
+        m_changed.notify_all();
+    }
+}
+
+}  // namespace krx::sound

@@ -1,0 +1,77 @@
+#include "services/sound/wav_output.h"
+
+#include <array>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+namespace krx::sound {
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = 44;
+constexpr std::streamoff kRiffSizeAt = 4;
+constexpr std::streamoff kDataSizeAt = 40;
+
+void putLittleEndian(std::vector<char>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void putText(std::vector<char>& out, const char (&text)[5]) { out.insert(out.end(), text, text + 4); }
+
+std::vector<char> header(std::uint32_t dataBytes) {
+    std::vector<char> out;
+    putText(out, "RIFF");
+    putLittleEndian(out, kHeaderBytes - 8 + dataBytes, 4);
+    putText(out, "WAVE");
+    putText(out, "fmt ");
+    putLittleEndian(out, 16, 4);
+    putLittleEndian(out, 1, 2);  // PCM
+    putLittleEndian(out, 1, 2);  // mono
+    putLittleEndian(out, WavOutput::kSampleRate, 4);
+    putLittleEndian(out, WavOutput::kSampleRate * 2, 4);
+    putLittleEndian(out, 2, 2);
+    putLittleEndian(out, 16, 2);
+    putText(out, "data");
+    putLittleEndian(out, dataBytes, 4);
+    return out;
+}
+
+}  // namespace
+
+WavOutput::WavOutput(std::string path) : m_path(std::move(path)) {
+    std::ofstream file(m_path, std::ios::binary | std::ios::trunc);
+    const std::vector<char> empty = header(0);
+    file.write(empty.data(), static_cast<std::streamsize>(empty.size()));
+    m_writable = file.good();
+}
+
+void WavOutput::handOver(std::span<const Sound> tune) {
+    if (!m_writable) return;
+    std::vector<char> bytes;
+    std::array<std::int16_t, 1024> block{};
+    for (const Sound& sound : tune) {
+        m_wave.begin(sound);
+        while (const std::size_t n = m_wave.fill(block)) {
+            for (std::size_t i = 0; i < n; ++i) {
+                putLittleEndian(bytes, static_cast<std::uint16_t>(block[i]), 2);
+            }
+        }
+    }
+    constexpr std::uint32_t kMaxData = std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;
+    if (bytes.size() > kMaxData - m_dataBytes) return;
+
+    std::fstream file(m_path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(kHeaderBytes + m_dataBytes);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::vector<char> updated = header(m_dataBytes + static_cast<std::uint32_t>(bytes.size()));
+    file.seekp(kRiffSizeAt);
+    file.write(updated.data() + kRiffSizeAt, 4);
+    file.seekp(kDataSizeAt);
+    file.write(updated.data() + kDataSizeAt, 4);
+    if (file.good()) m_dataBytes += static_cast<std::uint32_t>(bytes.size());
+}
+
+void WavOutput::play(const Sound& sound, Pacer& pacer) { pacer.wait(sound.ms); }
+
+}  // namespace krx::sound

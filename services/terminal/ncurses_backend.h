@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "services/terminal/backend.h"
+
+namespace krx::term {
+
+// Drives the real terminal on standard input and output through ncursesw.
+//
+// The 80 x 25 buffer is drawn at the terminal's top left: a larger terminal shows it
+// unchanged with the rest cleared, a smaller one shows the part that fits and shifts it
+// to keep the buffer's cursor in view. Every byte is drawn as its code page 437 glyph
+// (an ASCII stand-in when the locale is not UTF-8), so no byte reaches the terminal as
+// a control character. Input bytes are decoded by InputDecoder, with the keys of the
+// terminal's description added.
+//
+// Constructing it installs TerminalSignals; release() or the destructor hands the
+// terminal back as it was found.
+class NcursesBackend final : public Backend {
+public:
+    struct Options {
+        // Mouse reports (press, release, drag, wheel) on; off leaves the terminal's own
+        // selection to the user.
+        bool mouse = true;
+        // The terminal sends Alt+letter with the high bit set (xterm's eightBitInput);
+        // only for terminals that cannot send ESC first.
+        bool eightBitMeta = false;
+    };
+
+    // Throws std::runtime_error when standard input and output are not a usable terminal.
+    NcursesBackend();
+    explicit NcursesBackend(Options options);
+    ~NcursesBackend() override;
+    NcursesBackend(const NcursesBackend&) = delete;
+    NcursesBackend& operator=(const NcursesBackend&) = delete;
+
+    void present(const ScreenBuffer& screen) override;
+    InputEvent next() override;
+    void release() override;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace krx::term

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace krx::term {
+
+// The program's last word before a fatal signal ends it: rescue the text, silence the
+// sound. It runs inside a signal handler, so it may only make async-signal-safe calls
+// (open, write, close, ...). Null, the default, means nothing to do.
+using EmergencyHook = void (*)(int signal);
+void setEmergencyHook(EmergencyHook hook);
+
+struct Wakeups {
+    bool resized = false;
+    bool continued = false;
+};
+
+// While one of these lives, the terminal is restored on every way out by a signal:
+// HUP, TERM, INT, QUIT and the crash signals call the emergency hook, write the
+// prebuilt restore bytes, put back the saved terminal settings and then die of the
+// same signal with its default action (exit status 128 + signal). A normal exit()
+// restores the same way. SIGTSTP from outside restores the terminal and stops; SIGCONT
+// and SIGWINCH are reported through wakeFd() for the main loop to handle. One at a time.
+class TerminalSignals {
+public:
+    // outFd receives the restore bytes; ttyFd gets the saved settings back.
+    TerminalSignals(int outFd, int ttyFd, const termios& saved, std::string_view restore);
+    ~TerminalSignals();
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+    // Replaces the restore bytes, for a terminal whose description was read later.
+    void setRestore(std::string_view restore);
+
+    // Readable when takeWakeups() has something to report.
+    int wakeFd() const;
+    Wakeups takeWakeups();
+};
+
+}  // namespace krx::term

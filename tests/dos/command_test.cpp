@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "services/dos/command_interpreter.h"
+#include "services/dos/command_tail.h"
+#include "services/dos/error_report.h"
+#include "services/dos/startup_error.h"
+#include "services/dos/trace.h"
+#include "tests/dos/temp_drive.h"
+
+namespace krx::dos {
+namespace {
+
+TEST(CommandTail, JoinsTheArgumentsWithSingleBlanks) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"krx"},
+        {"krx", "msg.txt"},
+        {"krx", "c:\\mail\\msg.txt", "/x"},
+        {"krx", "  two", "", "words  "},
+    };
+    const std::string expected[] = {"", "msg.txt", "c:\\mail\\msg.txt /x", "  two  words  "};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::vector<char*> argv;
+        for (const std::string& arg : cases[i]) argv.push_back(const_cast<char*>(arg.c_str()));
+        EXPECT_EQ(commandTail(static_cast<int>(argv.size()), argv.data()), expected[i]);
+    }
+}
+
+TEST(CommandTail, NameDropsLeadingBlanksAndUpperCasesAToZOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"  msg.txt", "MSG.TXT"},
+        {"c:\\mail\\msg.txt /x", "C:\\MAIL\\MSG.TXT /X"},
+        {"\tmsg.txt", "\tMSG.TXT"},
+        {"msg.txt  ", "MSG.TXT  "},
+        {"caf\xe9 \x82t\xe9", "CAF\xe9 \x82T\xe9"},
+        {"\xc3\xa4z", "\xc3\xa4Z"},
+    };
+    for (const auto& [tail, name] : cases) EXPECT_EQ(commandLineName(tail), name) << tail;
+}
+
+class WithTrace : public ::testing::Test {
+protected:
+    std::string tracePath() const { return (dir.path() / "trace.log").native(); }
+    std::string traced() const { return dir.exists("trace.log") ? dir.readFile("trace.log") : ""; }
+
+    test::TempDir dir;
+};
+
+// The bytes a command prints, taken from a pipe.
+std::string runCommand(Trace& trace, std::string_view command, std::vector<std::string>& events) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "no pipe";
+    CommandInterpreter shell(trace, [&] { events.push_back("released"); }, pipeEnds[1]);
+    shell.run(command);
+    ::close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    return output;
+}
+
+TEST_F(WithTrace, CommandInterpreterPrintsTheScreenCommandsOnly) {
+    const std::string clear = "\x1b[H\x1b[2J";
+    const std::string bad = "Bad command or file name\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"CLS", clear},
+        {"cls", clear},
+        {"  Cls  ", clear},
+        {"mode co80", "\x1b[0m" + clear},
+        {"MODE CO80", "\x1b[0m" + clear},
+        {"mode   Co80 ", "\x1b[0m" + clear},
+        {"mode\tco80", "\x1b[0m" + clear},
+        {"mode co40", bad},
+        {"mode", bad},
+        {"clsx", bad},
+        {"echo hi; rm -rf x", bad},
+        {"$(touch pwned)", bad},
+        {"", bad},
+    };
+    Trace trace(tracePath());
+    std::string expectedTrace;
+    for (const auto& [command, output] : cases) {
+        std::vector<std::string> events;
+        EXPECT_EQ(runCommand(trace, command, events), output) << command;
+        EXPECT_EQ(events, std::vector<std::string>{"released"});
+        expectedTrace += "shell " + command + "\n";
+    }
+    EXPECT_EQ(traced(), expectedTrace);
+    EXPECT_FALSE(dir.exists("pwned"));
+}
+
+TEST_F(WithTrace, TerminalIsReleasedBeforeTheCommandPrints) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    Trace trace(tracePath());
+    bool emptyWhenReleased = false;
+    CommandInterpreter shell(trace, [&] {
+        char byte;
+        emptyWhenReleased = ::read(pipeEnds[0], &byte, 1) < 0 && traced() == "shell CLS\n";
+    }, pipeEnds[1]);
+    shell.run("CLS");
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_TRUE(emptyWhenReleased);
+}
+
+TEST_F(WithTrace, TraceAppendsWholeLinesFromManyThreads) {
+    dir.writeFile("trace.log", "earlier\n");
+    Trace trace(tracePath());
+    EXPECT_TRUE(trace.enabled());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&trace, t] {
+            for (int i = 0; i < 50; ++i) trace.line("tone " + std::to_string(t) + " " + std::to_string(i));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    trace.lineFromSignal("exit 255");
+    std::string log = traced();
+    EXPECT_EQ(log.substr(0, 8), "earlier\n");
+    EXPECT_EQ(log.substr(log.size() - 9), "exit 255\n");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 200 + 1);
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_NE(log.find("\ntone " + std::to_string(t) + " 49\n"), std::string::npos);
+    }
+}
+
+TEST_F(WithTrace, EmptyPathTurnsTheTraceOff) {
+    Trace off;
+    EXPECT_FALSE(off.enabled());
+    off.line("play X");
+    off.lineFromSignal("exit 0");
+    EXPECT_EQ(traced(), "");
+    EXPECT_THROW(Trace(std::string(5000, 'x')), StartupError);
+}
+
+TEST_F(WithTrace, RuntimeErrorReportIsOneLineAndStatus255) {
+    int fd = ::open((dir.path() / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(reportRuntimeError(RuntimeError(76), fd), 255);
+    EXPECT_EQ(reportRuntimeError(RuntimeError(61), " (text rescued in X)", fd), 255);
+    ::close(fd);
+    EXPECT_EQ(dir.readFile("stderr"),
+              "krx: run-time error 76: Path not found\n"
+              "krx: run-time error 61: Disk full (text rescued in X)\n");
+}
+
+}  // namespace
+}  // namespace krx::dos

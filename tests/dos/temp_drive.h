@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/dos/file_system.h"
+
+namespace krx::test {
+
+// A fresh host directory, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path makeDirectory(std::string_view relative) const;
+    void writeFile(std::string_view relative, std::string_view bytes) const;
+    std::string readFile(std::string_view relative) const;
+    bool exists(std::string_view relative) const;
+    // For a test that runs part of itself as another user.
+    void openToEveryone() const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The file services with drive C mapped to root and the working directory given.
+dos::FileSystem fileSystemOn(const std::filesystem::path& root,
+                             const std::filesystem::path& workingDirectory);
+
+// The run-time error number that call raises, or 0 when it raises none.
+int errorNumberOf(const std::function<void()>& call);
+
+// Runs body where permission bits bind: directly for an ordinary user, in a child
+// process switched to the unprivileged "nobody" ids when running as root. body returns
+// "" on success or what went wrong. Nothing when the ids cannot be switched.
+std::optional<std::string> runWithoutPrivileges(const std::function<std::string()>& body);
+
+}  // namespace krx::test

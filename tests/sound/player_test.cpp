@@ -1,0 +1,130 @@
+#include "services/sound/player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "tests/sound/fake_output.h"
+
+namespace krx::sound {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Fixture {
+    explicit Fixture(bool open)
+        : gate(open), player(std::make_unique<FakeOutput>(gate), [this](std::string_view line) {
+              trace.emplace_back(line);
+          }) {}
+
+    Gate gate;
+    std::vector<std::string> trace;
+    Player player;
+};
+
+TEST(Player, BackgroundReturnsBeforeItsTuneHasSounded) {
+    Fixture f(false);
+    f.player.play("MBL8CD");
+    EXPECT_TRUE(f.gate.played().empty());
+    EXPECT_EQ(f.gate.handedOver(), std::vector<std::size_t>{4});
+    f.gate.allow(4);
+    ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.played == 4; }));
+    EXPECT_EQ(f.gate.played(),
+              (std::vector<std::string>{"tone 523 219", "rest 31", "tone 587 219", "rest 31"}));
+}
+
+TEST(Player, ForegroundWaitsUntilItAndEverythingBeforeItHaveSounded) {
+    Fixture f(false);
+    f.player.play("MBCD");
+    auto foreground = std::async(std::launch::async, [&] { f.player.play("MFE"); });
+    f.gate.allow(5);
+    ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.played == 5; }));
+    EXPECT_EQ(foreground.wait_for(50ms), std::future_status::timeout);
+    f.gate.allow(1);
+    foreground.get();
+    EXPECT_EQ(f.gate.played().size(), 6u);
+}
+
+TEST(Player, ForegroundReturnsAfterItsLastSound) {
+    Fixture f(true);
+    f.player.play("MBCDEFG");
+    f.player.play("MFAB");
+    EXPECT_EQ(f.gate.played().size(), 14u);
+}
+
+TEST(Player, StopSilencesAndDropsTheQueue) {
+    Fixture f(false);
+    f.player.play("MBCDEFG");
+    ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.entered == 1; }));
+    f.player.stop();
+    EXPECT_EQ(f.gate.counts().interrupted, 1);
+    f.player.stop();
+    f.gate.allow(2);
+    f.player.play("MFA");
+    EXPECT_EQ(f.gate.played(), (std::vector<std::string>{"tone 880 438", "rest 63"}));
+}
+
+TEST(Player, DestructorStopsASoundingTune) {
+    Gate gate(false);
+    {
+        Player player(std::make_unique<FakeOutput>(gate), {});
+        player.play("MBL1CDEFGAB");
+        ASSERT_TRUE(gate.waitFor([](const Gate::Counts& c) { return c.entered == 1; }));
+    }
+    EXPECT_EQ(gate.counts().interrupted, 1);
+    EXPECT_TRUE(gate.played().empty());
+}
+
+TEST(Player, TracesEachTuneAtHandOverAndCarriesSettingsOver) {
+    Fixture f(false);
+    f.player.play("MBMSL16O4<GA>CC<A>CDP16<GA>CC<A>C<EP16GA>C<L8A");
+    EXPECT_EQ(f.player.state().octave, 3);
+    f.trace.clear();
+    auto leave = std::async(std::launch::async, [&] { f.player.play("mfl32msgc"); });
+    f.gate.allow(1000);
+    leave.get();
+    EXPECT_EQ(f.trace, (std::vector<std::string>{"play mfl32msgc", "tone 392 47", "rest 16", "tone 262 47",
+                                                 "rest 16"}));
+}
+
+TEST(Player, LegatoTracesNoZeroRest) {
+    Fixture f(true);
+    f.player.play("MLL8C P8");
+    EXPECT_EQ(f.trace, (std::vector<std::string>{"play MLL8C P8", "tone 523 250", "rest 250"}));
+}
+
+TEST(Player, BadTuneIsTracedThenRejectedUnheard) {
+    Fixture f(true);
+    f.player.play("MBO2");
+    EXPECT_THROW(f.player.play("O3L8Q"), TuneError);
+    EXPECT_EQ(f.trace, (std::vector<std::string>{"play MBO2", "play O3L8Q"}));
+    EXPECT_EQ(f.player.state(), (PlayState{2, 4, 120, Articulation::Normal, true}));
+    EXPECT_TRUE(f.gate.handedOver() == std::vector<std::size_t>{0});
+    EXPECT_TRUE(f.gate.played().empty());
+}
+
+TEST(Player, WithoutATraceStillPlays) {
+    Gate gate(true);
+    Player player(std::make_unique<FakeOutput>(gate), {});
+    player.play("C");
+    EXPECT_EQ(gate.played().size(), 2u);
+}
+
+TEST(Player, SilentOutputStillTakesTheTunesTime) {
+    Player player(openOutput("none"), {});
+    const auto start = std::chrono::steady_clock::now();
+    player.play("T120L8CC");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+}
+
+TEST(Player, EverySettingGivesAnOutput) {
+    for (const char* setting : {"", "auto", "AUTO", "none", "alsa", "pcspkr", "nonsense", "wav:"}) {
+        EXPECT_NE(openOutput(setting), nullptr) << setting;
+    }
+}
+
+}  // namespace
+}  // namespace krx::sound
