@@ -29,7 +29,9 @@ using namespace krx::bench;
 using std::chrono::milliseconds;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileBytes = 32000;
+// The session adds 2,200 bytes (typing, and CR LF for each Enter); the text must stay
+// within krx's limit of 32,767 bytes, or krx would refuse part of the session.
+constexpr std::size_t kFileBytes = 30000;
 constexpr const char* kFileName = "msg.txt";
 // Sound off, so no cue holds up start or leaving; it also spares krx writing the file.
 constexpr const char* kKrxSettings = " 7 \r\n 8 \r\n 0 \r\n 0 \r\n";
