@@ -48,6 +48,7 @@ PtyChild::PtyChild(const Options& options) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.cols);
+    if (!options.transcript.empty()) m_transcript.open(options.transcript, std::ios::binary);
     m_started = Clock::now();
     m_lastByte = m_started;
     m_pid = forkpty(&m_master, nullptr, nullptr, &size);
@@ -78,6 +79,7 @@ PtyChild::Read PtyChild::readFor(milliseconds wait) {
     m_outputBytes += got;
     const std::string_view bytes(buffer, static_cast<std::size_t>(got));
     if (m_keepFrame) m_frame += bytes;
+    if (m_transcript.is_open()) m_transcript.write(buffer, got);
     scanModes(bytes);
     return Read::Data;
 }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ public:
         std::string directory;                 // the child's working directory
         int rows = 25;
         int cols = 80;
+        std::string transcript;  // when set, every byte the child writes is kept there
     };
 
     explicit PtyChild(const Options& options);
@@ -73,6 +75,7 @@ private:
     bool m_keepFrame = true;
     bool m_applicationCursor = false;
     std::string m_modeTail;  // an unfinished control sequence from the last read
+    std::ofstream m_transcript;
 };
 
 }  // namespace krx::bench

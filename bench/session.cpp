@@ -208,7 +208,9 @@ Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const 
     }
 
     Run run;
-    PtyChild child({argv, childEnvironment(directory.path()), directory.path(), 25, 80});
+    const std::string transcript = config.keepDirectory.empty()
+        ? std::string() : config.keepDirectory + "/output." + editor.name + "." + label;
+    PtyChild child({argv, childEnvironment(directory.path()), directory.path(), 25, 80, transcript});
     Clock::time_point frame;
     if (!child.waitForFrame(firstLine(message), timing.frameQuiet, timing.frameTimeout, frame)) {
         run.error = "ended or timed out before a frame showing the file's first line";
@@ -310,8 +312,8 @@ void usage(std::ostream& out) {
            "\\e Esc, \\r, \\t, \\s blank, \\xHH, ^X Ctrl+X. Presets: krx '\\ef x', nano '^S ^X',\n"
            "ne '\\ex'.\n"
            "--callgrind counts instructions with valgrind instead of timing (1 round unless\n"
-           "--rounds). --keep DIR keeps each run's saved file there, and the callgrind\n"
-           "outputs for callgrind_annotate.\n";
+           "--rounds). --keep DIR keeps there each run's saved file, all it wrote to the\n"
+           "terminal, and the callgrind outputs (see bench/annotate).\n";
 }
 
 Config parseArguments(int argc, char** argv) {
