@@ -2,282 +2,51 @@
 // cost: time to the first frame, CPU and terminal output per keystroke, peak memory, or
 // instructions per keystroke under callgrind. Other editors run the same session in
 // alternating rounds for comparison. It prints figures and never judges them.
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+//
+// How the figures are taken:
+// - Each run starts the editor afresh in a new directory on a 30,000-byte mail text with
+//   CR LF line ends, in an 80 x 25 pseudo-terminal with TERM=xterm-256color.
+// - First frame: the output holds the file's first line, and then the editor has written
+//   nothing for 100 ms and is asleep (blocked, waiting for a key). Startup is the time
+//   from the fork to the last byte before that quiet spell.
+// - Each step of the session (a burst of typed text, or one key) is written at once; the
+//   next one waits until the editor has answered, gone quiet for 10 ms and is asleep.
+// - A baseline run starts the editor and saves and quits at once. CPU (user + system,
+//   from wait4), bytes written to the terminal and, under callgrind, instructions are
+//   session minus baseline, divided by the session's keystrokes. Peak RSS is the
+//   session run's ru_maxrss.
+// - Rounds alternate the editors; the figures are medians over the rounds.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/editor_run.h"
 #include "bench/editor_spec.h"
 #include "bench/mail_text.h"
-#include "bench/pty_child.h"
+#include "bench/session_keys.h"
 
 namespace {
 
 using namespace krx::bench;
-using std::chrono::milliseconds;
 namespace fs = std::filesystem;
 
 // The session adds 2,200 bytes (typing, and CR LF for each Enter); the text must stay
 // within krx's limit of 32,767 bytes, or krx would refuse part of the session.
 constexpr std::size_t kFileBytes = 30000;
-constexpr const char* kFileName = "msg.txt";
-// Sound off, so no cue holds up start or leaving; it also spares krx writing the file.
-constexpr const char* kKrxSettings = " 7 \r\n 8 \r\n 0 \r\n 0 \r\n";
-
-enum class Key { Text, Up, Down, Left, Right, Enter };
-
-struct Step {
-    Key key;
-    std::string text;
-};
-
-// Twenty rounds of: open a line, type two lines of 50 characters, walk down the text and
-// along a line, break two more lines. 2,000 typed characters in 40 bursts, 500 arrows,
-// 100 Enters. Lines stay under 76 columns, so no editor has to scroll sideways.
-std::vector<Step> sessionSteps() {
-    MailText words(7);
-    std::vector<Step> steps;
-    auto keys = [&steps](Key key, int count) {
-        for (int i = 0; i < count; ++i) steps.push_back({key, {}});
-    };
-    for (int round = 0; round < 20; ++round) {
-        keys(Key::Enter, 1);
-        keys(Key::Up, 1);
-        steps.push_back({Key::Text, words.phrase(50)});
-        keys(Key::Enter, 1);
-        steps.push_back({Key::Text, words.phrase(50)});
-        keys(Key::Enter, 1);
-        keys(Key::Down, 10);
-        keys(Key::Right, 6);
-        keys(Key::Left, 6);
-        keys(Key::Enter, 1);
-        keys(Key::Down, 2);
-        keys(Key::Enter, 1);
-    }
-    return steps;
-}
-
-std::size_t keystrokes(const std::vector<Step>& steps) {
-    std::size_t count = 0;
-    for (const auto& step : steps) count += step.key == Key::Text ? step.text.size() : 1;
-    return count;
-}
-
-// What an xterm sends for the key, with cursor keys in the mode the child asked for.
-std::string keyBytes(const Step& step, bool applicationCursor) {
-    const std::string prefix = applicationCursor ? "\x1bO" : "\x1b[";
-    switch (step.key) {
-    case Key::Text: return step.text;
-    case Key::Up: return prefix + "A";
-    case Key::Down: return prefix + "B";
-    case Key::Right: return prefix + "C";
-    case Key::Left: return prefix + "D";
-    case Key::Enter: return "\r";
-    }
-    return {};
-}
-
-enum class Measure { Time, Instructions };
-
-struct Timing {
-    milliseconds frameQuiet;
-    milliseconds frameTimeout;
-    milliseconds quiet;
-    milliseconds firstOutput;
-    milliseconds finish;
-};
-
-// Under valgrind everything runs some fifty times slower.
-Timing timingFor(Measure measure) {
-    if (measure == Measure::Instructions) {
-        return {milliseconds(500), milliseconds(120000), milliseconds(50), milliseconds(5000),
-                milliseconds(120000)};
-    }
-    return {milliseconds(100), milliseconds(10000), milliseconds(10), milliseconds(500),
-            milliseconds(10000)};
-}
 
 struct Config {
     std::vector<EditorSpec> editors;  // the first is the one under test
     int rounds = 0;
-    Measure measure = Measure::Time;
-    std::string keepDirectory;
+    RunOptions run;
     bool verbose = false;
 };
-
-struct Run {
-    std::string error;
-    double startupMs = 0;
-    ChildUsage usage;
-    long outputBytes = 0;
-    long savedBytes = -1;
-    double instructions = 0;
-};
-
-class TempDirectory {
-public:
-    TempDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/krx-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-        m_path = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string firstLine(const std::string& text) {
-    return text.substr(0, text.find("\r\n"));
-}
-
-// The total of instructions executed that callgrind writes at the end of its output.
-double callgrindTotal(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    double summary = -1;
-    while (std::getline(in, line)) {
-        if (line.rfind("totals:", 0) == 0) return std::stod(line.substr(7));
-        if (line.rfind("summary:", 0) == 0) summary = std::stod(line.substr(8));
-    }
-    if (summary < 0) throw std::runtime_error("no instruction count in " + path);
-    return summary;
-}
-
-std::vector<std::string> childEnvironment(const std::string& home) {
-    const char* path = std::getenv("PATH");
-    return {
-        std::string("PATH=") + (path ? path : "/usr/local/bin:/usr/bin:/bin"),
-        "HOME=" + home,
-        "TERM=xterm-256color",
-        "LANG=C.UTF-8",
-        "LC_ALL=C.UTF-8",
-        "KRX_SOUND=none",
-    };
-}
-
-std::string describeStatus(int status) {
-    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-    return "status " + std::to_string(status);
-}
-
-Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const Config& config,
-              const std::string& message, const std::string& label) {
-    const Timing timing = timingFor(config.measure);
-    TempDirectory directory;
-    writeFile(directory.path() + "/" + kFileName, message);
-    writeFile(directory.path() + "/krx.cfg", kKrxSettings);
-
-    std::vector<std::string> argv = commandFor(editor, kFileName);
-    std::string callgrindOut;
-    if (config.measure == Measure::Instructions) {
-        const std::string outDir = config.keepDirectory.empty() ? directory.path() : config.keepDirectory;
-        callgrindOut = fs::absolute(outDir + "/callgrind.out." + editor.name + "." + label).string();
-        const std::vector<std::string> valgrind = {
-            "valgrind", "--tool=callgrind", "--collect-atstart=yes", "-q",
-            "--log-file=" + directory.path() + "/valgrind.log",
-            "--callgrind-out-file=" + callgrindOut,
-        };
-        argv.insert(argv.begin(), valgrind.begin(), valgrind.end());
-    }
-
-    Run run;
-    const std::string transcript = config.keepDirectory.empty()
-        ? std::string() : config.keepDirectory + "/output." + editor.name + "." + label;
-    PtyChild child({argv, childEnvironment(directory.path()), directory.path(), 25, 80, transcript});
-    Clock::time_point frame;
-    if (!child.waitForFrame(firstLine(message), timing.frameQuiet, timing.frameTimeout, frame)) {
-        run.error = "ended or timed out before a frame showing the file's first line";
-        return run;
-    }
-    run.startupMs = std::chrono::duration<double, std::milli>(frame - child.started()).count();
-    if (session) {
-        for (const auto& step : *session) {
-            child.write(keyBytes(step, child.applicationCursorKeys()));
-            if (!child.settle(timing.quiet, timing.firstOutput)) {
-                run.error = "the editor ended or never came to rest during the session";
-                return run;
-            }
-        }
-    }
-    for (const auto& step : editor.saveAndQuit) {
-        child.write(step);
-        child.settle(timing.quiet, timing.firstOutput);
-    }
-    if (!child.finish(timing.finish, run.usage)) {
-        run.error = "did not quit after the save-and-quit keys";
-        return run;
-    }
-    if (run.usage.status != 0) {
-        run.error = "ended with " + describeStatus(run.usage.status);
-        return run;
-    }
-    run.outputBytes = child.outputBytes();
-    const std::string savedPath = directory.path() + "/" + kFileName;
-    struct stat saved{};
-    if (stat(savedPath.c_str(), &saved) == 0) run.savedBytes = saved.st_size;
-    if (!config.keepDirectory.empty()) {
-        fs::copy_file(savedPath, config.keepDirectory + "/saved." + editor.name + "." + label,
-                      fs::copy_options::overwrite_existing);
-    }
-    if (!callgrindOut.empty()) run.instructions = callgrindTotal(callgrindOut);
-    return run;
-}
-
-bool onPath(const std::string& program) {
-    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-// Installs a Debian package when the program is missing and we may.
-void ensureProgram(const std::string& program, const std::string& package) {
-    if (onPath(program)) return;
-    if (package.empty()) throw std::runtime_error(program + " not found");
-    if (geteuid() != 0) throw std::runtime_error(program + " not found; install it: sudo apt-get install " + package);
-    std::cerr << "installing " << package << "\n";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(2, 1);
-        setenv("DEBIAN_FRONTEND", "noninteractive", 1);
-        execlp("apt-get", "apt-get", "install", "-y", "-qq", package.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!onPath(program)) throw std::runtime_error("could not install " + package);
-}
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -335,9 +104,9 @@ Config parseArguments(int argc, char** argv) {
         } else if (arg == "--rounds") {
             config.rounds = std::stoi(value());
         } else if (arg == "--callgrind") {
-            config.measure = Measure::Instructions;
+            config.run.measure = Measure::Instructions;
         } else if (arg == "--keep") {
-            config.keepDirectory = value();
+            config.run.keepDirectory = value();
         } else if (arg == "--verbose") {
             config.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -347,7 +116,7 @@ Config parseArguments(int argc, char** argv) {
             throw std::invalid_argument("unknown argument " + arg);
         }
     }
-    if (config.rounds <= 0) config.rounds = config.measure == Measure::Instructions ? 1 : 5;
+    if (config.rounds <= 0) config.rounds = config.run.measure == Measure::Instructions ? 1 : 5;
     for (const auto& editor : config.editors) {
         if (editor.saveAndQuit.empty()) throw std::invalid_argument(editor.name + " needs --keys");
     }
@@ -369,7 +138,7 @@ std::string column(const std::string& text, std::size_t width) {
 }
 
 void report(const Config& config, const std::vector<Figures>& figures, std::size_t keys) {
-    const bool timed = config.measure == Measure::Time;
+    const bool timed = config.run.measure == Measure::Time;
     std::cout << (timed ? "\n                startup ms  CPU us/key  out B/key  peak RSS MiB\n"
                         : "\n                 instr/key  start+quit instr\n");
     std::vector<std::vector<double>> medians;
@@ -386,10 +155,12 @@ void report(const Config& config, const std::vector<Figures>& figures, std::size
         }
         if (timed) {
             std::cout << column(fixed(row[0], 1), 10) << column(fixed(row[1], 1), 12)
-                      << column(fixed(row[2], 1), 11) << column(fixed(row[3], 1), 14) << "\n";
+                      << column(fixed(row[2], 1), 11) << column(fixed(row[3], 1), 14);
         } else {
-            std::cout << column(fixed(row[0], 0), 10) << column(fixed(row[1], 0), 18) << "\n";
+            std::cout << column(fixed(row[0], 0), 10) << column(fixed(row[1], 0), 18);
         }
+        if (f.failures > 0) std::cout << "  (" << f.failures << " round(s) failed)";
+        std::cout << "\n";
     }
     for (std::size_t e = 1; e < config.editors.size(); ++e) {
         const std::string label = config.editors[0].name + "/" + config.editors[e].name;
@@ -413,26 +184,27 @@ void report(const Config& config, const std::vector<Figures>& figures, std::size
 int main(int argc, char** argv) {
     try {
         const Config config = parseArguments(argc, argv);
-        const bool timed = config.measure == Measure::Time;
+        const bool timed = config.run.measure == Measure::Time;
         for (const auto& editor : config.editors) ensureProgram(editor.command.front(), editor.package);
         if (!timed) ensureProgram("valgrind", "valgrind");
-        if (!config.keepDirectory.empty()) fs::create_directories(config.keepDirectory);
+        if (!config.run.keepDirectory.empty()) fs::create_directories(config.run.keepDirectory);
 
         const std::string message = MailText(1).message(kFileBytes);
         const std::vector<Step> session = sessionSteps();
         const std::size_t keys = keystrokes(session);
+        const std::size_t added = addedBytes(session);
         std::cout << "session: " << (timed ? "timed" : "callgrind") << ", " << config.rounds
                   << " round(s); 80 x 25, TERM=xterm-256color; " << kFileBytes
                   << "-byte CR LF file; " << keys
                   << " keystrokes (2000 typed in 40 bursts, 500 arrows, 100 Enters)\n";
         for (const auto& editor : config.editors) {
             std::cout << "  " << editor.name << ":";
-            for (const auto& arg : commandFor(editor, kFileName)) std::cout << " " << arg;
+            for (const auto& arg : commandFor(editor, kMessageFile)) std::cout << " " << arg;
             std::cout << std::endl;
         }
 
         if (timed) {
-            for (const auto& editor : config.editors) runEditor(editor, nullptr, config, message, "warmup");
+            for (const auto& editor : config.editors) runEditor(editor, nullptr, config.run, message, "warmup");
         }
         std::vector<Figures> figures(config.editors.size());
         const std::size_t count = config.editors.size();
@@ -441,8 +213,8 @@ int main(int argc, char** argv) {
                 const std::size_t e = (static_cast<std::size_t>(round) + k) % count;
                 const EditorSpec& editor = config.editors[e];
                 const std::string tag = std::to_string(round + 1);
-                const Run base = runEditor(editor, nullptr, config, message, "baseline." + tag);
-                const Run full = runEditor(editor, &session, config, message, "session." + tag);
+                const Run base = runEditor(editor, nullptr, config.run, message, "baseline." + tag);
+                const Run full = runEditor(editor, &session, config.run, message, "session." + tag);
                 Figures& f = figures[e];
                 if (!base.error.empty() || !full.error.empty()) {
                     std::cerr << editor.name << " round " << tag << ": "
@@ -450,7 +222,7 @@ int main(int argc, char** argv) {
                     ++f.failures;
                     continue;
                 }
-                const long expected = static_cast<long>(message.size() + keys - 500 + 100);
+                const long expected = static_cast<long>(message.size() + added);
                 if (full.savedBytes < expected || full.savedBytes > expected + 2) {
                     std::cerr << "warning: " << editor.name << " round " << tag << " saved " << full.savedBytes
                               << " bytes, expected " << expected << " (+2 for a final line end)\n";
@@ -475,7 +247,7 @@ int main(int argc, char** argv) {
             }
         }
         report(config, figures, keys);
-        if (!config.keepDirectory.empty()) std::cout << "saved files and outputs kept in " << config.keepDirectory << "\n";
+        if (!config.run.keepDirectory.empty()) std::cout << "saved files and outputs kept in " << config.run.keepDirectory << "\n";
         const bool complete = std::all_of(figures.begin(), figures.end(),
                                           [](const Figures& f) { return !f.cpuPerKey.empty(); });
         return complete ? 0 : 1;
