@@ -1,1 +1,73 @@
-int main() { return 0; }
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/program.h"
+#include "services/dos/command_tail.h"
+#include "services/dos/file_system.h"
+#include "services/dos/startup_error.h"
+#include "services/dos/trace.h"
+#include "services/sound/output.h"
+#include "services/sound/player.h"
+#include "services/terminal/ncurses_backend.h"
+#include "services/terminal/signals.h"
+
+namespace {
+
+using namespace krx;
+
+constexpr int kStartupFailed = 1;
+
+int startupFailed(dos::Trace* trace, std::string message) {
+    if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
+    std::cerr << message << '\n';
+    if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
+    return kStartupFailed;
+}
+
+// A fatal signal must not leave the speaker sounding.
+void silenceOnSignal(int) { sound::emergencySilence(); }
+
+// The player is stopped and the terminal handed back on every way out.
+int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail) {
+    const char* soundSetting = std::getenv("KRX_SOUND");
+    sound::Player player(sound::openOutput(soundSetting == nullptr ? "" : soundSetting),
+                         [&trace](std::string_view line) { trace.line(line); });
+    term::setEmergencyHook(silenceOnSignal);
+    std::optional<term::NcursesBackend> backend;
+    try {
+        backend.emplace();
+    } catch (const std::runtime_error& error) {
+        return startupFailed(&trace, error.what());
+    }
+
+    app::Program program(*backend, files, trace, player, std::move(commandTail));
+    const int status = program.run();
+    player.stop();
+    backend->release();
+    return status;
+}
+
+// The file services come from the environment; the trace already records their failure.
+int runTraced(dos::Trace& trace, std::string commandTail) {
+    try {
+        dos::FileSystem files = dos::FileSystem::fromEnvironment();
+        return runEditor(trace, files, std::move(commandTail));
+    } catch (const dos::StartupError& error) {
+        return startupFailed(&trace, error.what());
+    }
+}
+
+}  // namespace
+
+// krx [file]: the editor on the user's terminal.
+int main(int argc, char** argv) {
+    try {
+        dos::Trace trace = dos::Trace::fromEnvironment();
+        return runTraced(trace, dos::commandTail(argc, argv));
+    } catch (const dos::StartupError& error) {
+        return startupFailed(nullptr, error.what());
+    }
+}

@@ -24,7 +24,9 @@ namespace {
 constexpr int kBadFileName = 64;
 constexpr int kBadFileMode = 54;
 constexpr int kBadFileNumber = 52;
-constexpr int kPathFileAccess = 75;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kDiskNotReady = 71;
+constexpr int kPathNotFound = 76;
 
 fs::path resolvedLinks(const fs::path& path) {
     std::error_code error;
@@ -70,26 +72,6 @@ std::optional<std::string> matchEntry(const fs::path& directory, const std::stri
 bool isDirectory(const fs::path& host) {
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-struct Opened {
-    int descriptor = -1;
-    int error = 0;
-};
-
-// Opens without blocking on a FIFO or a terminal line, then blocks as usual. A
-// directory is refused: the platform opens files only.
-Opened openDescriptor(const fs::path& host, int flags) {
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return {-1, errno};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        closeDescriptor(fd);
-        return {-1, EISDIR};
-    }
-    int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    return {fd, 0};
 }
 
 }  // namespace
@@ -156,7 +138,7 @@ std::vector<char> FileSystem::drives() const { return m_drives.letters(); }
 
 fs::path FileSystem::rootOf(char drive) const {
     std::optional<fs::path> root = m_drives.root(drive);
-    if (!root) raise(68);
+    if (!root) raise(kDeviceUnavailable);
     return *root;
 }
 
@@ -219,8 +201,8 @@ fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(l
 
 FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const {
     Location location = locate(dosPath);
-    if (!isDirectory(rootOf(location.drive))) raise(71);
-    if (!isDirectory(hostPath(location))) raise(76);
+    if (!isDirectory(rootOf(location.drive))) raise(kDiskNotReady);
+    if (!isDirectory(hostPath(location))) raise(kPathNotFound);
     return location;
 }
 
@@ -243,11 +225,11 @@ int FileSystem::descriptor(int handle) const {
 
 int FileSystem::openReadWrite(std::string_view dosPath) {
     fs::path host = hostFile(dosPath);
-    Opened opened = openDescriptor(host, O_RDWR | O_CREAT);
+    Opened opened = openHostFile(host, O_RDWR | O_CREAT);
     if (opened.descriptor < 0 &&
         (opened.error == EACCES || opened.error == EPERM || opened.error == EROFS ||
          opened.error == ETXTBSY)) {
-        Opened readOnly = openDescriptor(host, O_RDONLY);
+        Opened readOnly = openHostFile(host, O_RDONLY);
         if (readOnly.descriptor >= 0) opened = readOnly;
     }
     if (opened.descriptor < 0) raiseForPath(opened.error, host);
@@ -256,21 +238,21 @@ int FileSystem::openReadWrite(std::string_view dosPath) {
 
 int FileSystem::openRead(std::string_view dosPath) {
     fs::path host = hostFile(dosPath);
-    Opened opened = openDescriptor(host, O_RDONLY);
+    Opened opened = openHostFile(host, O_RDONLY);
     if (opened.descriptor < 0) raiseForPath(opened.error, host);
     return track(opened.descriptor);
 }
 
 int FileSystem::openAppend(std::string_view dosPath) {
     fs::path host = hostFile(dosPath);
-    Opened opened = openDescriptor(host, O_WRONLY | O_APPEND | O_CREAT);
+    Opened opened = openHostFile(host, O_WRONLY | O_APPEND | O_CREAT);
     if (opened.descriptor < 0) raiseForPath(opened.error, host);
     return track(opened.descriptor);
 }
 
 int FileSystem::create(std::string_view dosPath) {
     fs::path host = hostFile(dosPath);
-    Opened opened = openDescriptor(host, O_WRONLY | O_CREAT | O_TRUNC);
+    Opened opened = openHostFile(host, O_WRONLY | O_CREAT | O_TRUNC);
     if (opened.descriptor < 0) raiseForPath(opened.error, host);
     return track(opened.descriptor);
 }

@@ -36,12 +36,10 @@ fs::path followLinks(fs::path path) {
 
 // Devices and pipes cannot be replaced by renaming: they are written as they are.
 void writeDirectly(const fs::path& target, std::string_view bytes) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) raiseForPath(errno, target);
-    int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    int error = writeAll(fd, bytes);
-    int closeError = closeDescriptor(fd);
+    Opened opened = openHostFile(target, O_WRONLY);
+    if (opened.descriptor < 0) raiseForPath(opened.error, target);
+    int error = writeAll(opened.descriptor, bytes);
+    int closeError = closeDescriptor(opened.descriptor);
     if (error == 0) error = closeError;
     if (error != 0) raise(errorNumberFromErrno(error));
 }
@@ -49,9 +47,9 @@ void writeDirectly(const fs::path& target, std::string_view bytes) {
 // Renaming over a file needs only the directory's permission: the file itself must
 // refuse the write when it is read-only, as a direct write would.
 void requireWritable(const fs::path& target) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) raiseForPath(errno, target);
-    closeDescriptor(fd);
+    Opened opened = openHostFile(target, O_WRONLY);
+    if (opened.descriptor < 0) raiseForPath(opened.error, target);
+    closeDescriptor(opened.descriptor);
 }
 
 struct Temporary {

@@ -102,13 +102,11 @@ void Desktop::activate(WindowImpl* target) {
     WindowImpl* old = m_active;
     m_active = target;
     m_menu.close();
-    if (old != nullptr && !old->discarded()) {
-        if (old->focused() != nullptr) {
-            old->focused()->closePopup();
-            old->fire(*old->focused(), Event::LostFocus);
-        }
-        if (target != nullptr) old->fireWindow(Event::LostFocus);
+    if (old != nullptr && !old->discarded() && old->focused() != nullptr) {
+        old->focused()->closePopup();
+        old->fire(*old->focused(), Event::LostFocus);
     }
+    if (old != nullptr && !old->discarded() && target != nullptr) old->fireWindow(Event::LostFocus);
     if (target == nullptr || m_active != target) return;
     ControlImpl* control = target->focusTarget();
     target->setFocused(control);

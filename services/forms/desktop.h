@@ -69,6 +69,7 @@ private:
     void mouse(const term::MouseEvent& event);
     void windowMouse(WindowImpl& window, const term::MouseEvent& event);
     void paste(const term::PasteEvent& event);
+    void closePopup(WindowImpl& window);
 
     term::Backend* m_backend;
     dos::FileSystem* m_files;

@@ -71,11 +71,15 @@ bool Desktop::menuKey(const term::KeyEvent& key) {
     if (window == nullptr) return false;
     bool plain = !key.mods.alt && !key.mods.ctrl && !key.mods.shift;
     if (key.key == Key::F10 && plain && window->hasMenu()) {
+        closePopup(*window);
         m_menu.openBar(*window);
         return true;
     }
     if (key.key != Key::Char || !key.mods.alt || key.mods.ctrl) return false;
-    if (window->hasMenu() && m_menu.openByKey(*window, key.ch)) return true;
+    if (window->hasMenu() && m_menu.openByKey(*window, key.ch)) {
+        closePopup(*window);
+        return true;
+    }
     for (const auto& control : window->controls()) {
         auto* button = dynamic_cast<Button*>(control.get());
         if (button == nullptr || !button->visible() || !button->enabled()) continue;
@@ -144,7 +148,10 @@ void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
         return;
     }
     int title = titleAt(window, event.row, event.col);
-    if (title >= 0) return m_menu.openTitle(window, title);
+    if (title >= 0) {
+        closePopup(window);
+        return m_menu.openTitle(window, title);
+    }
     ControlImpl* control = window.controlAt(event.row, event.col);
     if (control == nullptr || !control->enabled()) return;
     if (control->canFocus() && window.focused() != control) {
@@ -156,6 +163,10 @@ void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
     Rect r = control->rect();
     m_mouseCapture = control;
     control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
+}
+
+void Desktop::closePopup(WindowImpl& window) {
+    if (window.focused() != nullptr) window.focused()->closePopup();
 }
 
 void Desktop::paste(const term::PasteEvent& event) {

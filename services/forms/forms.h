@@ -65,8 +65,10 @@ public:
     virtual void refresh() = 0;
     virtual void setFocus() = 0;
 
-    // Settings by name, without regard to case: Text, Caption, Visible, ForeColor,
-    // BackColor, Top, Left, Height, Width, Drive, Path, FileName.
+    // Settings by name, without regard to case: Text (text boxes), Caption (buttons,
+    // labels, menu entries), Visible and Enabled (-1 or 0), ForeColor, BackColor, Top,
+    // Left, Height, Width, Drive (drive list), Path (directory and file lists),
+    // FileName and Pattern (file list). Menu entries have Caption, Visible and Enabled.
     virtual Value property(std::string_view setting) const = 0;
     virtual void setProperty(std::string_view setting, const Value& value) = 0;
 
@@ -151,7 +153,8 @@ public:
     void unload(std::string_view name);
 
     // Modal: returns the code of the button pressed (OK 1, Yes 6, No 7). Style 0 has
-    // OK; style 4 has Yes and No, and no Escape answer. Lines break at CR LF.
+    // OK (Esc answers it too); style 4 has Yes and No, and no Escape answer. Lines
+    // break at CR LF. Nothing else takes input until it is answered.
     int msgBox(std::string_view text, int style, std::string_view title);
 
     // Ends the program from inside an event procedure; nothing after it runs.
@@ -159,7 +162,8 @@ public:
 
     // Loads the start window, shows it when its design is visible and runs the event
     // loop. Returns the status given to end(), or 0 when no window is left loaded.
-    // A RuntimeError that no procedure handles leaves it; so does TerminalGone.
+    // A RuntimeError that no procedure handles leaves it; so does TerminalGone. The
+    // backend is never released here: that is its owner's business.
     int run(std::string_view startForm);
 
 private:

@@ -14,7 +14,6 @@ class MenuTracker {
 public:
     bool open() const { return m_window != nullptr; }
     WindowImpl* window() const { return m_window; }
-    bool dropped() const { return m_dropped; }
 
     void openBar(WindowImpl& window);
     void openTitle(WindowImpl& window, int title);

@@ -41,9 +41,6 @@ public:
     // Puts the text cursor at (row, col) when that cell is visible through the clip.
     void cursor(int row, int col) const;
 
-    int originRow() const { return m_originRow; }
-    int originCol() const { return m_originCol; }
-
 private:
     term::ScreenBuffer* m_screen;
     int m_originRow = 0;

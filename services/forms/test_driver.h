@@ -25,14 +25,14 @@ public:
     void start(std::string_view startForm);
 
     void key(term::Key key, term::Modifiers mods = {});
-    void type(std::string_view bytes);                 // one KeyEvent per byte (CR is Enter)
+    void type(std::string_view bytes);                 // one KeyEvent per byte (CR is Enter, TAB is Tab)
     void ctrl(char letter);                            // Ctrl+letter
     void alt(char letter);                             // Alt+letter
     void paste(std::string_view bytes);
     void click(int row, int col);                      // press and release
     void doubleClick(int row, int col);
     void send(term::InputEvent event);
-    void endInput();
+    void endInput();                                   // and waits until run() has left
 
     bool finished() const;
     // The status run() returned; empty while running or when it left by an exception.

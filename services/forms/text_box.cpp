@@ -64,22 +64,11 @@ bool TextBox::paste(std::string_view bytes) { return changed(m_editor.paste(byte
 void TextBox::mouse(const term::MouseEvent& event, int row, int col) {
     Rect in = inner();
     if (in.height <= 0 || in.width <= 0) return;
-    int viewRow = std::clamp(row - in.top, 0, in.height - 1);
-    int viewCol = std::clamp(col - in.left, 0, in.width - 1);
-    bool inside = in.contains(row, col);
-    switch (event.action) {
-    case term::MouseAction::Press:
-    case term::MouseAction::DoubleClick:
-        if (!inside) return;
-        break;
-    case term::MouseAction::WheelUp:
-    case term::MouseAction::WheelDown:
-        if (!inside) return;
-        break;
-    default:
-        break;
-    }
-    changed(m_editor.mouse(event, viewRow, viewCol));
+    bool startsHere = event.action != term::MouseAction::Drag && event.action != term::MouseAction::Release;
+    // Presses and the wheel count inside the text only; a drag may leave the view,
+    // which scrolls it.
+    if (startsHere && !in.contains(row, col)) return;
+    changed(m_editor.mouse(event, row - in.top, col - in.left));
 }
 
 }  // namespace krx::forms

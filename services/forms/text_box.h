@@ -19,8 +19,6 @@ public:
     bool paste(std::string_view bytes) override;
     void mouse(const term::MouseEvent& event, int row, int col) override;
 
-    const TextEditor& editor() const { return m_editor; }
-
 protected:
     bool hasSetting(Setting setting) const override;
     void resized() override;

@@ -42,6 +42,9 @@ struct KeyEvent {
     bool operator==(const KeyEvent&) const = default;
 };
 
+// The left button only. A second press on the same cell within 400 ms arrives as
+// DoubleClick in place of Press; its release is an ordinary Release. Drag reports the
+// cell under the held button, clipped to the screen.
 enum class MouseAction { Press, Release, DoubleClick, Drag, WheelUp, WheelDown };
 
 // Screen coordinates of the 80 x 25 buffer (row 0, column 0 at the top left).

@@ -429,7 +429,7 @@ void NcursesBackend::Impl::release() {
     delscreen(m_screen);
     m_screen = nullptr;
     ::tcsetattr(kInFd, TCSADRAIN, &m_saved);
-    m_signals.reset();
+    m_signals->stopRestoring();
 }
 
 NcursesBackend::NcursesBackend() : NcursesBackend(Options{}) {}

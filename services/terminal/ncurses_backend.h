@@ -16,7 +16,8 @@ namespace krx::term {
 // terminal's description added.
 //
 // Constructing it installs TerminalSignals; release() or the destructor hands the
-// terminal back as it was found.
+// terminal back as it was found. The signal handlers stay until the destructor, so the
+// emergency hook still runs on a hangup that follows the end of input.
 class NcursesBackend final : public Backend {
 public:
     struct Options {

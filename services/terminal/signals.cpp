@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -152,7 +153,7 @@ void TerminalSignals::setRestore(std::string_view restore) {
     sigaddset(&handled, SIGTSTP);
     // No handler may see the bytes half replaced.
     ::pthread_sigmask(SIG_BLOCK, &handled, &previous);
-    std::memcpy(g_state.restore.data(), restore.data(), restore.size());
+    std::copy(restore.begin(), restore.end(), g_state.restore.begin());
     g_state.restoreLength = restore.size();
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -167,6 +168,8 @@ TerminalSignals::~TerminalSignals() {
     g_state.wakeRead = -1;
     g_state.wakeWrite = -1;
 }
+
+void TerminalSignals::stopRestoring() { g_state.active = 0; }
 
 int TerminalSignals::wakeFd() const { return g_state.wakeRead; }
 

@@ -33,6 +33,9 @@ public:
 
     // Replaces the restore bytes, for a terminal whose description was read later.
     void setRestore(std::string_view restore);
+    // The terminal has been handed back: from now on a fatal signal only calls the
+    // emergency hook, as a hangup often follows the end of input.
+    void stopRestoring();
 
     // Readable when takeWakeups() has something to report.
     int wakeFd() const;

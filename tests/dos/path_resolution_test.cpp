@@ -1,8 +1,13 @@
+#include <cstdlib>
+#include <random>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "services/dos/file_system.h"
+#include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
 #include "tests/dos/temp_drive.h"
 
@@ -158,6 +163,53 @@ TEST_F(PathResolution, DriveWithoutItsRootIsNotReady) {
     drives.add('A', c.path() / "floppy");
     FileSystem withFloppy(std::move(drives), c.path());
     EXPECT_EQ(test::errorNumberOf([&] { withFloppy.subdirectories("A:\\"); }), 71);
+}
+
+TEST_F(PathResolution, AnyNameStaysOnItsDriveOrFailsWithANumber) {
+    const std::string alphabet = std::string("aZ.\\/:*?<>|\"\t C D ..") + std::string(1, '\0') + "\xe9";
+    std::mt19937 random(12345);
+    fs::path rootC = fs::weakly_canonical(c.path());
+    fs::path rootD = fs::weakly_canonical(d.path());
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i) name += alphabet[random() % alphabet.size()];
+        try {
+            std::string host = files->resolve(name).native();
+            bool onC = host.compare(0, rootC.native().size(), rootC.native()) == 0;
+            bool onD = host.compare(0, rootD.native().size(), rootD.native()) == 0;
+            EXPECT_TRUE(onC || onD) << name << " -> " << host;
+            EXPECT_EQ(host.find("/../"), std::string::npos) << name;
+        } catch (const RuntimeError& error) {
+            EXPECT_TRUE(error.number() == 64 || error.number() == 68) << name << ": " << error.number();
+        }
+    }
+}
+
+TEST(FileSystemStart, TakesTheDrivesAndDirectoryFromTheEnvironment) {
+    TempDir dir;
+    dir.makeDirectory("Work");
+    fs::path saved = fs::current_path();
+    const char* drives = std::getenv("KRX_DRIVES");
+    std::string savedDrives = drives ? drives : "";
+    fs::current_path(dir.path() / "Work");
+    ::setenv("KRX_DRIVES", ("C=" + dir.path().native() + ";E=/").c_str(), 1);
+    std::string current = FileSystem::fromEnvironment().currentDirectory();
+    ::setenv("KRX_DRIVES", ("C=" + (dir.path() / "Other").native()).c_str(), 1);
+    bool refused = false;
+    try {
+        FileSystem::fromEnvironment();
+    } catch (const StartupError&) {
+        refused = true;
+    }
+    fs::current_path(saved);
+    if (drives) {
+        ::setenv("KRX_DRIVES", savedDrives.c_str(), 1);
+    } else {
+        ::unsetenv("KRX_DRIVES");
+    }
+    EXPECT_EQ(current, "C:\\Work");
+    EXPECT_TRUE(refused);
 }
 
 }  // namespace

@@ -159,6 +159,36 @@ TEST_F(TwoWindowsTest, ClickingAWindowBringsItToTheFront) {
     EXPECT_EQ(text("Main", "Text1"), "");
 }
 
+TEST_F(TwoWindowsTest, CtrlF4ClosesTheDialogAndTheFocusGoesBack) {
+    driver.start("Main");
+    driver.key(Key::Tab);
+    driver.key(Key::Enter);
+    events().clear();
+    driver.key(Key::F4, Modifiers{false, true, false});
+    EXPECT_FALSE(toolkit.loaded("Dialog"));
+    EXPECT_EQ(events(), (Log{"Main.Got", "Open.Got"}));
+    EXPECT_FALSE(driver.finished());
+}
+
+TEST_F(TwoWindowsTest, ADialogMayHideItselfWhenItLosesTheFocus) {
+    forms::WindowDesign colours = windowDesign("Colours", 15, 40, 5, 30, false);
+    colours.controls = {control(ControlKind::Button, "Accept", 0, 0, 3, 10, "Accept")};
+    add(colours, [this](forms::Window& w) {
+        w.onWindow(Event::LostFocus, [this] {
+            events().push_back("Colours.Lost");
+            window("Colours").hide();
+        });
+    });
+    driver.start("Main");
+    window("Colours").show();
+    events().clear();
+    driver.click(11, 5);
+    EXPECT_EQ(setting("Colours", "", "Visible"), forms::Value(0));
+    EXPECT_EQ(events(), (Log{"Colours.Lost", "Main.Got", "Text1.Got"}));
+    driver.type("k");
+    EXPECT_EQ(text("Main", "Text1"), "k");
+}
+
 TEST_F(FocusTest, SetFocusInsideGotFocusPassesTheFocusOn) {
     forms::WindowDesign design = windowDesign("Colours", 5, 5, 5, 63);
     design.controls = {control(ControlKind::TextBox, "Preview", 0, 12, 3, 25, " Dummytext...", 0),
@@ -182,6 +212,21 @@ TEST_F(FocusTest, SetFocusInsideGotFocusPassesTheFocusOn) {
     EXPECT_EQ(events(), (Log{"Preview.Got", "Preview.Lost", "Accept.Got"}));
     driver.key(Key::Enter);
     EXPECT_EQ(events().back(), "Accept.Click");
+}
+
+TEST_F(FocusTest, AltAndAButtonsAccessKeyPressesIt) {
+    forms::WindowDesign design = windowDesign("Main", 0, 0, 12, 40);
+    design.controls = {control(ControlKind::TextBox, "Edit", 0, 0, 1, 10, "", 0),
+                       control(ControlKind::Button, "Go", 4, 0, 3, 10, "&Go", 1)};
+    add(design, [this](forms::Window& w) {
+        w.on("Go", Event::Click, note("Go.Click"));
+        w.on("Go", Event::GotFocus, note("Go.Got"));
+    });
+    driver.start("Main");
+    driver.alt('g');
+    EXPECT_EQ(events(), (Log{"Go.Got", "Go.Click"}));
+    driver.type("g");  // without Alt it is just a key for the focused button
+    EXPECT_EQ(events().size(), 2u);
 }
 
 TEST_F(FocusTest, HidingTheFocusedControlMovesTheFocusOn) {

@@ -31,6 +31,9 @@ forms::ControlDesign control(forms::ControlKind kind, const std::string& name, i
 FormsTest::FormsTest()
     : files(fileSystemOn(dir.path(), dir.path())), toolkit(backend, files), driver(toolkit, backend) {}
 
+FormsTest::FormsTest(const std::function<dos::FileSystem(const TempDir&)>& makeFiles)
+    : files(makeFiles(dir)), toolkit(backend, files), driver(toolkit, backend) {}
+
 void FormsTest::add(forms::WindowDesign design, std::function<void(forms::Window&)> bind) {
     forms.emplace_back(std::move(design), std::move(bind));
     toolkit.registerForm(forms.back());

@@ -44,6 +44,9 @@ forms::ControlDesign control(forms::ControlKind kind, const std::string& name, i
 class FormsTest : public ::testing::Test {
 protected:
     FormsTest();
+    // The file services made from the temporary directory, for tests that need drives
+    // and directories of their own.
+    explicit FormsTest(const std::function<dos::FileSystem(const TempDir&)>& makeFiles);
 
     void add(forms::WindowDesign design, std::function<void(forms::Window&)> bind = {});
     // A procedure that only notes "who.what" in the event log.

@@ -111,6 +111,40 @@ TEST_F(LifecycleTest, AnUnhandledRuntimeErrorLeavesRun) {
     EXPECT_EQ(errorNumberOf([&] { std::rethrow_exception(driver.error()); }), 76);
 }
 
+TEST_F(LifecycleTest, AProcedureMayUnloadItsOwnWindow) {
+    forms::WindowDesign design = windowDesign("Closer", 5, 5, 8, 30);
+    design.controls.push_back(control(ControlKind::Button, "Close", 0, 0, 3, 10, "Close"));
+    add(design, [this](forms::Window& w) {
+        w.on("Close", Event::Click, [this] {
+            toolkit.unload("Closer");
+            events().push_back("after unload");
+        });
+        w.onWindow(Event::LostFocus, note("Closer.Lost"));
+    });
+    driver.start("Main");
+    window("Closer").show();
+    driver.key(Key::Enter);
+    EXPECT_FALSE(toolkit.loaded("Closer"));
+    EXPECT_EQ(events(), (std::vector<std::string>{"Main.Load", "after unload"}));
+    driver.type("x");  // Main has the focus again
+    EXPECT_EQ(window("Main").control("Text1").text(), "xstart");
+}
+
+TEST_F(LifecycleTest, TheLoadProcedureMayAskAndEndBeforeAnyWindowShows) {
+    forms::WindowDesign design = windowDesign("Failing", 3, 15, 17, 63);
+    add(design, [this](forms::Window& w) {
+        w.onWindow(Event::Load, [this] {
+            toolkit.msgBox("Sorry, the filename is invalid...", 0, "ERROR 76 @ X!");
+            toolkit.end(0);
+        });
+    });
+    driver.start("Failing");
+    EXPECT_TRUE(driver.screenContains("Sorry, the filename is invalid..."));
+    EXPECT_FALSE(driver.screenContains("Failing"));
+    driver.key(Key::Enter);
+    EXPECT_EQ(driver.exitStatus(), 0);
+}
+
 TEST_F(LifecycleTest, TheEndOfInputIsTerminalGone) {
     driver.start("Main");
     driver.endInput();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <sys/stat.h>
@@ -251,6 +252,22 @@ TEST(NumberReading, WholeValuesAndTheirLimits) {
         {"1e-400", 0},       {"x", 0},           {"-", 0},            {"", 0},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(wholeValue(text), value) << text;
+}
+
+TEST(NumberReading, AnyBytesParseWithoutAGapAfterAFailure) {
+    const std::string alphabet = std::string(" \t\r\n,.+-eE0159x") + std::string(1, '\0') + "\xff";
+    std::mt19937 random(2024);
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes;
+        std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+        SettingsFile file = parseSettings(bytes);
+        bool present[] = {file.foreColor.has_value(), file.backColor.has_value(),
+                          file.promptFlag.has_value(), file.soundFlag.has_value()};
+        for (int i = 1; i < 4; ++i) EXPECT_TRUE(present[i - 1] || !present[i]) << bytes;
+        EXPECT_LE(std::abs(file.foreColor.value_or(0)), 32768) << bytes;
+        EXPECT_TRUE(std::isfinite(file.promptFlag.value_or(0))) << bytes;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "app/editform.h"
+
+#include <algorithm>
+
+#include "app/control_colors.h"
+#include "app/line_text.h"
+#include "dialogs/filedlg.h"
+#include "services/dos/command_interpreter.h"
+#include "services/dos/command_tail.h"
+#include "services/dos/file_system.h"
+#include "services/dos/runtime_error.h"
+#include "services/settings/print_form.h"
+
+namespace krx::app {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 128;
+constexpr std::string_view kLeaveMarker = "wegermee";
+constexpr std::string_view kDefaultName = "NONAME.TXT";
+constexpr int kYes = 6;
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c); });
+    return upper;
+}
+
+}  // namespace
+
+Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
+                   sound::Player& player, dialogs::Filedlg& fileDialog, std::string commandTail)
+    : m_toolkit(toolkit),
+      m_files(files),
+      m_shell(shell),
+      m_fileDialog(fileDialog),
+      m_commandTail(std::move(commandTail)),
+      m_cues(player, m_flags) {}
+
+void Editform::bind(forms::Window& window) {
+    m_window = &window;
+    window.onWindow(forms::Event::Load, [this] { load(); });
+    window.onUnload([this](int&) { close(); });
+    window.on("Text1", forms::Event::GotFocus, [] {});
+
+    window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
+    window.on("mfile_open", forms::Event::Click, [this] { m_fileDialog.openCommand(); });
+    window.on("mfiles_save", forms::Event::Click, [this] { exitCommand(); });
+    window.on("mfiles_exit", forms::Event::Click, [this] { quitCommand(); });
+
+    window.on("mhelp_about", forms::Event::Click, [this] { showHelp(aboutHelp()); });
+    window.on("mhelp_general", forms::Event::Click, [this] { showHelp(generalHelp()); });
+    window.on("mhelp_keys", forms::Event::Click, [this] { showHelp(keysHelp()); });
+    window.on("mhelp_tested", forms::Event::Click, [this] { showHelp(testedHelp()); });
+
+    window.on("mrequest_pelrond_colors", forms::Event::Click, [this] { colorsCommand(); });
+    window.on("mrequest_sumbrik_prompt", forms::Event::Click, [this] { promptQuestion(); });
+    window.on("moptions_sound", forms::Event::Click, [this] { soundQuestion(); });
+}
+
+forms::Control& Editform::control(std::string_view name) { return m_window->control(name); }
+
+void Editform::load() {
+    // The settled file name, for the failure title; empty until it is settled.
+    std::string name;
+    try {
+        ControlColors colours(control("Text1"));
+        settings::ReadSettings(m_files, colours, m_flags);
+        m_cues.start();
+
+        m_window->setWidth(80);
+        m_window->setHeight(25);
+        m_window->setTop(0);
+        m_window->setLeft(0);
+
+        control("Text1").setText("");
+        control("Text3").setText("");
+
+        const std::string commandLineName = dos::commandLineName(m_commandTail);
+        name = commandLineName.empty() ? defaultFileName() : commandLineName;
+        control("Text2").setText(name);
+        if (commandLineName.empty()) return;
+
+        loadFile(name);
+        if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
+    } catch (const dos::RuntimeError& error) {
+        loadFailed(error.number(), name);
+    }
+}
+
+void Editform::loadFile(std::string_view name) {
+    forms::Control& box = control("Text1");
+    const int handle = m_files.openReadWrite(name);
+    for (;;) {
+        const std::string block = m_files.read(handle, kBlockSize);
+        box.setText(box.text() + block);
+        if (block.size() < kBlockSize) break;
+    }
+    m_files.closeAll();
+}
+
+void Editform::loadFailed(int number, std::string_view name) {
+    // A failure part of the way through a load leaves its file open.
+    m_files.closeAll();
+    m_cues.attention();
+    m_toolkit.msgBox("Sorry, the filename is invalid...", 0,
+                     "ERROR" + settings::printForm(number) + " @ " + std::string(name) + "!");
+    m_cues.leave();
+    m_shell.run("cls");
+    m_toolkit.end(0);
+}
+
+std::string Editform::defaultFileName() const {
+    std::string directory = m_files.currentDirectory();
+    // At a root the directory is written with its backslash: C:\ gives C:
+    if (directory.size() == 3) directory.pop_back();
+    return directory + "\\" + std::string(kDefaultName);
+}
+
+void Editform::exitCommand() {
+    const std::string name = control("Text2").text();
+    m_files.replaceFile(name, control("Text1").text() + std::string(kLineBreak));
+    m_window->hide();
+    m_cues.leave();
+    m_shell.run("CLS");
+    m_toolkit.end(0);
+}
+
+void Editform::quitCommand() {
+    if (m_flags.PromptFlag == 0) {
+        // The help texts promise that Quit leaves without saving, as closing does.
+        close();
+    }
+    control("Text3").setText(kLeaveMarker);
+    m_cues.attention();
+    m_fileDialog.saveAsCommand();
+}
+
+void Editform::close() {
+    m_cues.leave();
+    m_window->hide();
+    m_shell.run("cls");
+    m_toolkit.end(0);
+}
+
+void Editform::promptQuestion() {
+    m_cues.attention();
+    const int answer = m_toolkit.msgBox(joinLines({
+                                            "Do you want a warning when you are closing the",
+                                            "KRX program without saving first?",
+                                            "When YES, you will be prompted for a last-minute",
+                                            "save...",
+                                        }),
+                                        4, "Ah, you admit that you're a little weird!");
+    m_flags.PromptFlag = answer == kYes ? -1 : 0;
+    writeSettings();
+}
+
+void Editform::soundQuestion() {
+    m_cues.attention();
+    const int answer = m_toolkit.msgBox(joinLines({"Should some actions be accompanied", "by sound?"}),
+                                        4, "Shall I Put On Some Funky Sounds?");
+    m_flags.SoundFlag = answer == kYes ? -1 : 0;
+    writeSettings();
+}
+
+void Editform::colorsCommand() {
+    m_cues.attention();
+    m_toolkit.window("Colinit").show();
+}
+
+void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, 0, box.title); }
+
+void Editform::writeSettings() {
+    ControlColors colours(control("Text1"));
+    settings::WriteSettings(m_files, colours, m_flags);
+}
+
+}  // namespace krx::app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/cues.h"
+#include "app/help_texts.h"
+#include "services/forms/forms.h"
+#include "services/settings/settings.h"
+
+namespace krx::dialogs { class Filedlg; }
+namespace krx::dos { class CommandInterpreter; class FileSystem; }
+
+namespace krx::app {
+
+// The main window: the message in Text1, the current file name in the hidden Text2,
+// the leave marker in the hidden Text3, and the File, Help and Options menus.
+class Editform final : public forms::FormModule {
+public:
+    Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
+             sound::Player& player, dialogs::Filedlg& fileDialog, std::string commandTail);
+
+    forms::WindowDesign design() const override;
+    void bind(forms::Window& window) override;
+
+    // The option flags live as long as the module, for the whole run.
+    const settings::Flags& flags() const { return m_flags; }
+
+private:
+    void load();
+    void loadFile(std::string_view name);
+    [[noreturn]] void loadFailed(int number, std::string_view name);
+    std::string defaultFileName() const;
+
+    void exitCommand();
+    void quitCommand();
+    [[noreturn]] void close();
+
+    void promptQuestion();
+    void soundQuestion();
+    void colorsCommand();
+    void showHelp(const HelpBox& box);
+    void writeSettings();
+
+    forms::Control& control(std::string_view name);
+
+    forms::Toolkit& m_toolkit;
+    dos::FileSystem& m_files;
+    dos::CommandInterpreter& m_shell;
+    dialogs::Filedlg& m_fileDialog;
+    std::string m_commandTail;
+    settings::Flags m_flags;
+    Cues m_cues;
+    forms::Window* m_window = nullptr;
+};
+
+}  // namespace krx::app

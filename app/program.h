@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "app/editform.h"
+#include "dialogs/colinit.h"
+#include "dialogs/filedlg.h"
+#include "services/dos/command_interpreter.h"
+#include "services/forms/forms.h"
+
+namespace krx::dos { class FileSystem; class Trace; }
+namespace krx::sound { class Player; }
+namespace krx::term { class Backend; }
+
+namespace krx::app {
+
+// The whole program on a given terminal, file system, trace and tune player: the three
+// windows on one toolkit, started from the editor window.
+class Program {
+public:
+    Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
+            sound::Player& player, std::string commandTail);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Runs until a procedure ends the program and returns its exit status: 0 from the
+    // leaving paths, 255 after the report of a run-time error that no procedure takes,
+    // 1 when the terminal is gone. The terminal is released before any report, and the
+    // trace gets its exit line on every way out.
+    int run();
+
+    forms::Toolkit& toolkit() { return m_toolkit; }
+
+private:
+    int runToolkit();
+
+    term::Backend& m_backend;
+    dos::Trace& m_trace;
+    forms::Toolkit m_toolkit;
+    dos::CommandInterpreter m_shell;
+    dialogs::Filedlg m_fileDialog;
+    Editform m_editform;
+    dialogs::Colinit m_colourDialog;
+};
+
+}  // namespace krx::app

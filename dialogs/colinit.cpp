@@ -1,0 +1,81 @@
+#include "dialogs/colinit.h"
+
+#include "services/settings/settings.h"
+
+namespace krx::dialogs {
+
+namespace {
+
+using forms::ControlKind;
+using forms::Event;
+
+int nextColour(int colour) { return colour == 15 ? 0 : colour + 1; }
+
+}  // namespace
+
+Colinit::Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, const settings::Flags& flags)
+    : m_toolkit(toolkit), m_files(files), m_flags(flags) {}
+
+forms::WindowDesign Colinit::design() const {
+    forms::WindowDesign d;
+    d.name = std::string(kName);
+    d.caption = " So... You want to change the colors eh? ";
+    d.top = 9;
+    d.left = 12;
+    d.height = 5;
+    d.width = 63;
+    d.fg = 0;
+    d.bg = 15;
+    d.border = 2;
+    d.visible = false;
+    // In tab order; on screen one band: FOREGROUND, the preview box, BACKGROUND, ACCEPT.
+    d.controls = {
+        {.name = "Text1", .kind = ControlKind::TextBox,
+         .top = 0, .left = 12, .height = 3, .width = 25, .fg = 7, .bg = 8,
+         .border = 1, .text = " Dummytext...", .tabIndex = 0},
+        {.name = "Command1", .kind = ControlKind::Button,
+         .top = 0, .left = 0, .height = 3, .width = 12, .fg = 0, .bg = 7,
+         .text = "FOREGROUND", .tabIndex = 1},
+        {.name = "Command2", .kind = ControlKind::Button,
+         .top = 0, .left = 37, .height = 3, .width = 12, .fg = 0, .bg = 7,
+         .text = "BACKGROUND", .tabIndex = 2},
+        {.name = "Command3", .kind = ControlKind::Button,
+         .top = 0, .left = 49, .height = 3, .width = 12, .fg = 0, .bg = 7,
+         .text = "ACCEPT", .tabIndex = 3},
+    };
+    return d;
+}
+
+void Colinit::bind(forms::Window& dialog) {
+    dialog.onWindow(Event::Load, [this, &dialog] {
+        forms::Control& preview = dialog.control("Text1");
+        preview.setForeColor(editBox().foreColor());
+        preview.setBackColor(editBox().backColor());
+    });
+    // The preview's text is never edited: ACCEPT holds the focus in its place.
+    dialog.on("Text1", Event::GotFocus, [&dialog] { dialog.control("Command3").setFocus(); });
+    dialog.on("Command1", Event::Click, [&dialog] {
+        forms::Control& preview = dialog.control("Text1");
+        preview.setForeColor(nextColour(preview.foreColor()));
+    });
+    dialog.on("Command2", Event::Click, [&dialog] {
+        forms::Control& preview = dialog.control("Text1");
+        preview.setBackColor(nextColour(preview.backColor()));
+    });
+    dialog.on("Command3", Event::Click, [this, &dialog] { accept(dialog); });
+    dialog.onWindow(Event::LostFocus, [&dialog] { dialog.hide(); });
+    dialog.onUnload([&dialog](int&) { dialog.hide(); });
+}
+
+forms::Control& Colinit::editBox() { return m_toolkit.window("Editform").control("Text1"); }
+
+void Colinit::accept(forms::Window& dialog) {
+    const forms::Control& preview = dialog.control("Text1");
+    // The file first: when it cannot be written the editing box keeps its colours.
+    settings::writeSettingsFile(m_files, preview.foreColor(), preview.backColor(), m_flags);
+    editBox().setForeColor(preview.foreColor());
+    editBox().setBackColor(preview.backColor());
+    dialog.hide();
+}
+
+}  // namespace krx::dialogs

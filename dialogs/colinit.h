@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "services/forms/forms.h"
+
+namespace krx::dos { class FileSystem; }
+namespace krx::settings { struct Flags; }
+
+namespace krx::dialogs {
+
+// The colour dialog. The preview box's two colours are the working copy: set from the
+// editing box (Editform's Text1) at each load, stepped by FOREGROUND and BACKGROUND,
+// kept while the window stays loaded, and applied and stored only by ACCEPT.
+class Colinit final : public forms::FormModule {
+public:
+    static constexpr std::string_view kName = "Colinit";
+
+    Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, const settings::Flags& flags);
+
+    forms::WindowDesign design() const override;
+    void bind(forms::Window& window) override;
+
+private:
+    forms::Control& editBox();
+    void accept(forms::Window& dialog);
+
+    forms::Toolkit& m_toolkit;
+    dos::FileSystem& m_files;
+    const settings::Flags& m_flags;
+};
+
+}  // namespace krx::dialogs

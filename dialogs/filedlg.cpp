@@ -1,0 +1,203 @@
+#include "dialogs/filedlg.h"
+
+#include <string>
+
+#include "dialogs/file_names.h"
+#include "services/dos/command_interpreter.h"
+#include "services/dos/file_system.h"
+
+namespace krx::dialogs {
+
+namespace {
+
+using forms::ControlKind;
+using forms::Event;
+
+constexpr std::string_view kEditform = "Editform";
+constexpr std::string_view kLeaveMarker = "wegermee";
+constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
+constexpr std::string_view kRefusalTitle = "Is this your first error today?";
+constexpr std::size_t kBlock = 128;
+
+}  // namespace
+
+Filedlg::Filedlg(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell)
+    : m_toolkit(toolkit), m_files(files), m_shell(shell) {}
+
+forms::WindowDesign Filedlg::design() const {
+    forms::WindowDesign d;
+    d.name = std::string(kName);
+    d.caption = "Save-As";
+    d.top = 3;
+    d.left = 15;
+    d.height = 13;
+    d.width = 44;
+    d.fg = 0;
+    d.bg = 7;
+    d.border = 2;
+    d.visible = false;
+    // In tab order. The right column is shared: CANCEL, the label and the name box in
+    // Save-As mode, the file list in their place in Open mode.
+    d.controls = {
+        {.name = "Dir1", .kind = ControlKind::DirList,
+         .top = 2, .left = 1, .height = 9, .width = 19, .fg = 0, .bg = 7,
+         .text = "", .tabIndex = 0},
+        {.name = "Drive1", .kind = ControlKind::DriveList,
+         .top = 1, .left = 1, .height = 1, .width = 19, .fg = 0, .bg = 7,
+         .text = "", .tabIndex = 1},
+        {.name = "Text1", .kind = ControlKind::TextBox,
+         .top = 4, .left = 22, .height = 3, .width = 19, .fg = 0, .bg = 7,
+         .border = 1, .text = "", .tabIndex = 2},
+        {.name = "Command1", .kind = ControlKind::Button,
+         .top = 8, .left = 22, .height = 3, .width = 19, .fg = 0, .bg = 7,
+         .text = "ACCEPT", .tabIndex = 3},
+        {.name = "Command2", .kind = ControlKind::Button,
+         .top = 0, .left = 22, .height = 3, .width = 19, .fg = 0, .bg = 7,
+         .text = "CANCEL", .tabIndex = 4},
+        {.name = "Label1", .kind = ControlKind::Label,
+         .top = 3, .left = 23, .height = 1, .width = 16, .fg = 0, .bg = 7,
+         .text = "Save-As Filename", .tabStop = false, .tabIndex = 5},
+        {.name = "File1", .kind = ControlKind::FileList,
+         .top = 0, .left = 22, .height = 8, .width = 19, .fg = 0, .bg = 7,
+         .text = "", .tabIndex = 6, .pattern = "*.*"},
+        {.name = "Text2", .kind = ControlKind::TextBox,
+         .top = 0, .left = 0, .height = 1, .width = 21, .fg = 0, .bg = 7,
+         .border = 1, .text = "Text2", .visible = false, .tabIndex = 7},
+    };
+    return d;
+}
+
+void Filedlg::bind(forms::Window& dialog) {
+    dialog.onWindow(Event::Load, [this, &dialog] {
+        dialog.control("Text1").setText(namePart(editor("Text2").text()));
+    });
+    dialog.on("Drive1", Event::Change, [&dialog] {
+        dialog.control("Dir1").setPath(dialog.control("Drive1").drive());
+    });
+    dialog.on("Dir1", Event::Change, [&dialog] {
+        dialog.control("File1").setPath(dialog.control("Dir1").path());
+    });
+    dialog.on("Command1", Event::Click, [this, &dialog] { accept(dialog); });
+    dialog.on("File1", Event::DblClick, [this, &dialog] { accept(dialog); });
+    dialog.on("Command2", Event::Click, [this, &dialog] { ending(dialog); });
+    dialog.onWindow(Event::LostFocus, [this, &dialog] { closeStep(dialog); });
+    // The cancel flag stays 0: the unload goes on once the close step is done.
+    dialog.onUnload([this, &dialog](int&) { closeStep(dialog); });
+}
+
+void Filedlg::saveAsCommand() {
+    forms::Window& dialog = m_toolkit.window(kName);
+    dialog.control("File1").setVisible(false);
+    dialog.control("Text1").setVisible(true);
+    dialog.control("Command2").setVisible(true);
+    dialog.control("Label1").setVisible(true);
+    dialog.setCaption("Save As...");
+    dialog.control("Text2").setText(editor("Text2").text());
+    dialog.show();
+}
+
+void Filedlg::openCommand() {
+    forms::Window& dialog = m_toolkit.window(kName);
+    dialog.control("Command2").setVisible(false);
+    dialog.control("Text1").setVisible(false);
+    dialog.control("Label1").setVisible(false);
+    dialog.control("File1").setVisible(true);
+    dialog.setCaption("Open");
+    dialog.control("Text2").setText(editor("Text2").text());
+    dialog.show();
+}
+
+forms::Control& Filedlg::editor(std::string_view control) {
+    return m_toolkit.window(kEditform).control(control);
+}
+
+bool Filedlg::leaveMarkerSet() { return editor("Text3").text() == kLeaveMarker; }
+
+void Filedlg::accept(forms::Window& dialog) {
+    if (dialog.control("Text1").visible()) {
+        save(dialog);
+    } else if (dialog.control("File1").visible()) {
+        open(dialog);
+    } else {
+        ending(dialog);
+    }
+}
+
+void Filedlg::save(forms::Window& dialog) {
+    const std::string name = dialog.control("Text1").text();
+    if (!acceptedFileName(name)) {
+        refuse(dialog);
+        return;
+    }
+    const std::string target = targetPath(dialog.control("Dir1").path(), name);
+    // The current file name follows the choice before the file is touched.
+    editor("Text2").setText(target);
+    // One safe whole-file write: an existing file stays whole when writing fails.
+    m_files.replaceFile(target, editor("Text1").text() + "\r\n");
+    dialog.control("File1").refresh();
+    ending(dialog);
+}
+
+void Filedlg::open(forms::Window& dialog) {
+    const std::string name = dialog.control("File1").fileName();
+    if (name.empty()) {
+        refuse(dialog);
+        return;
+    }
+    forms::Control& box = editor("Text1");
+    box.setText("");
+    const std::string target = targetPath(dialog.control("Dir1").path(), name);
+    editor("Text2").setText(target);
+    dialog.control("Text1").setText(name);
+    readInto(box, target);
+    ending(dialog);
+}
+
+// Appends the file block by block, so a file past the box's limit stops the read with
+// run-time error 5 as soon as the text would pass it.
+void Filedlg::readInto(forms::Control& box, const std::string& path) {
+    try {
+        const int handle = m_files.openRead(path);
+        std::string content;
+        for (;;) {
+            const std::string block = m_files.read(handle, kBlock);
+            if (!block.empty()) {
+                content += block;
+                box.setText(content);
+            }
+            if (block.size() < kBlock) break;
+        }
+    } catch (...) {
+        m_files.closeAll();
+        throw;
+    }
+    m_files.closeAll();
+}
+
+void Filedlg::refuse(forms::Window& dialog) {
+    m_toolkit.msgBox(kRefusal, 0, kRefusalTitle);
+    forms::Control& nameBox = dialog.control("Text1");
+    if (nameBox.visible()) {
+        nameBox.setFocus();
+        return;
+    }
+    dialog.hide();
+    ending(dialog);
+}
+
+void Filedlg::ending(forms::Window& dialog) {
+    if (leaveMarkerSet()) closeStep(dialog);
+    dialog.hide();
+}
+
+void Filedlg::closeStep(forms::Window& dialog) {
+    if (leaveMarkerSet()) {
+        dialog.hide();
+        m_toolkit.window(kEditform).hide();
+        m_shell.run("mode co80");
+        m_toolkit.end(0);
+    }
+    dialog.hide();
+}
+
+}  // namespace krx::dialogs

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "services/forms/forms.h"
+
+namespace krx::dos {
+class FileSystem;
+class CommandInterpreter;
+}  // namespace krx::dos
+
+namespace krx::dialogs {
+
+// The file dialog: Save As and Open in one window. Its mode is not stored but read from
+// the controls: the name box shown means Save As, the file list shown means Open. It
+// reaches the editor window only through that window's Text1 (the message), Text2 (the
+// current file name) and Text3 (the leave marker).
+class Filedlg final : public forms::FormModule {
+public:
+    static constexpr std::string_view kName = "Filedlg";
+
+    Filedlg(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell);
+
+    forms::WindowDesign design() const override;
+    void bind(forms::Window& window) override;
+
+    // The Save-As mode set-up, then showing the dialog; also the last-minute Save As of
+    // Quit, which sets the leave marker first.
+    void saveAsCommand();
+    void openCommand();
+
+private:
+    forms::Control& editor(std::string_view control);
+    bool leaveMarkerSet();
+
+    void accept(forms::Window& dialog);
+    void save(forms::Window& dialog);
+    void open(forms::Window& dialog);
+    void readInto(forms::Control& box, const std::string& path);
+    void refuse(forms::Window& dialog);
+    void ending(forms::Window& dialog);
+    void closeStep(forms::Window& dialog);
+
+    forms::Toolkit& m_toolkit;
+    dos::FileSystem& m_files;
+    dos::CommandInterpreter& m_shell;
+};
+
+}  // namespace krx::dialogs

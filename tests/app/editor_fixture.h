@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "services/dos/file_system.h"
+#include "services/dos/trace.h"
+#include "services/forms/test_driver.h"
+#include "services/sound/player.h"
+#include "services/terminal/headless_backend.h"
+#include "tests/dos/temp_drive.h"
+
+namespace krx::app {
+
+inline constexpr std::string_view kStartTune = "play MBMSL16O4<GA>CC<A>CDP16<GA>CC<A>C<EP16GA>C<L8A";
+inline constexpr std::string_view kAttentionTune = "play MBMSL2O1EMLL16DEFMSGL32GP32";
+inline constexpr std::string_view kLeaveTune = "play mfl32msgfedc";
+
+// The settings file as the program writes it.
+std::string settingsFile(int fg, int bg, int prompt, int sound);
+
+// The whole program on the headless backend, with drive C mapped to a fresh directory
+// and C:\MAIL the working directory; the trace goes to a file beside MAIL.
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest();
+
+    // Builds the program for this command tail and runs it until it waits for input.
+    void start(std::string_view commandTail = {});
+    void startIn(const std::filesystem::path& workingDirectory, std::string_view commandTail);
+    // Builds the program without starting it, for a test that runs Program::run itself.
+    Program& build(const std::filesystem::path& workingDirectory, std::string_view commandTail);
+
+    void writeSettings(std::string_view bytes);
+    void soundOn() { writeSettings(settingsFile(7, 8, 0, -1)); }
+    void promptOn() { writeSettings(settingsFile(7, 8, -1, 0)); }
+    std::string settings() const;
+
+    forms::TestDriver& driver() { return *m_driver; }
+    term::HeadlessBackend& backend() { return m_backend; }
+    std::string text(std::string_view window, std::string_view control) const;
+    int number(std::string_view window, std::string_view control, std::string_view setting) const;
+    bool loaded(std::string_view window) const;
+
+    // The lines of the trace but the player's tones and rests; the count of one line.
+    std::vector<std::string> trace() const;
+    std::vector<std::string> fullTrace() const;
+    long traced(std::string_view line) const;
+
+    test::TempDir m_root;
+    std::filesystem::path m_mail;
+
+private:
+    term::HeadlessBackend m_backend;
+    std::optional<dos::FileSystem> m_files;
+    std::optional<dos::Trace> m_trace;
+    std::optional<sound::Player> m_player;
+    std::optional<Program> m_program;
+    std::optional<forms::TestDriver> m_driver;
+};
+
+}  // namespace krx::app

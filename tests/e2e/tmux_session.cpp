@@ -1,0 +1,121 @@
+#include "tests/e2e/tmux_session.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace krx::e2e {
+
+namespace {
+
+// Runs a program without a shell and returns what it printed on standard output.
+std::string runCapture(const std::vector<std::string>& argv) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("cannot start " + argv[0]);
+    }
+    std::string output;
+    std::array<char, 4096> buffer;
+    for (ssize_t n; (n = read(pipeFds[0], buffer.data(), buffer.size())) > 0;) {
+        output.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return output;
+}
+
+std::string shellQuoted(std::string_view word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::vector<std::string>& argv,
+                         const std::filesystem::path& workingDirectory,
+                         const Environment& environment)
+    : m_socket(m_directory.path() / "socket") {
+    // The shell records the exit status itself: tmux may learn of a pane's end late.
+    std::string command;
+    for (const std::string& word : argv) command += (command.empty() ? "" : " ") + shellQuoted(word);
+    const std::string status = shellQuoted(statusFile().string());
+    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status;
+
+    std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on",
+                                          ";", "new-session", "-d", "-x", "80", "-y", "25", "-c",
+                                          workingDirectory.string()};
+    for (const auto& [name, value] : environment) {
+        arguments.push_back("-e");
+        arguments.push_back(name + "=" + value);
+    }
+    arguments.push_back(command);
+    tmux(arguments);
+}
+
+TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {"tmux", "-S", m_socket.string(), "-f", "/dev/null"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runCapture(argv);
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+    // One key per call, so that an Esc prefix never merges with the next key.
+    for (const std::string& key : keys) tmux({"send-keys", "-t", "0", key});
+}
+
+void TmuxSession::type(std::string_view text) { tmux({"send-keys", "-t", "0", "-l", std::string(text)}); }
+
+std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
+
+bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (screen().find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }
+
+std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::ifstream in(statusFile());
+        int status = 0;
+        if (in >> status) return status;
+        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+}  // namespace krx::e2e

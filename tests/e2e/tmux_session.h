@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/dos/temp_drive.h"
+
+namespace krx::e2e {
+
+// A program running in its own tmux server (private socket, no configuration file) on
+// an 80 x 25 pane, for end-to-end tests through a real pseudo-terminal. The pane stays
+// after the program ends, so its exit status and last screen can be read.
+class TmuxSession {
+public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Runs argv in workingDirectory with these variables added to the environment.
+    TmuxSession(const std::vector<std::string>& argv, const std::filesystem::path& workingDirectory,
+                const Environment& environment);
+    ~TmuxSession();  // kills the server and removes its socket
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Keys by tmux name ("M-f", "C-F4", "Enter") or single characters.
+    void sendKeys(const std::vector<std::string>& keys);
+    // Bytes typed literally.
+    void type(std::string_view text);
+
+    // The visible pane, rows joined by '\n'.
+    std::string screen() const;
+    // Polls the screen until it contains text; false after the timeout.
+    bool waitForText(std::string_view text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Polls until the program has ended; its exit status, or nothing after the timeout.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+private:
+    std::string tmux(const std::vector<std::string>& arguments) const;
+    std::filesystem::path statusFile() const;
+
+    test::TempDir m_directory;
+    std::filesystem::path m_socket;
+};
+
+}  // namespace krx::e2e
