@@ -134,11 +134,13 @@ Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const 
     run.startupMs = std::chrono::duration<double, std::milli>(frame - child.started()).count();
     if (session) {
         for (const auto& step : *session) {
+            const long before = child.outputBytes();
             child.write(keyBytes(step, child.applicationCursorKeys()));
             if (!child.settle(timing.quiet, timing.firstOutput)) {
                 run.error = "the editor ended or never came to rest during the session";
                 return run;
             }
+            run.stepBytes[static_cast<std::size_t>(step.key)] += child.outputBytes() - before;
         }
     }
     for (const auto& step : editor.saveAndQuit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Run {
     double startupMs = 0;
     ChildUsage usage;
     long outputBytes = 0;
+    // Output of the session's steps by kind of key, indexed by Key; which kind of key
+    // costs the terminal what.
+    std::array<long, kKeyKinds> stepBytes{};
     long savedBytes = -1;
     double instructions = 0;  // under callgrind only
 };

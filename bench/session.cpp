@@ -137,6 +137,19 @@ std::string column(const std::string& text, std::size_t width) {
     return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
 }
 
+// Output bytes per keystroke of each kind, arrows taken together.
+std::string stepBreakdown(const Run& run, const std::array<std::size_t, kKeyKinds>& counts) {
+    auto at = [](const auto& values, Key key) { return values[static_cast<std::size_t>(key)]; };
+    auto perKey = [](double bytes, double keys) { return fixed(keys > 0 ? bytes / keys : 0, 1); };
+    const double arrowBytes = static_cast<double>(at(run.stepBytes, Key::Up) + at(run.stepBytes, Key::Down) +
+                                                  at(run.stepBytes, Key::Left) + at(run.stepBytes, Key::Right));
+    const double arrows = static_cast<double>(at(counts, Key::Up) + at(counts, Key::Down) +
+                                              at(counts, Key::Left) + at(counts, Key::Right));
+    return "typed " + perKey(static_cast<double>(at(run.stepBytes, Key::Text)), static_cast<double>(at(counts, Key::Text))) +
+           " B, arrows " + perKey(arrowBytes, arrows) + " B, Enter " +
+           perKey(static_cast<double>(at(run.stepBytes, Key::Enter)), static_cast<double>(at(counts, Key::Enter))) + " B";
+}
+
 void report(const Config& config, const std::vector<Figures>& figures, std::size_t keys) {
     const bool timed = config.run.measure == Measure::Time;
     std::cout << (timed ? "\n                startup ms  CPU us/key  out B/key  peak RSS MiB\n"
@@ -193,6 +206,7 @@ int main(int argc, char** argv) {
         const std::vector<Step> session = sessionSteps();
         const std::size_t keys = keystrokes(session);
         const std::size_t added = addedBytes(session);
+        const auto byKind = keystrokesByKind(session);
         std::cout << "session: " << (timed ? "timed" : "callgrind") << ", " << config.rounds
                   << " round(s); 80 x 25, TERM=xterm-256color; " << kFileBytes
                   << "-byte CR LF file; " << keys
@@ -242,7 +256,7 @@ int main(int argc, char** argv) {
                               << full.outputBytes << " B, rss " << full.usage.peakRssKilobytes << " KiB, saved "
                               << full.savedBytes << " B";
                     if (!timed) std::cerr << ", instr " << fixed(base.instructions, 0) << "/" << fixed(full.instructions, 0);
-                    std::cerr << "\n";
+                    std::cerr << "\n  output per key: " << stepBreakdown(full, byKind) << "\n";
                 }
             }
         }

@@ -30,9 +30,17 @@ std::vector<Step> sessionSteps() {
     return steps;
 }
 
+std::array<std::size_t, kKeyKinds> keystrokesByKind(const std::vector<Step>& steps) {
+    std::array<std::size_t, kKeyKinds> counts{};
+    for (const auto& step : steps) {
+        counts[static_cast<std::size_t>(step.key)] += step.key == Key::Text ? step.text.size() : 1;
+    }
+    return counts;
+}
+
 std::size_t keystrokes(const std::vector<Step>& steps) {
     std::size_t count = 0;
-    for (const auto& step : steps) count += step.key == Key::Text ? step.text.size() : 1;
+    for (std::size_t kind : keystrokesByKind(steps)) count += kind;
     return count;
 }
 
