@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,9 +144,11 @@ Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const 
             run.stepBytes[static_cast<std::size_t>(step.key)] += child.outputBytes() - before;
         }
     }
+    run.peakRssKilobytes = child.peakRssKilobytes();
     for (const auto& step : editor.saveAndQuit) {
         child.write(step);
         child.settle(timing.quiet, timing.firstOutput);
+        run.peakRssKilobytes = std::max(run.peakRssKilobytes, child.peakRssKilobytes());
     }
     if (!child.finish(timing.finish, run.usage)) {
         run.error = "did not quit after the save-and-quit keys";

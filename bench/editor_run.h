@@ -26,6 +26,7 @@ struct Run {
     double startupMs = 0;
     ChildUsage usage;
     long outputBytes = 0;
+    long peakRssKilobytes = 0;  // the last reading before the editor ends
     // Output of the session's steps by kind of key, indexed by Key; which kind of key
     // costs the terminal what.
     std::array<long, kKeyKinds> stepBytes{};

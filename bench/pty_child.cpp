@@ -110,6 +110,15 @@ bool PtyChild::asleep() const {
     return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'S';
 }
 
+long PtyChild::peakRssKilobytes() const {
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
 bool PtyChild::waitForFrame(std::string_view needle, milliseconds quiet, milliseconds timeout,
                             Clock::time_point& lastByte) {
     const auto deadline = Clock::now() + timeout;
@@ -166,7 +175,6 @@ bool PtyChild::finish(milliseconds timeout, ChildUsage& usage) {
     while (wait4(m_pid, &status, 0, &use) < 0 && errno == EINTR) {}
     m_reaped = true;
     usage.cpuMicroseconds = microseconds(use.ru_utime) + microseconds(use.ru_stime);
-    usage.peakRssKilobytes = use.ru_maxrss;
     usage.status = status;
     return ended;
 }

@@ -15,7 +15,6 @@ using Clock = std::chrono::steady_clock;
 // What the child used, from wait4 once it has ended.
 struct ChildUsage {
     long cpuMicroseconds = 0;  // user + system
-    long peakRssKilobytes = 0;
     int status = 0;            // as from wait4
 };
 
@@ -54,6 +53,11 @@ public:
     // child has been quiet and asleep for `quiet`. False when the child has ended or
     // never comes to rest.
     bool settle(std::chrono::milliseconds quiet, std::chrono::milliseconds firstTimeout);
+
+    // The child's peak resident set since it started its program (VmHWM), in KiB; 0 once
+    // it has ended. Unlike ru_maxrss this leaves out the copy of the benchmark that the
+    // fork made before the exec.
+    long peakRssKilobytes() const;
 
     // Reads to the end of the output and reaps the child; kills it when it has not ended
     // within `timeout`. False when it had to be killed.

@@ -14,7 +14,8 @@
 // - A baseline run starts the editor and saves and quits at once. CPU (user + system,
 //   from wait4), bytes written to the terminal and, under callgrind, instructions are
 //   session minus baseline, divided by the session's keystrokes. Peak RSS is the
-//   session run's ru_maxrss.
+//   session run's VmHWM, read just before it quits (ru_maxrss would also count the
+//   benchmark's own pages that the fork copied before the exec).
 // - Rounds alternate the editors; the figures are medians over the rounds.
 
 #include <algorithm>
@@ -82,7 +83,8 @@ void usage(std::ostream& out) {
            "ne '\\ex'.\n"
            "--callgrind counts instructions with valgrind instead of timing (1 round unless\n"
            "--rounds). --keep DIR keeps there each run's saved file, all it wrote to the\n"
-           "terminal, and the callgrind outputs (see bench/annotate).\n";
+           "terminal, and the callgrind outputs (see bench/annotate). --verbose prints each\n"
+           "run's raw figures and the output per kind of key.\n";
 }
 
 Config parseArguments(int argc, char** argv) {
@@ -246,14 +248,14 @@ int main(int argc, char** argv) {
                 f.startupMs.push_back(full.startupMs);
                 f.cpuPerKey.push_back(static_cast<double>(full.usage.cpuMicroseconds - base.usage.cpuMicroseconds) * perKey);
                 f.bytesPerKey.push_back(static_cast<double>(full.outputBytes - base.outputBytes) * perKey);
-                f.rssMiB.push_back(static_cast<double>(full.usage.peakRssKilobytes) / 1024.0);
+                f.rssMiB.push_back(static_cast<double>(full.peakRssKilobytes) / 1024.0);
                 f.instructionsPerKey.push_back((full.instructions - base.instructions) * perKey);
                 f.baselineInstructions.push_back(base.instructions);
                 if (config.verbose) {
                     std::cerr << editor.name << " round " << tag << ": startup " << fixed(base.startupMs, 1) << "/"
                               << fixed(full.startupMs, 1) << " ms, cpu " << base.usage.cpuMicroseconds << "/"
                               << full.usage.cpuMicroseconds << " us, out " << base.outputBytes << "/"
-                              << full.outputBytes << " B, rss " << full.usage.peakRssKilobytes << " KiB, saved "
+                              << full.outputBytes << " B, rss " << full.peakRssKilobytes << " KiB, saved "
                               << full.savedBytes << " B";
                     if (!timed) std::cerr << ", instr " << fixed(base.instructions, 0) << "/" << fixed(full.instructions, 0);
                     std::cerr << "\n  output per key: " << stepBreakdown(full, byKind) << "\n";
