@@ -84,6 +84,7 @@ private:
     MenuTracker m_menu;
     std::string m_clipboard;
     ControlImpl* m_mouseCapture = nullptr;  // the control a press went to, for drags
+    bool m_escapeArmed = false;  // a lone Esc makes the next letter an Alt+letter
 };
 
 }  // namespace krx::forms

@@ -1,5 +1,7 @@
 #include "services/forms/desktop.h"
 
+#include <utility>
+
 #include "services/forms/controls.h"
 #include "services/forms/menu_bar.h"
 #include "services/forms/message_box.h"
@@ -50,12 +52,22 @@ void Desktop::dispatch(const term::InputEvent& event) {
 // A key goes to the open menu first, then to the menu and access keys of the active
 // window, then Ctrl+F4, then the focused control, and last to the window's Tab.
 void Desktop::key(const term::KeyEvent& key) {
+    // Esc, then a letter, stands for Alt+letter on terminals that cannot send Alt; the
+    // pause between the two is the user's own. A letter that is no access key is typed.
+    const bool armed = std::exchange(m_escapeArmed, false);
+    if (armed && key.key == Key::Char && !key.mods.alt && !key.mods.ctrl) {
+        term::KeyEvent alt = key;
+        alt.mods.alt = true;
+        alt.mods.shift = false;
+        if (menuKey(alt)) return;
+    }
     if (menuKey(key)) return;
     WindowImpl* window = m_active;
     if (window == nullptr) return;
     if (key.key == Key::F4 && key.mods.ctrl) return unload(window->name());
     ControlImpl* focused = window->focused();
     if (focused != nullptr && focused->key(key)) return;
+    if (key.key == Key::Escape && key.mods == term::Modifiers{}) m_escapeArmed = true;
     if (key.key == Key::Tab) {
         ControlImpl* next = window->nextInTabOrder(key.mods.shift);
         if (next != nullptr) focusWithin(*window, next);

@@ -74,6 +74,22 @@ TEST_F(MenuTest, EscapeClosesTheMenuAndTypingGoesBackToTheBox) {
     EXPECT_EQ(text("Editor", "Text1"), "ab");
 }
 
+TEST_F(MenuTest, EscapeThenALetterWorksAsAltWhateverThePause) {
+    driver.key(Key::Escape);
+    driver.type("h");
+    EXPECT_TRUE(driver.screenContains("General"));
+    driver.type("k");
+    EXPECT_EQ(events(), (Log{"mhelp_keys"}));
+    driver.key(Key::Escape);
+    driver.type("qz");  // no title has Q: typed, and only the first letter was armed
+    EXPECT_EQ(text("Editor", "Text1"), "qz");
+    driver.key(Key::Escape);
+    driver.key(Key::Right);
+    driver.type("o");  // the arrow used up the Esc
+    EXPECT_EQ(text("Editor", "Text1"), "qzo");
+    EXPECT_EQ(events().size(), 1u);
+}
+
 TEST_F(MenuTest, TheMouseOpensTitlesAndChoosesItems) {
     driver.click(1, 3);  // " File " spans columns 2 to 7
     EXPECT_TRUE(driver.screenContains("Quit"));
