@@ -17,7 +17,8 @@ void Desktop::loop() {
         bool anyLoaded = false;
         for (const auto& [name, f] : m_forms) anyLoaded = anyLoaded || f.window != nullptr;
         if (!anyLoaded) return;
-        present();
+        // A frame drawn while more input waits would be stale at once.
+        if (!m_backend->inputPending()) present();
         dispatch(nextEvent());
     }
 }

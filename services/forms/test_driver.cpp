@@ -1,5 +1,7 @@
 #include "services/forms/test_driver.h"
 
+#include <vector>
+
 namespace krx::forms {
 
 TestDriver::TestDriver(Toolkit& toolkit, term::HeadlessBackend& backend)
@@ -34,15 +36,17 @@ void TestDriver::send(term::InputEvent event) {
 void TestDriver::key(term::Key key, term::Modifiers mods) { send(term::KeyEvent{key, 0, mods}); }
 
 void TestDriver::type(std::string_view bytes) {
+    std::vector<term::InputEvent> keys;
     for (unsigned char byte : bytes) {
         if (byte == '\r') {
-            m_backend.push(term::KeyEvent{term::Key::Enter, 0, {}});
+            keys.push_back(term::KeyEvent{term::Key::Enter, 0, {}});
         } else if (byte == '\t') {
-            m_backend.push(term::KeyEvent{term::Key::Tab, 0, {}});
+            keys.push_back(term::KeyEvent{term::Key::Tab, 0, {}});
         } else {
-            m_backend.push(term::KeyEvent{term::Key::Char, byte, {}});
+            keys.push_back(term::KeyEvent{term::Key::Char, byte, {}});
         }
     }
+    m_backend.pushAll(std::move(keys));
     settle();
 }
 

@@ -140,6 +140,7 @@ public:
 
     void present(const ScreenBuffer& screen);
     InputEvent next();
+    bool inputPending();
     void release();
 
 private:
@@ -381,6 +382,16 @@ InputEvent NcursesBackend::Impl::next() {
     }
 }
 
+// Reads what the terminal has already sent, without waiting, and reports whether it
+// made a whole event.
+bool NcursesBackend::Impl::inputPending() {
+    if (m_decoder.hasEvents()) return true;
+    if (m_ended || m_released) return false;
+    pollfd fd = {kInFd, POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
+    return m_decoder.hasEvents();
+}
+
 void NcursesBackend::Impl::waitForInput() {
     int timeout = -1;
     if (std::optional<std::uint64_t> deadline = m_decoder.deadline()) {
@@ -444,6 +455,8 @@ NcursesBackend::~NcursesBackend() = default;
 void NcursesBackend::present(const ScreenBuffer& screen) { m_impl->present(screen); }
 
 InputEvent NcursesBackend::next() { return m_impl->next(); }
+
+bool NcursesBackend::inputPending() { return m_impl->inputPending(); }
 
 void NcursesBackend::release() { m_impl->release(); }
 
