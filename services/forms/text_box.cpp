@@ -43,10 +43,12 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     if (in.top == 1) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
     if (in.height <= 0 || in.width <= 0) return;
     // Drawn apart and copied in, so the editor can never write past the inner area.
-    term::ScreenBuffer view(in.height, in.width);
-    m_editor.draw(view, 0, 0, foreColor(), backColor(), focused);
-    painter.blit(view, in.top, in.left);
-    if (focused && view.cursorVisible()) painter.cursor(in.top + view.cursorRow(), in.left + view.cursorCol());
+    if (m_view.rows() != in.height || m_view.cols() != in.width) m_view = term::ScreenBuffer(in.height, in.width);
+    m_view.clear();
+    m_view.setCursor(0, 0, false);
+    m_editor.draw(m_view, 0, 0, foreColor(), backColor(), focused);
+    painter.blit(m_view, in.top, in.left);
+    if (focused && m_view.cursorVisible()) painter.cursor(in.top + m_view.cursorRow(), in.left + m_view.cursorCol());
 }
 
 bool TextBox::changed(TextEditor::Result result) {

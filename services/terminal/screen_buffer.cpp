@@ -61,14 +61,17 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const int lastRow = std::min(top + height, m_rows);
     const int firstCol = std::max(left, 0);
     const int lastCol = std::min(left + width, m_cols);
-    if (firstCol >= lastCol) return;
-    for (int r = firstRow; r < lastRow; ++r) {
-        Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols)];
-        std::fill(row + firstCol, row + lastCol, cell);
+    if (firstCol >= lastCol || firstRow >= lastRow) return;
+    // Cell by cell along the first row, then the other rows copied from it.
+    const auto count = static_cast<std::size_t>(lastCol - firstCol);
+    const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
+    std::fill_n(&m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)], count, cell);
+    for (int r = firstRow + 1; r < lastRow; ++r) {
+        std::copy_n(first, count, &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)]);
     }
 }
 
-void ScreenBuffer::clear(Cell cell) { std::fill(m_cells.begin(), m_cells.end(), cell); }
+void ScreenBuffer::clear(Cell cell) { fill(0, 0, m_rows, m_cols, cell); }
 
 void ScreenBuffer::setCursor(int row, int col, bool visible) {
     m_cursorRow = row;
