@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "services/terminal/cp437.h"
 #include "services/terminal/frame_writer.h"
@@ -126,6 +127,23 @@ std::string expand(const std::string& format, int a, int b) {
     return text != nullptr ? text : std::string();
 }
 
+// A parametrised capability whose expansions are kept, since the same cursor addresses
+// and regions come up frame after frame.
+class Expansions {
+public:
+    explicit Expansions(std::string format) : m_format(std::move(format)) {}
+
+    const std::string& operator()(int a, int b = 0) {
+        auto [entry, added] = m_known.try_emplace((static_cast<std::int64_t>(a) << 32) | static_cast<std::uint32_t>(b));
+        if (added) entry->second = expand(m_format, a, b);
+        return entry->second;
+    }
+
+private:
+    std::string m_format;
+    std::unordered_map<std::int64_t, std::string> m_known;
+};
+
 std::string utf8(char32_t ch) {
     std::string out;
     if (ch < 0x80) {
@@ -159,6 +177,11 @@ public:
         } else if (colorCount() >= 8 && number("pairs") >= 64 && haveColors()) {
             m_mode = ColorMode::Eight;
         }
+        if (m_mode == ColorMode::None) return;
+        for (int color = 0; color < 16; ++color) {
+            m_foreground[static_cast<std::size_t>(color)] = colorString(m_setaf, m_setf, color);
+            m_background[static_cast<std::size_t>(color)] = colorString(m_setab, m_setb, color);
+        }
     }
 
     Look look(Pen pen) const {
@@ -188,19 +211,19 @@ public:
         }
         if (want.bold && !have.bold) out += m_bold;
         if (want.reverse && !have.reverse) out += m_reverse;
-        if (want.fg && want.fg != have.fg) out += color(m_setaf, m_setf, *want.fg);
-        if (want.bg && want.bg != have.bg) out += color(m_setab, m_setb, *want.bg);
+        if (want.fg && want.fg != have.fg) out += m_foreground[static_cast<std::size_t>(*want.fg)];
+        if (want.bg && want.bg != have.bg) out += m_background[static_cast<std::size_t>(*want.bg)];
         return out;
     }
 
     TerminalControls controls(bool utf8Glyphs) const {
         TerminalControls c;
-        c.moveTo = [cup = capability("cup")](int row, int col) { return expand(cup, row, col); };
+        c.moveTo = [cup = Expansions(capability("cup"))](int row, int col) mutable { return cup(row, col); };
         if (std::string hpa = capability("hpa"); !hpa.empty()) {
-            c.moveToColumn = [hpa](int col) { return expand(hpa, col); };
+            c.moveToColumn = [hpa = Expansions(hpa)](int col) mutable { return hpa(col); };
         }
         if (std::string vpa = capability("vpa"); !vpa.empty()) {
-            c.moveToRow = [vpa](int row) { return expand(vpa, row); };
+            c.moveToRow = [vpa = Expansions(vpa)](int row) mutable { return vpa(row); };
         }
         c.right = capability("cuf1");
         c.left = capability("cub1");
@@ -214,9 +237,9 @@ public:
         std::string il = capability("il");
         std::string dl = capability("dl");
         if (!csr.empty() && !il.empty() && !dl.empty()) {
-            c.scrollRegion = [csr](int top, int bottom) { return expand(csr, top, bottom); };
-            c.insertLines = [il](int count) { return expand(il, count); };
-            c.deleteLines = [dl](int count) { return expand(dl, count); };
+            c.scrollRegion = [csr = Expansions(csr)](int top, int bottom) mutable { return csr(top, bottom); };
+            c.insertLines = [il = Expansions(il)](int count) mutable { return il(count); };
+            c.deleteLines = [dl = Expansions(dl)](int count) mutable { return dl(count); };
         }
         // Erased cells take the background colour; attributes standing in for colours
         // are not erased with.
@@ -260,7 +283,7 @@ private:
         return (!m_setaf.empty() && !m_setab.empty()) || (!m_setf.empty() && !m_setb.empty());
     }
     // setaf takes ANSI numbers; the older setf takes the DOS order.
-    static std::string color(const std::string& ansi, const std::string& dos, int color) {
+    static std::string colorString(const std::string& ansi, const std::string& dos, int color) {
         return ansi.empty() ? expand(dos, color) : expand(ansi, ansiColor(color));
     }
 
@@ -272,6 +295,9 @@ private:
     std::string m_reverse = capability("rev");
     std::string m_resetPen = capability("sgr0") + capability("op");
     ColorMode m_mode = ColorMode::None;
+    // Filled in once: each pen change would otherwise expand the capability again.
+    std::array<std::string, 16> m_foreground;
+    std::array<std::string, 16> m_background;
 };
 
 std::uint64_t nowMs() {
