@@ -84,18 +84,21 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
     while (bottom > top && rowShown(bottom, wanted(screen, bottom))) --bottom;
     if (bottom - top + 1 <= kMinLinesSpared) return;
 
+    // Smaller shifts first: once one spares every row it can, no larger one can beat it.
+    const int changed = bottom - top + 1;
     int bestShift = 0;
     int bestSpared = kMinLinesSpared - 1;
-    for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
-        if (shift == 0) continue;
-        int spared = 0;
-        for (int r = std::max(top, top + shift); r <= std::min(bottom, bottom + shift); ++r) {
-            const Row row = wanted(screen, r);
-            if (rowShown(r - shift, row) && !rowShown(r, row)) ++spared;
-        }
-        if (spared > bestSpared) {
-            bestSpared = spared;
-            bestShift = shift;
+    for (int distance = 1; distance <= kMaxShift && bestSpared < changed - distance; ++distance) {
+        for (const int shift : {-distance, distance}) {
+            int spared = 0;
+            for (int r = std::max(top, top + shift); r <= std::min(bottom, bottom + shift); ++r) {
+                const Row row = wanted(screen, r);
+                if (rowShown(r - shift, row) && !rowShown(r, row)) ++spared;
+            }
+            if (spared > bestSpared) {
+                bestSpared = spared;
+                bestShift = shift;
+            }
         }
     }
     if (bestShift == 0) return;

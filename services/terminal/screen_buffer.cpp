@@ -62,12 +62,18 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const int firstCol = std::max(left, 0);
     const int lastCol = std::min(left + width, m_cols);
     if (firstCol >= lastCol || firstRow >= lastRow) return;
-    // Cell by cell along the first row, then the other rows copied from it.
+    // Wide areas: cell by cell along the first row, then the other rows copied from it,
+    // as copying costs less per cell than building cells. Narrow ones (a frame's sides)
+    // cost less cell by cell.
     const auto count = static_cast<std::size_t>(lastCol - firstCol);
     const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
-    std::fill_n(&m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)], count, cell);
-    for (int r = firstRow + 1; r < lastRow; ++r) {
-        std::copy_n(first, count, &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)]);
+    for (int r = firstRow; r < lastRow; ++r) {
+        Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)];
+        if (r == firstRow || count < kCopiedWidth) {
+            std::fill_n(row, count, cell);
+        } else {
+            std::copy_n(first, count, row);
+        }
     }
 }
 

@@ -60,6 +60,8 @@ private:
         std::size_t count = 0;
     };
 
+    static constexpr std::size_t kCopiedWidth = 8;
+
     bool inside(int row, int col) const;
     Span clip(int row, int col, std::size_t count);
 
