@@ -35,7 +35,10 @@ void Desktop::present() {
 }
 
 void Desktop::draw() {
-    m_screen.clear();
+    // Each window fills its own rectangle first; the screen needs clearing only when the
+    // bottom one leaves some of it uncovered.
+    const Rect whole{0, 0, m_screen.rows(), m_screen.cols()};
+    if (m_zOrder.empty() || m_zOrder.front()->screenRect().intersect(whole) != whole) m_screen.clear();
     m_screen.setCursor(0, 0, false);
     for (const WindowImpl* window : m_zOrder) window->draw(m_screen);
     // Typing goes nowhere while a menu or a message box is up, so no cursor shows.

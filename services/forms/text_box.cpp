@@ -42,9 +42,9 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     if (in.top == 1) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
     if (in.height <= 0 || in.width <= 0) return;
-    // Drawn apart and copied in, so the editor can never write past the inner area.
+    // Drawn apart and copied in, so the editor can never write past the inner area. It
+    // paints every cell of its view, so nothing of the frame before stays.
     if (m_view.rows() != in.height || m_view.cols() != in.width) m_view = term::ScreenBuffer(in.height, in.width);
-    m_view.clear();
     m_view.setCursor(0, 0, false);
     m_editor.draw(m_view, 0, 0, foreColor(), backColor(), focused);
     painter.blit(m_view, in.top, in.left);
