@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/file_names.h"
+#include "dialogs/read_text.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/file_system.h"
 
@@ -17,7 +18,6 @@ constexpr std::string_view kEditform = "Editform";
 constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
-constexpr std::size_t kBlock = 128;
 
 }  // namespace
 
@@ -153,20 +153,9 @@ void Filedlg::open(forms::Window& dialog) {
     ending(dialog);
 }
 
-// Appends the file block by block, so a file past the box's limit stops the read with
-// run-time error 5 as soon as the text would pass it.
 void Filedlg::readInto(forms::Control& box, const std::string& path) {
     try {
-        const int handle = m_files.openRead(path);
-        std::string content;
-        for (;;) {
-            const std::string block = m_files.read(handle, kBlock);
-            if (!block.empty()) {
-                content += block;
-                box.setText(content);
-            }
-            if (block.size() < kBlock) break;
-        }
+        readText(m_files, m_files.openRead(path), box);
     } catch (...) {
         m_files.closeAll();
         throw;

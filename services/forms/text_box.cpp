@@ -7,6 +7,8 @@
 
 namespace krx::forms {
 
+static_assert(kTextLimit == TextEditor::kLimit);
+
 TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
     : ControlImpl(owner, design), m_editor(design.multiLine) {
     m_editor.setText(design.text);
