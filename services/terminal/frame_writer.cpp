@@ -64,6 +64,10 @@ void FrameWriter::clear(std::string& out) {
     resetPen(out);
     out += m_controls.clearScreen;
     m_cursor.reset();
+    if (m_controls.scrollRegion) {
+        m_region = {-1, -1};
+        setRegion(0, m_termRows - 1, out);
+    }
     m_shown.assign(static_cast<std::size_t>(m_viewRows * m_viewCols), Cell{});
     m_known.assign(static_cast<std::size_t>(m_viewRows), false);
     m_valid = true;
@@ -77,7 +81,7 @@ bool FrameWriter::rowShown(int row, Row wanted) const {
 // broken text), the terminal moves them itself inside a scroll region and only the rows
 // that came in are drawn.
 void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
-    if (!m_controls.scrollRegion || !m_controls.insertLines || !m_controls.deleteLines) return;
+    if (!m_controls.scrollRegion || m_controls.scrollUp.empty() || m_controls.scrollDown.empty()) return;
     int top = 0;
     while (top < m_viewRows && rowShown(top, wanted(screen, top))) ++top;
     int bottom = m_viewRows - 1;
@@ -116,11 +120,10 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
         setPen(pen, out);
         blank = Cell{' ', pen.fg, pen.bg};
     }
-    out += m_controls.scrollRegion(top, bottom);
-    out += m_controls.moveTo(top, 0);
-    out += bestShift > 0 ? m_controls.insertLines(count) : m_controls.deleteLines(count);
-    out += m_controls.scrollRegion(0, m_termRows - 1);
-    m_cursor.reset();
+    setRegion(top, bottom, out);
+    const int edge = bestShift > 0 ? top : bottom;
+    moveCursor(edge, m_cursor ? m_cursor->second : 0, out);
+    for (int n = 0; n < count; ++n) out += bestShift > 0 ? m_controls.scrollDown : m_controls.scrollUp;
 
     const auto cols = static_cast<std::size_t>(m_viewCols);
     if (bestShift > 0) {
@@ -138,6 +141,13 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
         if (blank) std::fill_n(shown(r), cols, *blank);
         m_known[static_cast<std::size_t>(r)] = blank.has_value();
     }
+}
+
+void FrameWriter::setRegion(int top, int bottom, std::string& out) {
+    if (m_region == std::pair(top, bottom)) return;
+    out += m_controls.scrollRegion(top, bottom);
+    m_region = {top, bottom};
+    m_cursor.reset();
 }
 
 // The colours of the most cells of a row.
@@ -214,8 +224,9 @@ void FrameWriter::moveCursor(int row, int col, std::string& out) {
         if (atRow == row && col == atCol + 1) step = &m_controls.right;
         if (atRow == row && col == atCol - 1) step = &m_controls.left;
         if (atRow == row && col == 0) step = &m_controls.home;
-        if (atCol == col && row == atRow - 1) step = &m_controls.up;
-        if (atCol == col && row == atRow + 1) step = &m_controls.down;
+        // One row up or down stops at the scroll region's edge, or scrolls it.
+        if (atCol == col && row == atRow - 1 && atRow != m_region.first) step = &m_controls.up;
+        if (atCol == col && row == atRow + 1 && atRow != m_region.second) step = &m_controls.down;
         if (step != nullptr && !step->empty()) {
             out += *step;
         } else if (atRow == row && m_controls.moveToColumn) {

@@ -34,11 +34,12 @@ struct TerminalControls {
     // From the pen it holds (none: the one resetPen gives) to a cell's colours.
     std::function<std::string(std::optional<Pen> from, Pen to)> setPen;  // required
     std::string clearScreen;  // required
-    // Lines moved within the scroll region top..bottom (inclusive): inserted or deleted
-    // at the cursor's row. Without all three, lines are drawn again instead.
+    // Lines moved within the scroll region top..bottom (inclusive), which homes the
+    // cursor: one line up with the cursor on the region's bottom row (scrollUp), one down
+    // with it on the top row (scrollDown). Without all three, lines are drawn again. The
+    // region stays set from frame to frame; whoever hands the terminal back resets it.
     std::function<std::string(int top, int bottom)> scrollRegion;
-    std::function<std::string(int count)> insertLines;
-    std::function<std::string(int count)> deleteLines;
+    std::string scrollUp, scrollDown;
     // New lines come in as blanks in the pen's colours (back colour erase), not in the
     // terminal's own.
     bool blankInPen = false;
@@ -77,6 +78,7 @@ private:
     Row wanted(const ScreenBuffer& screen, int row) const;
     bool rowShown(int row, Row wanted) const;
     void moveLines(const ScreenBuffer& screen, std::string& out);
+    void setRegion(int top, int bottom, std::string& out);
     Pen commonPen(Row row) const;
     void setPen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
@@ -99,6 +101,7 @@ private:
     std::vector<bool> m_known;
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
     std::optional<std::pair<int, int>> m_cursor; // where the next glyph goes, if known
+    std::pair<int, int> m_region{-1, -1};        // the scroll region's top and bottom rows
     int m_cursorShape = -1;                      // 0 hidden, 2 very visible, -1 unknown
 };
 

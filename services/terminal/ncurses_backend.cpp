@@ -233,14 +233,11 @@ public:
         c.resetPen = m_resetPen;
         c.setPen = [terminfo = *this](std::optional<Pen> from, Pen to) { return terminfo.setPen(from, to); };
         c.clearScreen = capability("clear");
-        std::string csr = capability("csr");
-        std::string il = capability("il");
-        std::string dl = capability("dl");
-        if (!csr.empty() && !il.empty() && !dl.empty()) {
+        if (std::string csr = capability("csr"); !csr.empty()) {
             c.scrollRegion = [csr = Expansions(csr)](int top, int bottom) mutable { return csr(top, bottom); };
-            c.insertLines = [il = Expansions(il)](int count) mutable { return il(count); };
-            c.deleteLines = [dl = Expansions(dl)](int count) mutable { return dl(count); };
         }
+        c.scrollUp = capability("ind");
+        c.scrollDown = capability("ri");
         // Erased cells take the background colour; attributes standing in for colours
         // are not erased with.
         c.blankInPen = tigetflag("bce") > 0 && m_mode != ColorMode::None;
@@ -265,14 +262,16 @@ public:
 
     // The screen taken over: the alternate screen, no scroll region or insert mode left
     // by another program, the meta key on.
-    std::string enter(int rows) const {
-        return capability("smcup") + expand(capability("csr"), 0, rows - 1) + capability("rmir") + capability("smm");
+    std::string enter(int rows) const { return capability("smcup") + wholeRegion(rows) + capability("rmir") + capability("smm"); }
+
+    // The screen handed back: the scroll region the whole screen, the cursor on its last
+    // row and normal.
+    std::string leave(int rows) const {
+        return wholeRegion(rows) + m_resetPen + expand(capability("cup"), rows - 1, 0) + capability("cnorm") +
+               capability("rmcup");
     }
 
-    // The screen handed back, the cursor on its last row and normal.
-    std::string leave(int rows) const {
-        return m_resetPen + expand(capability("cup"), rows - 1, 0) + capability("cnorm") + capability("rmcup");
-    }
+    static std::string wholeRegion(int rows) { return expand(capability("csr"), 0, rows - 1); }
 
     const std::string& resetPen() const { return m_resetPen; }
 
@@ -386,11 +385,11 @@ NcursesBackend::Impl::Impl(Options options)
     m_writer.emplace(m_terminfo->controls(utf8Glyphs));
     addTerminfoKeys();
     m_modesOn = std::string(kModesOn) + (options.mouse ? std::string(kMouseOn) : std::string());
-    m_signals->setRestore(restoreSequence());
 
     m_termRows = tigetnum("lines") > 0 ? tigetnum("lines") : ScreenBuffer::kRows;
     m_termCols = tigetnum("cols") > 0 ? tigetnum("cols") : ScreenBuffer::kCols;
     readSize();
+    m_signals->setRestore(restoreSequence());
     enterTerminal();
 }
 
@@ -433,6 +432,7 @@ void NcursesBackend::Impl::addTerminfoKeys() {
 std::string NcursesBackend::Impl::restoreSequence() const {
     std::string restore = m_options.mouse ? std::string(kMouseOff) : std::string();
     restore += kModesOff;
+    restore += Terminfo::wholeRegion(m_termRows);
     restore += capability("op");
     restore += capability("sgr0");
     restore += capability("rmcup");
@@ -471,6 +471,8 @@ std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
     // Back from a stop: the handler restored the terminal, so take it over again.
     if (wakeups.continued) enterTerminal();
     bool resized = readSize();
+    // The restore bytes reset the scroll region, which spans the screen's rows.
+    if (resized) m_signals->setRestore(restoreSequence());
     if (resized || wakeups.continued) redraw();
     if (!resized) return std::nullopt;
     return ResizeEvent{m_termRows, m_termCols};

@@ -23,8 +23,8 @@ struct ModelCell {
 };
 
 // Just enough of a terminal: absolute and one-step moves, a pen of two colours, clear,
-// a scroll region with line insert and delete, autowrap with the wait at the right edge,
-// and a cursor shape.
+// a scroll region whose lines move up from its bottom row and down from its top row,
+// autowrap with the wait at the right edge, and a cursor shape.
 class ModelTerminal {
 public:
     // cornerScrolls: writing the bottom right cell would scroll the screen; erasesInPen:
@@ -72,19 +72,15 @@ private:
         m_col = col;
     }
 
-    void shiftLines(int count) {
-        ASSERT_TRUE(m_row >= m_top && m_row <= m_bottom) << "line shift outside the scroll region";
+    // The scroll region's lines one up (count -1) or down (count 1).
+    void scroll(int count) {
         std::vector<ModelCell> blank(static_cast<std::size_t>(m_cols), ModelCell{' ', kDefault, erased()});
-        for (int n = 0; n < std::abs(count); ++n) {
-            if (count > 0) {
-                for (int r = m_bottom; r > m_row; --r) copyRow(r, r - 1);
-            } else {
-                for (int r = m_row; r < m_bottom; ++r) copyRow(r, r + 1);
-            }
-            const int fresh = count > 0 ? m_row : m_bottom;
-            std::copy(blank.begin(), blank.end(), &cell(fresh, 0));
+        if (count > 0) {
+            for (int r = m_bottom; r > m_top; --r) copyRow(r, r - 1);
+        } else {
+            for (int r = m_top; r < m_bottom; ++r) copyRow(r, r + 1);
         }
-        m_col = 0;
+        std::copy(blank.begin(), blank.end(), &cell(count > 0 ? m_top : m_bottom, 0));
     }
 
     int erased() const { return m_erasesInPen ? m_bg : kDefault; }
@@ -113,8 +109,14 @@ private:
             break;
         case 'R': step(m_row, m_col + 1); break;
         case 'L': step(m_row, m_col - 1); break;
-        case 'U': step(m_row - 1, m_col); break;
-        case 'D': step(m_row + 1, m_col); break;
+        case 'U':
+            EXPECT_NE(m_row, m_top) << "a step up from the scroll region's top stays there";
+            step(m_row - 1, m_col);
+            break;
+        case 'D':
+            EXPECT_NE(m_row, m_bottom) << "a step down from the scroll region's bottom scrolls it";
+            step(m_row + 1, m_col);
+            break;
         case 'H': step(m_row, 0); break;
         case '0': m_fg = m_bg = kDefault; break;
         case 'F': m_fg = a; break;
@@ -132,8 +134,22 @@ private:
             m_row = m_col = 0;
             m_wrapPending = false;
             break;
-        case 'I': shiftLines(a); break;
-        case 'X': shiftLines(-a); break;
+        case 'N':
+            EXPECT_FALSE(m_wrapPending);
+            if (m_row == m_bottom) {
+                scroll(-1);
+            } else {
+                step(std::min(m_row + 1, m_rows - 1), m_col);
+            }
+            break;
+        case 'V':
+            EXPECT_FALSE(m_wrapPending);
+            if (m_row == m_top) {
+                scroll(1);
+            } else {
+                step(std::max(m_row - 1, 0), m_col);
+            }
+            break;
         case '[': m_autowrap = false; break;
         case ']': m_autowrap = true; break;
         case 'h': m_shape = 'h'; break;
@@ -182,8 +198,8 @@ TerminalControls modelControls(bool moveLines) {
     c.clearScreen = "<C>";
     if (moveLines) {
         c.scrollRegion = [](int top, int bottom) { return "<S " + std::to_string(top) + " " + std::to_string(bottom) + ">"; };
-        c.insertLines = [](int count) { return token('I', count); };
-        c.deleteLines = [](int count) { return token('X', count); };
+        c.scrollUp = "<N>";
+        c.scrollDown = "<V>";
     }
     c.cornerBefore = "<[>";
     c.cornerAfter = "<]>";
@@ -345,9 +361,11 @@ TEST_F(FrameWriterCostTest, OneStepOfTheCursorIsOneStep) {
 
 TEST_F(FrameWriterCostTest, AScrolledTextMovesItsLinesAndDrawsOnlyTheNewOne) {
     const std::string out = show(1);
-    EXPECT_EQ(out.substr(0, 28), "<S 1 23><M 1 0><X 1><S 0 24>");
+    EXPECT_EQ(out.substr(0, 19), "<S 1 23><M 23 0><N>");
     EXPECT_NE(out.find("line 23 of the text"), std::string::npos);
     EXPECT_EQ(out.find("line 22 of the text"), std::string::npos);
+    // The region stays set for the next scroll.
+    EXPECT_EQ(show(2).substr(0, 9), "<r 23><N>");
 }
 
 TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
@@ -363,7 +381,30 @@ TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     drawText(screen, lines, 11, 7, 8);
     erasing.frame(screen, 0, 0, out);
     // The pen is set for the new bottom row before it comes in; then only its frame.
-    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 1 0><X 1><S 0 24><M 20 0><F 15><B 1><g 186><c 79><g 186><M 5 10>");
+    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1><g 186><c 79><g 186><M 5 10>");
+}
+
+TEST(FrameWriterTest, CursorStepsNeverCrossTheScrollRegionsEdges) {
+    ModelTerminal term(25, 80, false, false);
+    FrameWriter writer(modelControls(true));
+    writer.reset(25, 80);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
+    ScreenBuffer screen;
+    const auto show = [&](int top, int row, int col) {
+        drawText(screen, lines, top, 7, 8);
+        screen.setCursor(row, col, true);
+        std::string out;
+        writer.frame(screen, 0, 0, out);
+        term.feed(out);
+        expectShows(term, 25, 80, false, screen, 0, 0, "cursor at " + std::to_string(row));
+    };
+    show(10, 5, 5);
+    // The text's end scrolls up inside rows 1 to 20; then the cursor steps out of them.
+    show(11, 20, 5);
+    show(11, 21, 5);
+    show(11, 1, 5);
+    show(11, 0, 5);
 }
 
 }  // namespace
