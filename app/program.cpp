@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "services/dos/error_report.h"
@@ -45,12 +45,12 @@ int Program::runToolkit() {
         return dos::reportRuntimeError(error);
     } catch (const forms::TerminalGone& gone) {
         m_backend.release();
-        std::cerr << "krx: " << gone.what() << '\n';
+        std::fprintf(stderr, "krx: %s\n", gone.what());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         // A fault of the program itself: still the user's terminal comes back first.
         m_backend.release();
-        std::cerr << "krx: internal error: " << error.what() << '\n';
+        std::fprintf(stderr, "krx: internal error: %s\n", error.what());
         return dos::kRuntimeErrorStatus;
     }
 }
