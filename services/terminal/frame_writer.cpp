@@ -124,7 +124,7 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
     }
     setRegion(top, bottom, out);
     const int edge = bestShift > 0 ? top : bottom;
-    moveCursor(edge, m_cursor ? m_cursor->second : 0, out);
+    moveCursor(edge, m_cursor && m_cursor->second < m_viewCols ? m_cursor->second : 0, out);
     for (int n = 0; n < count; ++n) out += bestShift > 0 ? m_controls.scrollDown : m_controls.scrollUp;
 
     const auto cols = static_cast<std::size_t>(m_viewCols);
@@ -202,18 +202,20 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
         m_runs.push_back(Run{col, end, pen});
         col = end;
     }
-    // Pen by pen, the one the terminal holds first, each pen's runs left to right: a
-    // change of pen costs more than a move.
-    for (std::size_t left = m_runs.size(); left > 0;) {
-        auto next = std::find_if(m_runs.begin(), m_runs.end(), [&](const Run& r) { return !r.written && r.pen == m_pen; });
-        if (next == m_runs.end()) next = std::find_if(m_runs.begin(), m_runs.end(), [](const Run& r) { return !r.written; });
-        const Pen pen = next->pen;
-        for (Run& run : m_runs) {
-            if (run.written || run.pen != pen) continue;
-            writeCells(row, run.from, run.to, wanted, out);
-            run.written = true;
-            --left;
+    // Pen by pen, the one the terminal holds first: a change of pen costs more than a
+    // move. Each pen's runs nearest the cursor first, so the moves stay short.
+    for (std::size_t left = m_runs.size(); left > 0; --left) {
+        const auto unwritten = [](const Run& r) { return !r.written; };
+        auto pick = std::find_if(m_runs.begin(), m_runs.end(), [&](const Run& r) { return unwritten(r) && r.pen == m_pen; });
+        const Pen pen = pick != m_runs.end() ? pick->pen : std::find_if(m_runs.begin(), m_runs.end(), unwritten)->pen;
+        const int at = m_cursor && m_cursor->first == row ? m_cursor->second : 0;
+        pick = m_runs.end();
+        for (auto run = m_runs.begin(); run != m_runs.end(); ++run) {
+            if (run->written || run->pen != pen) continue;
+            if (pick == m_runs.end() || std::abs(run->from - at) < std::abs(pick->from - at)) pick = run;
         }
+        writeCells(row, pick->from, pick->to, wanted, out);
+        pick->written = true;
     }
     std::copy(wanted.begin(), wanted.end(), shown(row));
     m_known[static_cast<std::size_t>(row)] = true;
@@ -242,8 +244,8 @@ void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string&
         if (last) out += m_controls.cornerAfter;
         ++col;
     }
-    // At the right edge the terminal waits to wrap; where it then stands varies.
-    if (to < m_termCols) {
+    // At the right edge the terminal waits to wrap; where, only late-wrapping ones say.
+    if (to < m_termCols || (m_controls.lateWrap && !corner)) {
         m_cursor.emplace(row, to);
     } else {
         m_cursor.reset();
@@ -267,7 +269,7 @@ void FrameWriter::moveCursor(int row, int col, std::string& out) {
         if (atRow == row && atCol == col) return;
         const std::string* step = nullptr;
         if (atRow == row && col == atCol + 1) step = &m_controls.right;
-        if (atRow == row && col == atCol - 1) step = &m_controls.left;
+        if (atRow == row && col == atCol - 1 && atCol < m_termCols) step = &m_controls.left;
         if (atRow == row && col == 0) step = &m_controls.home;
         // One row up or down stops at the scroll region's edge, or scrolls it.
         if (atCol == col && row == atRow - 1 && atRow != m_region.first) step = &m_controls.up;

@@ -49,6 +49,9 @@ struct TerminalControls {
     // on), or never when skipCorner, so that writing it cannot scroll the screen.
     std::string cornerBefore, cornerAfter;
     bool skipCorner = false;
+    // After the last column the cursor waits on its row to wrap (xenl), so a return to
+    // the row's start or a move to a column of it lands on that row.
+    bool lateWrap = false;
     std::string hideCursor, showCursor, veryVisibleCursor;
     std::array<std::string, 256> glyphs;  // what each code page 437 byte is sent as
 };
@@ -111,7 +114,8 @@ private:
     std::vector<bool> m_known;
     std::vector<Run> m_runs;  // drawRow's, kept for their storage
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
-    std::optional<std::pair<int, int>> m_cursor; // where the next glyph goes, if known
+    // Where the next glyph goes, if known; the column past the last when it waits to wrap.
+    std::optional<std::pair<int, int>> m_cursor;
     std::pair<int, int> m_region{-1, -1};        // the scroll region's top and bottom rows
     int m_cursorShape = -1;                      // 0 hidden, 2 very visible, -1 unknown
 };

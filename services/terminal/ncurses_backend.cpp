@@ -127,6 +127,19 @@ std::string expand(const std::string& format, int a, int b) {
     return text != nullptr ? text : std::string();
 }
 
+// ESC [ params m, an SGR sequence that only sets attributes.
+bool plainSgr(std::string_view text) {
+    if (text.size() < 3 || text.substr(0, 2) != "\x1b[" || text.back() != 'm') return false;
+    const std::string_view params = text.substr(2, text.size() - 3);
+    return std::all_of(params.begin(), params.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+}
+
+// Two SGR sequences sent as one, ESC [ a ; b m, when both are plain.
+std::string joined(const std::string& first, const std::string& second) {
+    if (!plainSgr(first) || !plainSgr(second)) return first + second;
+    return first.substr(0, first.size() - 1) + ";" + second.substr(2);
+}
+
 // A parametrised capability whose expansions are kept, since the same cursor addresses
 // and regions come up frame after frame.
 class Expansions {
@@ -211,8 +224,11 @@ public:
         }
         if (want.bold && !have.bold) out += m_bold;
         if (want.reverse && !have.reverse) out += m_reverse;
-        if (want.fg && want.fg != have.fg) out += m_foreground[static_cast<std::size_t>(*want.fg)];
-        if (want.bg && want.bg != have.bg) out += m_background[static_cast<std::size_t>(*want.bg)];
+        const bool fg = want.fg && want.fg != have.fg;
+        const bool bg = want.bg && want.bg != have.bg;
+        if (fg && bg) return out + joined(m_foreground[static_cast<std::size_t>(*want.fg)], m_background[static_cast<std::size_t>(*want.bg)]);
+        if (fg) out += m_foreground[static_cast<std::size_t>(*want.fg)];
+        if (bg) out += m_background[static_cast<std::size_t>(*want.bg)];
         return out;
     }
 
@@ -244,6 +260,7 @@ public:
         if (std::string ech = capability("ech"); !ech.empty()) {
             c.eraseCells = [ech = Expansions(ech)](int count) mutable { return ech(count); };
         }
+        c.lateWrap = tigetflag("am") > 0 && tigetflag("xenl") > 0;
         if (tigetflag("am") > 0) {
             c.cornerBefore = capability("rmam");
             c.cornerAfter = capability("smam");

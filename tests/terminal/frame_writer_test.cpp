@@ -117,7 +117,10 @@ private:
             EXPECT_NE(m_row, m_bottom) << "a step down from the scroll region's bottom scrolls it";
             step(m_row + 1, m_col);
             break;
-        case 'H': step(m_row, 0); break;
+        case 'H':
+            m_wrapPending = false;
+            step(m_row, 0);
+            break;
         case '0': m_fg = m_bg = kDefault; break;
         case 'F': m_fg = a; break;
         case 'B': m_bg = a; break;
@@ -296,6 +299,7 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         ModelTerminal term(setup.termRows, setup.termCols, setup.skipCorner, setup.erasesInPen);
         TerminalControls controls = modelControls(setup.moveLines);
         controls.skipCorner = setup.skipCorner;
+        controls.lateWrap = !setup.skipCorner;
         controls.blankInPen = setup.erasesInPen;
         FrameWriter writer(controls);
         writer.reset(setup.termRows, setup.termCols);
