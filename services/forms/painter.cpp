@@ -39,8 +39,8 @@ void Painter::text(int row, int col, std::string_view bytes, int fg, int bg) con
     const int first = std::max(c, m_clip.left);
     const int last = std::min(c + static_cast<int>(bytes.size()), m_clip.right());
     if (first >= last) return;
-    m_screen->putText(r, first, bytes.substr(static_cast<std::size_t>(first - c), static_cast<std::size_t>(last - first)),
-                      fg, bg);
+    const auto skip = static_cast<std::size_t>(first - c);
+    m_screen->putText(r, first, bytes.substr(skip, static_cast<std::size_t>(last - first)), fg, bg);
 }
 
 void Painter::fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const {

@@ -74,7 +74,8 @@ void WavOutput::handOver(std::span<const Sound> tune) {
     const File file(std::fopen(m_path.c_str(), "r+b"));
     if (!file) return;
     const std::vector<char> updated = header(m_dataBytes + static_cast<std::uint32_t>(bytes.size()));
-    const bool written = writeAt(file.get(), static_cast<long>(kHeaderBytes + m_dataBytes), bytes.data(), bytes.size()) &&
+    const auto dataEnd = static_cast<long>(kHeaderBytes + m_dataBytes);
+    const bool written = writeAt(file.get(), dataEnd, bytes.data(), bytes.size()) &&
                          writeAt(file.get(), kRiffSizeAt, updated.data() + kRiffSizeAt, 4) &&
                          writeAt(file.get(), kDataSizeAt, updated.data() + kDataSizeAt, 4) &&
                          std::fflush(file.get()) == 0;

@@ -206,7 +206,8 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     // move. Each pen's runs nearest the cursor first, so the moves stay short.
     for (std::size_t left = m_runs.size(); left > 0; --left) {
         const auto unwritten = [](const Run& r) { return !r.written; };
-        auto pick = std::find_if(m_runs.begin(), m_runs.end(), [&](const Run& r) { return unwritten(r) && r.pen == m_pen; });
+        const auto held = [&](const Run& r) { return !r.written && r.pen == m_pen; };
+        auto pick = std::find_if(m_runs.begin(), m_runs.end(), held);
         const Pen pen = pick != m_runs.end() ? pick->pen : std::find_if(m_runs.begin(), m_runs.end(), unwritten)->pen;
         const int at = m_cursor && m_cursor->first == row ? m_cursor->second : 0;
         pick = m_runs.end();

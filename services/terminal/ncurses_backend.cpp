@@ -224,11 +224,11 @@ public:
         }
         if (want.bold && !have.bold) out += m_bold;
         if (want.reverse && !have.reverse) out += m_reverse;
-        const bool fg = want.fg && want.fg != have.fg;
-        const bool bg = want.bg && want.bg != have.bg;
-        if (fg && bg) return out + joined(m_foreground[static_cast<std::size_t>(*want.fg)], m_background[static_cast<std::size_t>(*want.bg)]);
-        if (fg) out += m_foreground[static_cast<std::size_t>(*want.fg)];
-        if (bg) out += m_background[static_cast<std::size_t>(*want.bg)];
+        const std::string* fg = want.fg && want.fg != have.fg ? &m_foreground[static_cast<std::size_t>(*want.fg)] : nullptr;
+        const std::string* bg = want.bg && want.bg != have.bg ? &m_background[static_cast<std::size_t>(*want.bg)] : nullptr;
+        if (fg && bg) return out + joined(*fg, *bg);
+        if (fg) out += *fg;
+        if (bg) out += *bg;
         return out;
     }
 
@@ -282,7 +282,9 @@ public:
 
     // The screen taken over: the alternate screen, no scroll region or insert mode left
     // by another program, the meta key on.
-    std::string enter(int rows) const { return capability("smcup") + wholeRegion(rows) + capability("rmir") + capability("smm"); }
+    static std::string enter(int rows) {
+        return capability("smcup") + wholeRegion(rows) + capability("rmir") + capability("smm");
+    }
 
     // The screen handed back: the scroll region the whole screen, the cursor on its last
     // row and normal.

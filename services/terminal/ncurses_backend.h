@@ -6,7 +6,8 @@
 
 namespace krx::term {
 
-// Drives the real terminal on standard input and output through ncursesw.
+// Drives the real terminal on standard input and output, as its terminfo description
+// (ncurses' tinfo) says; FrameWriter makes each frame's bytes.
 //
 // The 80 x 25 buffer is drawn at the terminal's top left: a larger terminal shows it
 // unchanged with the rest cleared, a smaller one shows the part that fits and shifts it

@@ -205,7 +205,9 @@ TerminalControls modelControls(bool moveLines) {
     };
     c.clearScreen = "<C>";
     if (moveLines) {
-        c.scrollRegion = [](int top, int bottom) { return "<S " + std::to_string(top) + " " + std::to_string(bottom) + ">"; };
+        c.scrollRegion = [](int top, int bottom) {
+            return "<S " + std::to_string(top) + " " + std::to_string(bottom) + ">";
+        };
         c.eraseCells = [](int count) { return token('E', count); };
         c.scrollUp = "<N>";
         c.scrollDown = "<V>";
@@ -240,7 +242,10 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
             } else if (got.bg == kDefault && (got.glyph == kDefault || got.glyph == ' ')) {
                 continue;
             }
-            if (++wrong <= 3) ADD_FAILURE() << what << ": cell " << r << "," << c << " shows " << got.glyph << "/" << got.fg << "/" << got.bg;
+            if (++wrong <= 3) {
+                ADD_FAILURE() << what << ": cell " << r << "," << c << " shows " << got.glyph << "/" << got.fg << "/"
+                              << got.bg;
+            }
         }
     }
     const int row = screen.cursorRow() - originRow;
@@ -263,7 +268,8 @@ void drawText(ScreenBuffer& screen, const std::vector<std::string>& lines, int t
     }
     for (int r = 1; r < screen.rows() - 1; ++r) {
         screen.put(r, 0, Cell{0xBA, 15, 1});
-        screen.fill(r, 1, 1, screen.cols() - 2, Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+        const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+        screen.fill(r, 1, 1, screen.cols() - 2, blank);
         const std::size_t line = static_cast<std::size_t>(top + r - 1);
         if (line < lines.size()) screen.putText(r, 1, lines[line], fg, bg);
         screen.put(r, screen.cols() - 1, Cell{0xBA, 15, 1});
@@ -294,7 +300,8 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         std::mt19937 random(7);
         std::vector<std::string> lines;
         for (int i = 0; i < 200; ++i) {
-            lines.push_back("line " + std::to_string(i) + std::string(static_cast<std::size_t>(random() % 60), 'a' + i % 26));
+            const auto length = static_cast<std::size_t>(random() % 60);
+            lines.push_back("line " + std::to_string(i) + std::string(length, static_cast<char>('a' + i % 26)));
         }
         ModelTerminal term(setup.termRows, setup.termCols, setup.skipCorner, setup.erasesInPen);
         TerminalControls controls = modelControls(setup.moveLines);
@@ -318,8 +325,9 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             if (kind == 6) top = std::min(top + 22, 150);
             if (kind == 7 && random() % 4 == 0) fg = static_cast<int>(random() % 16);
             drawText(screen, lines, top, fg, bg);
-            if (kind == 8) screen.put(static_cast<int>(random() % 25), static_cast<int>(random() % 80), Cell{'#', 14, 4});
-            screen.setCursor(1 + static_cast<int>(random() % 23), 1 + static_cast<int>(random() % 78), random() % 5 != 0);
+            const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+            if (kind == 8) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
+            screen.setCursor(1 + pick(23), 1 + pick(78), pick(5) != 0);
             const int originRow = setup.termRows < 25 ? std::clamp(screen.cursorRow() - 10, 0, 25 - setup.termRows) : 0;
             const int originCol = setup.termCols < 80 ? std::clamp(screen.cursorCol() - 35, 0, 80 - setup.termCols) : 0;
             std::string out;
