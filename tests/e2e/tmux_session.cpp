@@ -1,5 +1,6 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,11 +64,12 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
                          const std::filesystem::path& workingDirectory,
                          const Environment& environment)
     : m_socket(m_directory.path() / "socket") {
-    // The shell records the exit status itself: tmux may learn of a pane's end late.
+    // The shell records the exit status itself: tmux may learn of a pane's end late. It
+    // stays, so the pane shows the terminal as the program left it.
     std::string command;
     for (const std::string& word : argv) command += (command.empty() ? "" : " ") + shellQuoted(word);
     const std::string status = shellQuoted(statusFile().string());
-    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status;
+    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status + "; sleep 600";
 
     std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on",
                                           ";", "new-session", "-d", "-x", "80", "-y", "25", "-c",
@@ -128,6 +130,20 @@ bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds t
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+std::string TmuxSession::format(std::string_view text) const {
+    std::string expanded = tmux({"display-message", "-p", "-t", "0", std::string(text)});
+    if (!expanded.empty() && expanded.back() == '\n') expanded.pop_back();
+    return expanded;
+}
+
+bool TmuxSession::signalProgram(int signal) const {
+    const std::string shell = format("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    pid_t program = 0;
+    if (!(children >> program) || program <= 0) return false;
+    return ::kill(program, signal) == 0;
 }
 
 std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }

@@ -14,7 +14,7 @@ namespace krx::e2e {
 
 // A program running in its own tmux server (private socket, no configuration file) on
 // an 80 x 25 pane, for end-to-end tests through a real pseudo-terminal. The pane stays
-// after the program ends, so its exit status and last screen can be read.
+// after the program ends, so its exit status, last screen and terminal state can be read.
 class TmuxSession {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -54,6 +54,12 @@ public:
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Polls until the program has ended; its exit status, or nothing after the timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Sends a signal to the program (the child of the pane's shell); false when it is
+    // not running.
+    bool signalProgram(int signal) const;
+    // A tmux format expanded for the pane, such as "#{alternate_on}".
+    std::string format(std::string_view text) const;
 
 private:
     std::string tmux(const std::vector<std::string>& arguments) const;
