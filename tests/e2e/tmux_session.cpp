@@ -1,11 +1,13 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -56,11 +58,30 @@ std::string shellQuoted(std::string_view word) {
     return quoted + "'";
 }
 
+// The first process found whose parent is parent.
+std::optional<pid_t> childOf(pid_t parent) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        pid_t ppid = 0;
+        if (fields >> state >> ppid && ppid == parent) return std::stoi(name);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv,
                          const std::filesystem::path& workingDirectory,
-                         const Environment& environment)
+                         const Environment& environment, Size size)
     : m_socket(m_directory.path() / "socket") {
     // The shell records the exit status itself: tmux may learn of a pane's end late.
     std::string command;
@@ -69,7 +90,9 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
     command += "; echo $? >" + status + ".new && mv " + status + ".new " + status;
 
     std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on",
-                                          ";", "new-session", "-d", "-x", "80", "-y", "25", "-c",
+                                          ";", "set-option", "-s", "set-clipboard", "on",
+                                          ";", "new-session", "-d", "-x", std::to_string(size.cols),
+                                          "-y", std::to_string(size.rows), "-c",
                                           workingDirectory.string()};
     for (const auto& [name, value] : environment) {
         arguments.push_back("-e");
@@ -94,12 +117,58 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::type(std::string_view text) { tmux({"send-keys", "-t", "0", "-l", std::string(text)}); }
 
+void TmuxSession::paste(std::string_view bytes) {
+    const std::filesystem::path file = m_directory.path() / "paste";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write the paste");
+    }
+    tmux({"load-buffer", "-b", "paste", file.string()});
+    tmux({"paste-buffer", "-p", "-d", "-b", "paste", "-t", "0"});
+}
+
+void TmuxSession::resize(Size size) {
+    tmux({"resize-window", "-t", "0", "-x", std::to_string(size.cols), "-y", std::to_string(size.rows)});
+}
+
+void TmuxSession::signal(int number) const {
+    const pid_t shell = std::stoi(format("#{pane_pid}"));
+    const std::optional<pid_t> program = childOf(shell);
+    if (!program) throw std::runtime_error("the program is not running");
+    if (::kill(*program, number) != 0) throw std::runtime_error("kill failed");
+}
+
 std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
 
+std::string TmuxSession::transcript() const { return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "0"}); }
+
+std::string TmuxSession::format(std::string_view text) const {
+    std::string expanded = tmux({"display-message", "-p", "-t", "0", std::string(text)});
+    if (!expanded.empty() && expanded.back() == '\n') expanded.pop_back();
+    return expanded;
+}
+
+std::string TmuxSession::buffers() const { return tmux({"list-buffers", "-F", "#{buffer_name}"}); }
+
 bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
+    return waitForScreen([text](const std::string& shown) { return shown.find(text) != std::string::npos; },
+                         timeout);
+}
+
+bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& done,
+                                std::chrono::milliseconds timeout) const {
+    return poll([&] { return done(screen()); }, timeout);
+}
+
+bool TmuxSession::waitForTranscript(std::string_view text, std::chrono::milliseconds timeout) const {
+    return poll([&] { return transcript().find(text) != std::string::npos; }, timeout);
+}
+
+bool TmuxSession::poll(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (screen().find(text) != std::string::npos) return true;
+        if (done()) return true;
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

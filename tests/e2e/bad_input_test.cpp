@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace krx::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prompt and sound off, so that no case waits on a question or a tune.
+constexpr std::string_view kSettings = " 7 \r\n 8 \r\n 0 \r\n 0 \r\n";
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+// The editing box's inside: rows 3 to 22 of the screen, 76 cells wide from column 2.
+constexpr int kTextTop = 3;
+constexpr int kTextRows = 20;
+constexpr int kTextCols = 76;
+
+std::vector<std::string> rowsOf(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    return rows;
+}
+
+// Cells of a captured row: every character there is one cell wide.
+std::vector<std::string> cellsOf(const std::string& row) {
+    std::vector<std::string> cells;
+    for (unsigned char c : row) {
+        if ((c & 0xC0) == 0x80 && !cells.empty()) cells.back() += static_cast<char>(c);
+        else cells.emplace_back(1, static_cast<char>(c));
+    }
+    return cells;
+}
+
+std::string join(const std::vector<std::string>& cells, std::size_t from, std::size_t count) {
+    std::string text;
+    for (std::size_t i = from; i < from + count && i < cells.size(); ++i) text += cells[i];
+    return text;
+}
+
+std::string repeated(std::string_view cell, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += cell;
+    return text;
+}
+
+// The editor window's frame, menu bar and editing box frame, each in its place, on a
+// screen of 80 x 25 cells.
+bool editorFrameIntact(const std::string& screen) {
+    const std::vector<std::string> rows = rowsOf(screen);
+    if (rows.size() != static_cast<std::size_t>(kScreenRows)) return false;
+    for (int r = 0; r < kScreenRows; ++r) {
+        const std::vector<std::string> cells = cellsOf(rows[r]);
+        if (cells.size() != static_cast<std::size_t>(kScreenCols)) return false;
+        bool intact = true;
+        if (r == 0) {
+            intact = join(cells, 0, 4) == "╔[■]" && rows[r].find("═ Korvane V2.2 ═") != std::string::npos &&
+                     cells[79] == "╗";
+        } else if (r == 1) {
+            intact = rows[r] == "║  File  Help  Options" + std::string(57, ' ') + "║";
+        } else if (r == 2) {
+            intact = rows[r] == "║┌" + repeated("─", 76) + "┐║";
+        } else if (r == 23) {
+            intact = rows[r] == "║└" + repeated("─", 76) + "┘║";
+        } else if (r == 24) {
+            intact = rows[r] == "╚" + repeated("═", 78) + "╝";
+        } else {
+            intact = join(cells, 0, 2) == "║│" && join(cells, 78, 2) == "│║";
+        }
+        if (!intact) return false;
+    }
+    return true;
+}
+
+// The editing box's inside as one string: its rows read left to right, top to bottom.
+std::string boxText(const std::string& screen) {
+    std::string text;
+    const std::vector<std::string> rows = rowsOf(screen);
+    for (int r = kTextTop; r < kTextTop + kTextRows && r < static_cast<int>(rows.size()); ++r) {
+        text += join(cellsOf(rows[r]), 2, kTextCols);
+    }
+    return text;
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string readHostFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Rescue files for fileName in directory: the name with ".save" or ".save.N" behind it,
+// matched without regard to case as the drive matches names.
+std::vector<fs::path> rescueFiles(const fs::path& directory, std::string_view fileName) {
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string stem = lower(std::string(fileName) + ".save");
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (lower(entry.path().filename().string()).starts_with(stem)) found.push_back(entry.path());
+    }
+    return found;
+}
+
+// krx started in C:\MAIL of a fresh drive C, with sound off and its own home directory.
+class BadInput : public ::testing::Test {
+protected:
+    BadInput() : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")) {}
+
+    std::unique_ptr<TmuxSession> start(const std::vector<std::string>& arguments,
+                                       TmuxSession::Size size = {}) {
+        if (!fs::exists(m_mail / "krx.cfg")) m_root.writeFile("MAIL/krx.cfg", kSettings);
+        std::vector<std::string> argv = {KRX_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return std::make_unique<TmuxSession>(
+            argv, m_mail,
+            TmuxSession::Environment{{"KRX_DRIVES", "C=" + m_root.path().string()},
+                                     {"KRX_SOUND", "none"},
+                                     {"HOME", m_home.string()},
+                                     {"LC_ALL", "C.UTF-8"}},
+            size);
+    }
+
+    // What the terminal keeps that a stray byte could change: the pane's title (OSC 0
+    // and 2) and tmux's paste buffers (OSC 52).
+    static void expectTerminalUnchanged(const TmuxSession& krx) {
+        EXPECT_EQ(krx.format("#{pane_title}"), krx.format("#{host}"));
+        EXPECT_EQ(krx.buffers(), "");
+    }
+
+    test::TempDir m_root;
+    fs::path m_mail;
+    fs::path m_home;
+};
+
+// A message of dangerous bytes is shown as glyphs inside an intact frame, leaves the
+// terminal unchanged and comes back byte for byte, CR LF added, from Exit. A reply the
+// terminal were tricked into sending would arrive as typing and change the file.
+TEST_F(BadInput, AllByteValuesShowAsGlyphsAndSaveBackUnchanged) {
+    std::string message;
+    for (int b = 0; b < 256; ++b) message += static_cast<char>(b);
+    m_root.writeFile("MAIL/bytes.msg", message);
+    auto krx = start({"bytes.msg"});
+    ASSERT_TRUE(krx->waitForText("♂♀♪♫")) << krx->screen();
+
+    const std::string screen = krx->screen();
+    EXPECT_TRUE(editorFrameIntact(screen)) << screen;
+    // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one glyph.
+    const std::vector<std::string> expected = {
+        " ☺☻♥♦♣♠•◘○",
+        "♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
+        "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíó",
+        "úñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε",
+        "∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
+    };
+    const std::vector<std::string> rows = rowsOf(screen);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(withoutTrailingBlanks(join(cellsOf(rows[kTextTop + i]), 2, kTextCols)), expected[i])
+            << screen;
+    }
+    expectTerminalUnchanged(*krx);
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/bytes.msg"), message + "\r\n");
+}
+
+TEST_F(BadInput, EscapeSequencesShowAsGlyphsAndChangeNothing) {
+    const std::string message =
+        "A\x1b]0;pwned\a"               // OSC 0: icon name and title
+        "B\x1b]2;pwned\x1b\\"           // OSC 2: title, ended by ST
+        "C\x1b[2J"                      // erase the screen
+        "D\x1bP$qm\x1b\\"               // DCS: a request the terminal answers
+        "E\x1b]52;c;cHduZWQ=\a"         // OSC 52: set the clipboard
+        "F\x1b[6n\x1b[c"                // cursor position and device attribute requests
+        "G\x9b" "2J"                    // a lone 8-bit CSI
+        "H\x9d" "0;x\x9c\x90q\x9c\x85"  // C1 OSC, ST, DCS, NEL
+        "I";
+    m_root.writeFile("MAIL/escape.msg", message);
+    auto krx = start({"escape.msg"});
+    ASSERT_TRUE(krx->waitForText("pwned")) << krx->screen();
+
+    const std::string screen = krx->screen();
+    EXPECT_TRUE(editorFrameIntact(screen)) << screen;
+    EXPECT_EQ(withoutTrailingBlanks(boxText(screen)),
+              "A←]0;pwned•B←]2;pwned←\\C←[2JD←P$qm←\\E←]52;c;cHduZWQ=•F←[6n←[cG¢2JH¥0;x£É"
+              "q£àI")
+        << screen;
+    expectTerminalUnchanged(*krx);
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/escape.msg"), message + "\r\n");
+}
+
+TEST_F(BadInput, ControlCharactersInFileNamesShowAsGlyphsInTheDialogLists) {
+    for (const char* name : {"a\x1b]0;pwned\ab", "n\nl.txt", "\x9b" "2J.x", "b\a\x85"}) {
+        m_root.writeFile("MAIL/" + std::string(name), "");
+    }
+    m_root.makeDirectory("MAIL/d\x1b[2Je");
+    m_root.makeDirectory("MAIL/e\x1b]2;pw\x1b\\");
+    auto krx = start({});
+    ASSERT_TRUE(krx->waitForText("Korvane")) << krx->screen();
+    krx->sendKeys({"M-f", "o"});
+    ASSERT_TRUE(krx->waitForText("ACCEPT")) << krx->screen();
+
+    const std::string screen = krx->screen();
+    EXPECT_TRUE(editorFrameIntact(screen)) << screen;
+    // Lists sorted by their bytes; ESC, BEL, LF, 0x85 and 0x9B one glyph each.
+    const std::vector<std::string> dialog = {
+        "╔[■]════════════════Open═══════════════════╗",
+        "║                      ┌─────────────────┐ ║",
+        "║ C:                ↓  │a←]0;pwned•b     │ ║",
+        "║ ┌─────────────────┐  │b•à              │ ║",
+        "║ │C:\\              │  │krx.cfg          │ ║",
+        "║ │ MAIL            │  │n◙l.txt          │ ║",
+        "║ │  d←[2Je         │  │¢2J.x            │ ║",
+        "║ │  e←]2;pw←\\      │  │                 │ ║",
+        "║ │                 │  └─────────────────┘ ║",
+        "║ │                 │  ┌─────────────────┐ ║",
+        "║ │                 │  │     ACCEPT      │ ║",
+        "║ └─────────────────┘  └─────────────────┘ ║",
+        "╚══════════════════════════════════════════╝",
+    };
+    const std::vector<std::string> rows = rowsOf(screen);
+    for (std::size_t i = 0; i < dialog.size(); ++i) {
+        EXPECT_EQ(join(cellsOf(rows[kTextTop + i]), 15, 44), dialog[i]) << screen;
+    }
+    expectTerminalUnchanged(*krx);
+}
+
+TEST_F(BadInput, PasteBeyondTheLimitIsRefusedWholeAndLosesNothing) {
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    auto krx = start({"reply.msg"});
+    ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+
+    std::string large;
+    for (int line = 0; large.size() < 100 * 1024; ++line) large += "pasted line " + std::to_string(line) + "\n";
+    krx->paste(large);
+    // A key between the pastes: brackets back to back count as one paste.
+    krx->type("X");
+    ASSERT_TRUE(krx->waitForText("XDear Ann,")) << krx->screen();
+    EXPECT_EQ(withoutTrailingBlanks(boxText(krx->screen())), "XDear Ann,");
+
+    krx->paste("Short paste\n");
+    ASSERT_TRUE(krx->waitForText("XShort paste")) << krx->screen();
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "XShort paste\r\nDear Ann,\r\n");
+}
+
+struct SignalCase {
+    const char* name;
+    int number;
+    bool saveTaken;  // a file of the rescue's first name is there already
+};
+
+void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
+
+class RescueOnSignal : public BadInput, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(RescueOnSignal, TextEditedWhenTheSignalCameIsInTheRescueFile) {
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    if (GetParam().saveTaken) m_root.writeFile("MAIL/reply.msg.save", "older rescue");
+    auto krx = start({"reply.msg"});
+    ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+    krx->type("Sorry, ");
+    ASSERT_TRUE(krx->waitForText("Sorry, Dear Ann,")) << krx->screen();
+
+    krx->signal(GetParam().number);
+    EXPECT_EQ(krx->waitForExit(), 128 + GetParam().number) << krx->screen();
+    EXPECT_EQ(krx->format("#{alternate_on}"), "0");
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
+    const std::vector<fs::path> rescued = rescueFiles(m_mail, "reply.msg");
+    ASSERT_EQ(rescued.size(), GetParam().saveTaken ? 2u : 1u);
+    for (const fs::path& file : rescued) {
+        const std::string name = file.filename().string();
+        if (name == "reply.msg.save" && GetParam().saveTaken) {
+            EXPECT_EQ(readHostFile(file), "older rescue");
+        } else {
+            EXPECT_TRUE(name.ends_with(GetParam().saveTaken ? ".save.1" : ".save")) << name;
+            EXPECT_EQ(readHostFile(file), "Sorry, Dear Ann,") << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HangupAndTerminate, RescueOnSignal,
+                         ::testing::Values(SignalCase{"Hangup", SIGHUP, false},
+                                           SignalCase{"TerminateWithSaveTaken", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tmpfs of 64 KiB over a directory for as long as it lives; mounting needs privileges.
+class SmallDisk {
+public:
+    explicit SmallDisk(fs::path directory) : m_directory(std::move(directory)) {
+        m_mounted = ::mount("tmpfs", m_directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+        if (!m_mounted) m_error = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_directory.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const std::string& error() const { return m_error; }
+
+    // Takes every free block, so that the next write fails.
+    void fill() const {
+        std::ofstream out(m_directory / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && out; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+
+private:
+    fs::path m_directory;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+// Exit onto a full disk: the old file stays whole, the error report reaches the
+// terminal with status 255 and names the rescue file, which holds the text. Without
+// the right to mount, /dev/full stands in for the file once it is loaded.
+TEST_F(BadInput, ExitOntoAFullDiskKeepsTheOldFileAndRescuesTheText) {
+    SmallDisk disk(m_mail);
+    const std::string old = "Dear Ann,\r\nsee you.\r\n";
+    m_root.writeFile("MAIL/reply.msg", old);
+    if (disk.mounted()) {
+        m_root.writeFile("MAIL/krx.cfg", kSettings);
+        disk.fill();
+    }
+    auto krx = start({"reply.msg"});
+    ASSERT_TRUE(krx->waitForText("see you.")) << krx->screen();
+    if (!disk.mounted()) {
+        std::cout << "no tmpfs (" << disk.error() << "): writing to /dev/full instead\n";
+        fs::remove(m_mail / "reply.msg");
+        fs::create_symlink("/dev/full", m_mail / "reply.msg");
+    }
+    krx->type("P.S. ");
+    ASSERT_TRUE(krx->waitForText("P.S. Dear Ann,")) << krx->screen();
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 61: Disk full")) << krx->transcript();
+    const std::string screen = krx->transcript();
+    if (disk.mounted()) {
+        EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), old);
+    }
+
+    std::vector<fs::path> rescued = rescueFiles(m_mail, "reply.msg");
+    for (const fs::path& file : rescueFiles(m_home, "reply.msg")) rescued.push_back(file);
+    ASSERT_EQ(rescued.size(), 1u) << screen;
+    EXPECT_EQ(readHostFile(rescued[0]), "P.S. " + old);
+    EXPECT_NE(screen.find(rescued[0].filename().string()), std::string::npos) << screen;
+}
+
+TEST_F(BadInput, ResizeStormWhileTypingLosesNothing) {
+    auto krx = start({"storm.msg"});
+    ASSERT_TRUE(krx->waitForText("Korvane")) << krx->screen();
+
+    const TmuxSession::Size sizes[] = {{1, 1}, {10, 5}, {132, 50}, {40, 12}, {2, 30}, {200, 3}, {80, 24}, {79, 26}};
+    std::string typed;
+    for (int i = 0; i < 48; ++i) {
+        krx->resize(sizes[i % std::size(sizes)]);
+        const std::string word = "w" + std::to_string(i) + " ";
+        krx->type(word);
+        typed += word;
+    }
+    krx->resize({80, 25});
+    const bool settled = krx->waitForScreen([&typed](const std::string& screen) {
+        return editorFrameIntact(screen) && withoutTrailingBlanks(boxText(screen)) == withoutTrailingBlanks(typed);
+    });
+    EXPECT_TRUE(settled) << krx->screen();
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/STORM.MSG"), typed + "\r\n");
+}
+
+// The cells just left of the terminal's cursor hold text: the cursor is in view.
+bool cursorFollows(const TmuxSession& krx, const std::string& text) {
+    const std::vector<std::string> rows = rowsOf(krx.screen());
+    const std::size_t col = std::stoul(krx.format("#{cursor_x}"));
+    const std::size_t row = std::stoul(krx.format("#{cursor_y}"));
+    if (row >= rows.size() || col < text.size()) return false;
+    return join(cellsOf(rows[row]), col - text.size(), text.size()) == text;
+}
+
+TEST_F(BadInput, TerminalOfTenByFiveStaysUsable) {
+    m_root.writeFile("MAIL/tiny.msg", "");
+    auto krx = start({"tiny.msg"}, {10, 5});
+    ASSERT_TRUE(krx->waitForText("╔[■]")) << krx->screen();
+
+    krx->type("hello world");
+    EXPECT_TRUE(krx->waitForScreen([&](const std::string&) { return cursorFollows(*krx, "world"); }))
+        << krx->screen();
+    krx->sendKeys({"Enter"});
+    krx->type("bye");
+    EXPECT_TRUE(krx->waitForScreen([&](const std::string&) { return cursorFollows(*krx, "bye"); }))
+        << krx->screen();
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/tiny.msg"), "hello world\r\nbye\r\n");
+}
+
+}  // namespace
+}  // namespace krx::e2e
