@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/dos/error_report.h"
+#include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
 #include "services/terminal/backend.h"
@@ -45,12 +46,12 @@ int Program::runToolkit() {
         return dos::reportRuntimeError(error);
     } catch (const forms::TerminalGone& gone) {
         m_backend.release();
-        std::cerr << "krx: " << gone.what() << '\n';
+        std::cerr << "krx: " << dos::printable(gone.what()) << '\n';
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         // A fault of the program itself: still the user's terminal comes back first.
         m_backend.release();
-        std::cerr << "krx: internal error: " << error.what() << '\n';
+        std::cerr << "krx: internal error: " << dos::printable(error.what()) << '\n';
         return dos::kRuntimeErrorStatus;
     }
 }

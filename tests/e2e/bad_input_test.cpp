@@ -129,13 +129,11 @@ protected:
         if (!fs::exists(m_mail / "krx.cfg")) m_root.writeFile("MAIL/krx.cfg", kSettings);
         std::vector<std::string> argv = {KRX_BINARY};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return std::make_unique<TmuxSession>(
-            argv, m_mail,
-            TmuxSession::Environment{{"KRX_DRIVES", "C=" + m_root.path().string()},
-                                     {"KRX_SOUND", "none"},
-                                     {"HOME", m_home.string()},
-                                     {"LC_ALL", "C.UTF-8"}},
-            size);
+        return std::make_unique<TmuxSession>(argv, m_mail, environment("C=" + m_root.path().string()), size);
+    }
+
+    TmuxSession::Environment environment(const std::string& drives) const {
+        return {{"KRX_DRIVES", drives}, {"KRX_SOUND", "none"}, {"HOME", m_home.string()}, {"LC_ALL", "C.UTF-8"}};
     }
 
     // What the terminal keeps that a stray byte could change: the pane's title (OSC 0
@@ -244,6 +242,18 @@ TEST_F(BadInput, ControlCharactersInFileNamesShowAsGlyphsInTheDialogLists) {
         EXPECT_EQ(join(cellsOf(rows[kTextTop + i]), 15, 44), dialog[i]) << screen;
     }
     expectTerminalUnchanged(*krx);
+}
+
+// The line that refuses a working directory outside the drives names it: its control
+// characters are shown escaped, not sent.
+TEST_F(BadInput, ControlCharactersInANameOnAnErrorLineAreEscaped) {
+    const fs::path outside = m_root.makeDirectory("out\x1b]0;pwned\a\x9b" "2J");
+    TmuxSession krx({KRX_BINARY}, outside, environment("C=" + m_mail.string()));
+
+    EXPECT_EQ(krx.waitForExit(), 1) << krx.transcript();
+    EXPECT_TRUE(krx.waitForTranscript("out\\x1b]0;pwned\\x07\\x9b2J lies outside every drive"))
+        << krx.transcript();
+    expectTerminalUnchanged(krx);
 }
 
 TEST_F(BadInput, PasteBeyondTheLimitIsRefusedWholeAndLosesNothing) {
