@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,13 +85,20 @@ bool editorFrameIntact(const std::string& screen) {
     return true;
 }
 
+// count rows of width cells from (top, left) of the screen.
+std::vector<std::string> region(const std::string& screen, int top, int left, int width, std::size_t count) {
+    const std::vector<std::string> rows = rowsOf(screen);
+    std::vector<std::string> cut;
+    for (std::size_t r = static_cast<std::size_t>(top); r < top + count && r < rows.size(); ++r) {
+        cut.push_back(join(cellsOf(rows[r]), static_cast<std::size_t>(left), static_cast<std::size_t>(width)));
+    }
+    return cut;
+}
+
 // The editing box's inside as one string: its rows read left to right, top to bottom.
 std::string boxText(const std::string& screen) {
     std::string text;
-    const std::vector<std::string> rows = rowsOf(screen);
-    for (int r = kTextTop; r < kTextTop + kTextRows && r < static_cast<int>(rows.size()); ++r) {
-        text += join(cellsOf(rows[r]), 2, kTextCols);
-    }
+    for (const std::string& row : region(screen, kTextTop, 2, kTextCols, kTextRows)) text += row;
     return text;
 }
 
@@ -136,6 +144,9 @@ protected:
         return {{"KRX_DRIVES", drives}, {"KRX_SOUND", "none"}, {"HOME", m_home.string()}, {"LC_ALL", "C.UTF-8"}};
     }
 
+    void showAndSaveBack(const std::string& message, std::string_view shownPart,
+                         const std::function<void(const std::string& screen)>& expectShown);
+
     // What the terminal keeps that a stray byte could change: the pane's title (OSC 0
     // and 2) and tmux's paste buffers (OSC 52).
     static void expectTerminalUnchanged(const TmuxSession& krx) {
@@ -151,33 +162,38 @@ protected:
 // A message of dangerous bytes is shown as glyphs inside an intact frame, leaves the
 // terminal unchanged and comes back byte for byte, CR LF added, from Exit. A reply the
 // terminal were tricked into sending would arrive as typing and change the file.
-TEST_F(BadInput, AllByteValuesShowAsGlyphsAndSaveBackUnchanged) {
-    std::string message;
-    for (int b = 0; b < 256; ++b) message += static_cast<char>(b);
-    m_root.writeFile("MAIL/bytes.msg", message);
-    auto krx = start({"bytes.msg"});
-    ASSERT_TRUE(krx->waitForText("♂♀♪♫")) << krx->screen();
+void BadInput::showAndSaveBack(const std::string& message, std::string_view shownPart,
+                               const std::function<void(const std::string& screen)>& expectShown) {
+    m_root.writeFile("MAIL/bad.msg", message);
+    auto krx = start({"bad.msg"});
+    ASSERT_TRUE(krx->waitForText(shownPart)) << krx->screen();
 
     const std::string screen = krx->screen();
     EXPECT_TRUE(editorFrameIntact(screen)) << screen;
-    // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one glyph.
-    const std::vector<std::string> expected = {
-        " ☺☻♥♦♣♠•◘○",
-        "♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
-        "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíó",
-        "úñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε",
-        "∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
-    };
-    const std::vector<std::string> rows = rowsOf(screen);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(withoutTrailingBlanks(join(cellsOf(rows[kTextTop + i]), 2, kTextCols)), expected[i])
-            << screen;
-    }
+    expectShown(screen);
     expectTerminalUnchanged(*krx);
 
     krx->sendKeys({"M-f", "x"});
     EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_EQ(m_root.readFile("MAIL/bytes.msg"), message + "\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/bad.msg"), message + "\r\n");
+}
+
+TEST_F(BadInput, AllByteValuesShowAsGlyphsAndSaveBackUnchanged) {
+    std::string message;
+    for (int b = 0; b < 256; ++b) message += static_cast<char>(b);
+    showAndSaveBack(message, "♂♀♪♫", [](const std::string& screen) {
+        // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one glyph.
+        const std::vector<std::string> expected = {
+            " ☺☻♥♦♣♠•◘○",
+            "♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
+            "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíó",
+            "úñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε",
+            "∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
+        };
+        std::vector<std::string> shown = region(screen, kTextTop, 2, kTextCols, expected.size());
+        for (std::string& row : shown) row = withoutTrailingBlanks(row);
+        EXPECT_EQ(shown, expected) << screen;
+    });
 }
 
 TEST_F(BadInput, EscapeSequencesShowAsGlyphsAndChangeNothing) {
@@ -191,21 +207,12 @@ TEST_F(BadInput, EscapeSequencesShowAsGlyphsAndChangeNothing) {
         "G\x9b" "2J"                    // a lone 8-bit CSI
         "H\x9d" "0;x\x9c\x90q\x9c\x85"  // C1 OSC, ST, DCS, NEL
         "I";
-    m_root.writeFile("MAIL/escape.msg", message);
-    auto krx = start({"escape.msg"});
-    ASSERT_TRUE(krx->waitForText("pwned")) << krx->screen();
-
-    const std::string screen = krx->screen();
-    EXPECT_TRUE(editorFrameIntact(screen)) << screen;
-    EXPECT_EQ(withoutTrailingBlanks(boxText(screen)),
-              "A←]0;pwned•B←]2;pwned←\\C←[2JD←P$qm←\\E←]52;c;cHduZWQ=•F←[6n←[cG¢2JH¥0;x£É"
-              "q£àI")
-        << screen;
-    expectTerminalUnchanged(*krx);
-
-    krx->sendKeys({"M-f", "x"});
-    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_EQ(m_root.readFile("MAIL/escape.msg"), message + "\r\n");
+    showAndSaveBack(message, "pwned", [](const std::string& screen) {
+        EXPECT_EQ(withoutTrailingBlanks(boxText(screen)),
+                  "A←]0;pwned•B←]2;pwned←\\C←[2JD←P$qm←\\E←]52;c;cHduZWQ=•F←[6n←[cG¢2JH¥0;x£É"
+                  "q£àI")
+            << screen;
+    });
 }
 
 TEST_F(BadInput, ControlCharactersInFileNamesShowAsGlyphsInTheDialogLists) {
@@ -237,10 +244,7 @@ TEST_F(BadInput, ControlCharactersInFileNamesShowAsGlyphsInTheDialogLists) {
         "║ └─────────────────┘  └─────────────────┘ ║",
         "╚══════════════════════════════════════════╝",
     };
-    const std::vector<std::string> rows = rowsOf(screen);
-    for (std::size_t i = 0; i < dialog.size(); ++i) {
-        EXPECT_EQ(join(cellsOf(rows[kTextTop + i]), 15, 44), dialog[i]) << screen;
-    }
+    EXPECT_EQ(region(screen, kTextTop, 15, 44, dialog.size()), dialog) << screen;
     expectTerminalUnchanged(*krx);
 }
 
