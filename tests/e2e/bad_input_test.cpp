@@ -85,7 +85,7 @@ bool editorFrameIntact(const std::string& screen) {
     return true;
 }
 
-// count rows of width cells from (top, left) of the screen.
+// The cells of count rows, width wide, from (top, left) of the screen.
 std::vector<std::string> region(const std::string& screen, int top, int left, int width, std::size_t count) {
     const std::vector<std::string> rows = rowsOf(screen);
     std::vector<std::string> cut;
