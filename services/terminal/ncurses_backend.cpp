@@ -328,6 +328,9 @@ void NcursesBackend::Impl::placeCursor(const ScreenBuffer& screen) {
     if (shape != 0) move(row, col);
     if (shape == m_cursorShape) return;
     // 2 is the very visible (blinking) cursor; terminals without one get the normal one.
+    // Some only change the cursor's look for it (tmux and screen: cvvis is "\E[34l"), so
+    // a hidden cursor is first made visible.
+    if (shape == 2) curs_set(1);
     if (curs_set(shape) == ERR && shape == 2) curs_set(1);
     m_cursorShape = shape;
 }

@@ -104,12 +104,14 @@ bool Harness::loaded(std::string_view window) const {
     return m_driver.setting(window, "", "Visible").has_value();
 }
 
-void Harness::clickControl(std::string_view window, std::string_view control) {
-    const int row = number(window, "", "Top") + 1 + number(window, control, "Top") +
-                    number(window, control, "Height") / 2;
-    const int col = number(window, "", "Left") + 1 + number(window, control, "Left") +
-                    number(window, control, "Width") / 2;
-    m_driver.click(row, col);
+void clickControl(forms::TestDriver& driver, std::string_view window, std::string_view control) {
+    auto number = [&](std::string_view of, std::string_view name) {
+        const std::optional<forms::Value> value = driver.setting(window, of, name);
+        if (!value) throw std::logic_error("window not loaded: " + std::string(window));
+        return std::get<int>(*value);
+    };
+    driver.click(number("", "Top") + 1 + number(control, "Top") + number(control, "Height") / 2,
+                 number("", "Left") + 1 + number(control, "Left") + number(control, "Width") / 2);
 }
 
 std::optional<std::pair<int, int>> Harness::find(std::string_view text) const {

@@ -47,6 +47,10 @@ private:
     EditorSetup m_setup;
 };
 
+// Clicks the middle of a control's inside, found by its settings and its window's (a
+// framed window's client area starts one cell inside its frame).
+void clickControl(forms::TestDriver& driver, std::string_view window, std::string_view control);
+
 // The toolkit on the headless backend with drive C mapped to a directory, the stand-in
 // editor window and the two dialogs. The trace and what the command interpreter prints
 // go into a scratch directory beside the drive.
@@ -66,9 +70,9 @@ public:
     bool visible(std::string_view window, std::string_view control = "") const;
     bool loaded(std::string_view window) const;
 
-    // Clicks the middle of a control's inside (a framed window's client area starts one
-    // cell inside its frame).
-    void clickControl(std::string_view window, std::string_view control);
+    void clickControl(std::string_view window, std::string_view control) {
+        testing::clickControl(m_driver, window, control);
+    }
     void doubleClickText(std::string_view text);
     void clickText(std::string_view text);
     std::optional<std::pair<int, int>> find(std::string_view text) const;

@@ -420,6 +420,30 @@ TEST_F(FiledlgTest, AfterQuitClosingTheDialogEndsTheProgram) {
     EXPECT_TRUE(h.shellRan("mode co80"));
 }
 
+// Quit only ever opens Save As; a marker set at start reaches Open mode as a later
+// Save As or Open would.
+TEST_F(FiledlgTest, WithTheMarkerSetAnOpenEndsOnceTheFileIsRead) {
+    m_drive.writeFile("READ.TXT", "read");
+    Harness& h = start({.leaveMarker = "wegermee"});
+    openFile("READ.TXT");
+    EXPECT_EQ(h.driver().exitStatus(), 0);
+    EXPECT_EQ(h.text("Editform", "Text1"), "read");
+    EXPECT_TRUE(h.shellRan("mode co80"));
+}
+
+TEST_F(FiledlgTest, WithTheMarkerSetAnOpenModeRefusalEndsAfterTheMessage) {
+    m_drive.writeFile("READ.TXT", "read");
+    Harness& h = start({.text = "keep", .leaveMarker = "wegermee"});
+    h.driver().alt('f');
+    h.driver().type("o");
+    h.clickControl("Filedlg", "Command1");
+    EXPECT_TRUE(h.driver().screenContains(kRefusal));
+    EXPECT_TRUE(running());
+    h.driver().key(term::Key::Enter);
+    EXPECT_EQ(h.driver().exitStatus(), 0);
+    EXPECT_EQ(h.text("Editform", "Text1"), "keep");
+}
+
 TEST_F(FiledlgTest, NameTheFileSystemRefusesStopsWithARuntimeErrorAndDamagesNothing) {
     fs::create_directories(host("TAKEN.TXT"));
     Harness& h = start({.text = "abc", .currentFile = "C:\\KEEP.TXT"});
@@ -427,6 +451,18 @@ TEST_F(FiledlgTest, NameTheFileSystemRefusesStopsWithARuntimeErrorAndDamagesNoth
     EXPECT_TRUE(h.driver().finished());
     EXPECT_NE(runtimeErrorNumber(), 0);
     EXPECT_TRUE(fs::is_directory(host("TAKEN.TXT")));
+}
+
+TEST_F(FiledlgTest, NamesPassingTheCheckButNotTheFileSystemStopWithARuntimeError) {
+    for (const char* name : {"A*B.TXT", "A?.TXT", "AB.C.D", ".TXT"}) {
+        m_harness.reset();
+        Harness& h = start({.text = "abc", .currentFile = "C:\\KEEP.TXT"});
+        saveAs(name);
+        EXPECT_TRUE(h.driver().finished()) << name;
+        EXPECT_NE(runtimeErrorNumber(), 0) << name;
+        EXPECT_EQ(h.text("Editform", "Text2"), std::string("C:\\") + name) << name;
+        EXPECT_FALSE(m_drive.exists(name)) << name;
+    }
 }
 
 TEST_F(FiledlgTest, MissingSubdirectoryInTheNameStopsWithARuntimeError) {

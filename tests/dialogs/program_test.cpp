@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/app/editor_fixture.h"
+#include "tests/dialogs/dialog_harness.h"
 
 // The two dialogs inside the whole program, started in C:\MAIL of a fresh drive C.
 namespace krx::app {
@@ -18,14 +19,7 @@ void typeKey(term::HeadlessBackend& backend, char letter, term::Modifiers mods =
     backend.push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(letter), mods});
 }
 
-// Clicks a control of the file dialog or the colour dialog by its settings.
-void clickControl(forms::TestDriver& driver, std::string_view window, std::string_view control) {
-    auto number = [&](std::string_view c, std::string_view setting) {
-        return std::get<int>(*driver.setting(window, c, setting));
-    };
-    driver.click(number("", "Top") + 1 + number(control, "Top") + number(control, "Height") / 2,
-                 number("", "Left") + 1 + number(control, "Left") + number(control, "Width") / 2);
-}
+using dialogs::testing::clickControl;
 
 TEST_F(EditorTest, QuitThenAcceptSavesUnderTheOfferedNameAndEnds) {
     promptOn();
@@ -93,6 +87,9 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     const term::Cell cell = driver().screen().at(12, 40);
     EXPECT_EQ(cell.fg, 9);
     EXPECT_EQ(cell.bg, 9);
+
+    driver().key(Key::F4, {.ctrl = true});
+    EXPECT_TRUE(driver().finished());
 }
 
 TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {

@@ -411,9 +411,10 @@ TEST_F(BadInput, ResizeStormWhileTypingLosesNothing) {
 // The cells just left of the terminal's cursor hold text: the cursor is in view.
 bool cursorFollows(const TmuxSession& krx, const std::string& text) {
     const std::vector<std::string> rows = rowsOf(krx.screen());
-    const std::size_t col = std::stoul(krx.format("#{cursor_x}"));
-    const std::size_t row = std::stoul(krx.format("#{cursor_y}"));
-    if (row >= rows.size() || col < text.size()) return false;
+    const TmuxSession::Cursor cursor = krx.cursor();
+    const auto row = static_cast<std::size_t>(cursor.row);
+    const auto col = static_cast<std::size_t>(cursor.col);
+    if (!cursor.visible || row >= rows.size() || col < text.size()) return false;
     return join(cellsOf(rows[row]), col - text.size(), text.size()) == text;
 }
 

@@ -117,17 +117,6 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::type(std::string_view text) { tmux({"send-keys", "-t", "0", "-l", std::string(text)}); }
 
-void TmuxSession::paste(std::string_view bytes) {
-    const std::filesystem::path file = m_directory.path() / "paste";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write the paste");
-    }
-    tmux({"load-buffer", "-b", "paste", file.string()});
-    tmux({"paste-buffer", "-p", "-d", "-b", "paste", "-t", "0"});
-}
-
 void TmuxSession::resize(Size size) {
     tmux({"resize-window", "-t", "0", "-x", std::to_string(size.cols), "-y", std::to_string(size.rows)});
 }
@@ -137,6 +126,25 @@ void TmuxSession::signal(int number) const {
     const std::optional<pid_t> program = childOf(shell);
     if (!program) throw std::runtime_error("the program is not running");
     if (::kill(*program, number) != 0) throw std::runtime_error("kill failed");
+}
+
+void TmuxSession::sendBytes(std::string_view bytes) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "0", "-H"};
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (unsigned char byte : bytes) arguments.push_back({kHex[byte >> 4], kHex[byte & 15]});
+    tmux(arguments);
+}
+
+void TmuxSession::paste(std::string_view text) {
+    // Through a file: a command line to the tmux server has a small size limit.
+    const std::filesystem::path file = m_directory.path() / "paste";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) throw std::runtime_error("cannot write the paste");
+    }
+    tmux({"load-buffer", "-b", "krx-e2e", file.string()});
+    tmux({"paste-buffer", "-p", "-r", "-d", "-b", "krx-e2e", "-t", "0"});
 }
 
 std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
@@ -150,6 +158,17 @@ std::string TmuxSession::format(std::string_view text) const {
 }
 
 std::string TmuxSession::buffers() const { return tmux({"list-buffers", "-F", "#{buffer_name}"}); }
+
+std::string TmuxSession::screenWithColours() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}); }
+
+TmuxSession::Cursor TmuxSession::cursor() const {
+    std::istringstream fields(tmux({"display-message", "-p", "-t", "0", "#{cursor_y} #{cursor_x} #{cursor_flag}"}));
+    Cursor cursor;
+    int visible = 0;
+    fields >> cursor.row >> cursor.col >> visible;
+    cursor.visible = visible != 0;
+    return cursor;
+}
 
 bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
     return waitForScreen([text](const std::string& shown) { return shown.find(text) != std::string::npos; },

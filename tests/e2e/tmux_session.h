@@ -38,15 +38,21 @@ public:
     void sendKeys(const std::vector<std::string>& keys);
     // Bytes typed literally.
     void type(std::string_view text);
-    // Bytes pasted through a tmux buffer, bracketed when the program asked for it.
-    void paste(std::string_view bytes);
     // Resizes the pane's window, as a user dragging the terminal's corner would.
     void resize(Size size);
     // Sends a signal to the program itself, not to the shell that waits for it.
     void signal(int number) const;
 
+    // Bytes handed to the program as its terminal would send them (mouse reports, say).
+    void sendBytes(std::string_view bytes);
+    // The text pasted as the terminal pastes, bracketed when the program asked for
+    // that; line breaks go as they stand. Any length: it goes through a file.
+    void paste(std::string_view text);
+
     // The visible pane, rows joined by '\n'.
     std::string screen() const;
+    // The same with the SGR sequences of its colours and attributes.
+    std::string screenWithColours() const;
     // The pane and what has scrolled off its top, rows the terminal wrapped joined into
     // one: tmux scrolls a program's last line away when it reports the program's end.
     std::string transcript() const;
@@ -54,6 +60,15 @@ public:
     std::string format(std::string_view text) const;
     // The names of tmux's paste buffers, one a line; a program may set one (OSC 52).
     std::string buffers() const;
+
+    struct Cursor {
+        int row = 0;
+        int col = 0;
+        bool visible = false;
+        bool operator==(const Cursor&) const = default;
+    };
+    Cursor cursor() const;
+
     // Polls the screen until it contains text; false after the timeout.
     bool waitForText(std::string_view text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

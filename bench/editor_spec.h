@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krx::bench {
+
+// An editor under test: how to start it on a file and how to make it save and quit.
+struct EditorSpec {
+    std::string name;
+    // "{}" stands for the file name; without it the name goes last.
+    std::vector<std::string> command;
+    // Each step is written at once; the output settles before the next one.
+    std::vector<std::string> saveAndQuit;
+    // A Debian package that provides command[0], installed when missing.
+    std::string package;
+};
+
+// Blank-separated steps. In a step: \e Esc, \r, \n, \t, \s blank, \\, \^, \xHH, and
+// ^X for Ctrl+X (^? is Del). Throws std::invalid_argument on a malformed step.
+std::vector<std::string> parseRecipe(std::string_view recipe);
+
+// "krx", "nano" or "ne"; nothing for another name.
+std::optional<EditorSpec> presetEditor(std::string_view name, const std::string& krxPath);
+
+// A preset by name, else the blank-separated command with the given recipe.
+EditorSpec editorFromCommand(std::string_view command, const std::string& krxPath);
+
+// The command for a file, "{}" replaced or the file appended.
+std::vector<std::string> commandFor(const EditorSpec& editor, const std::string& file);
+
+}  // namespace krx::bench

@@ -1,0 +1,275 @@
+// Runs an editor through a fixed editing session in a pseudo-terminal and prints what it
+// cost: time to the first frame, CPU and terminal output per keystroke, peak memory, or
+// instructions per keystroke under callgrind. Other editors run the same session in
+// alternating rounds for comparison. It prints figures and never judges them.
+//
+// How the figures are taken:
+// - Each run starts the editor afresh in a new directory on a 30,000-byte mail text with
+//   CR LF line ends, in an 80 x 25 pseudo-terminal with TERM=xterm-256color.
+// - First frame: the output holds the file's first line, and then the editor has written
+//   nothing for 100 ms and is asleep (blocked, waiting for a key). Startup is the time
+//   from the fork to the last byte before that quiet spell.
+// - Each step of the session (a burst of typed text, or one key) is written at once; the
+//   next one waits until the editor has answered, gone quiet for 10 ms and is asleep.
+// - A baseline run starts the editor and saves and quits at once. CPU (user + system,
+//   from wait4), bytes written to the terminal and, under callgrind, instructions are
+//   session minus baseline, divided by the session's keystrokes. Peak RSS is the
+//   session run's VmHWM, read just before it quits (ru_maxrss would also count the
+//   benchmark's own pages that the fork copied before the exec).
+// - Rounds alternate the editors; the figures are medians over the rounds.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/editor_run.h"
+#include "bench/editor_spec.h"
+#include "bench/mail_text.h"
+#include "bench/session_keys.h"
+
+namespace {
+
+using namespace krx::bench;
+namespace fs = std::filesystem;
+
+// The session adds 2,200 bytes (typing, and CR LF for each Enter); the text must stay
+// within krx's limit of 32,767 bytes, or krx would refuse part of the session.
+constexpr std::size_t kFileBytes = 30000;
+
+struct Config {
+    std::vector<EditorSpec> editors;  // the first is the one under test
+    int rounds = 0;
+    RunOptions run;
+    bool verbose = false;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+struct Figures {
+    std::vector<double> startupMs;
+    std::vector<double> cpuPerKey;
+    std::vector<double> bytesPerKey;
+    std::vector<double> rssMiB;
+    std::vector<double> instructionsPerKey;
+    std::vector<double> baselineInstructions;
+    int failures = 0;
+};
+
+std::string krxBesideUs() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return "krx";
+    return (self.parent_path().parent_path() / "krx").string();
+}
+
+void usage(std::ostream& out) {
+    out << "usage: bench_session [--cmd COMMAND] [--keys RECIPE] [--vs COMMAND [--keys RECIPE]]...\n"
+           "                     [--rounds N] [--callgrind] [--keep DIR] [--verbose]\n"
+           "COMMAND is krx, nano, ne, or a command split at blanks, with {} for the file\n"
+           "(appended when absent). The default is the krx built beside this program.\n"
+           "RECIPE is the save-and-quit keys: blank-separated steps, each written at once;\n"
+           "\\e Esc, \\r, \\t, \\s blank, \\xHH, ^X Ctrl+X. Presets: krx '\\ef x', nano '^S ^X',\n"
+           "ne '\\ex'.\n"
+           "--callgrind counts instructions with valgrind instead of timing (1 round unless\n"
+           "--rounds). --keep DIR keeps there each run's saved file, all it wrote to the\n"
+           "terminal, and the callgrind outputs (see bench/annotate). --verbose prints each\n"
+           "run's raw figures and the output per kind of key.\n";
+}
+
+Config parseArguments(int argc, char** argv) {
+    const std::string krxPath = krxBesideUs();
+    Config config;
+    config.editors.push_back(*presetEditor("krx", krxPath));
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--cmd") {
+            config.editors.front() = editorFromCommand(value(), krxPath);
+        } else if (arg == "--vs") {
+            config.editors.push_back(editorFromCommand(value(), krxPath));
+        } else if (arg == "--keys") {
+            config.editors.back().saveAndQuit = parseRecipe(value());
+        } else if (arg == "--rounds") {
+            config.rounds = std::stoi(value());
+        } else if (arg == "--callgrind") {
+            config.run.measure = Measure::Instructions;
+        } else if (arg == "--keep") {
+            config.run.keepDirectory = value();
+        } else if (arg == "--verbose") {
+            config.verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            std::exit(0);
+        } else {
+            throw std::invalid_argument("unknown argument " + arg);
+        }
+    }
+    if (config.rounds <= 0) config.rounds = config.run.measure == Measure::Instructions ? 1 : 5;
+    for (const auto& editor : config.editors) {
+        if (editor.saveAndQuit.empty()) throw std::invalid_argument(editor.name + " needs --keys");
+    }
+    std::map<std::string, int> seen;
+    for (auto& editor : config.editors) {
+        if (seen[editor.name]++) editor.name += "#" + std::to_string(seen[editor.name]);
+    }
+    return config;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string column(const std::string& text, std::size_t width) {
+    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
+
+// Output bytes per keystroke of each kind, arrows taken together.
+std::string stepBreakdown(const Run& run, const std::array<std::size_t, kKeyKinds>& counts) {
+    auto at = [](const auto& values, Key key) { return values[static_cast<std::size_t>(key)]; };
+    auto perKey = [](double bytes, double keys) { return fixed(keys > 0 ? bytes / keys : 0, 1); };
+    const double arrowBytes = static_cast<double>(at(run.stepBytes, Key::Up) + at(run.stepBytes, Key::Down) +
+                                                  at(run.stepBytes, Key::Left) + at(run.stepBytes, Key::Right));
+    const double arrows = static_cast<double>(at(counts, Key::Up) + at(counts, Key::Down) +
+                                              at(counts, Key::Left) + at(counts, Key::Right));
+    return "typed " + perKey(static_cast<double>(at(run.stepBytes, Key::Text)), static_cast<double>(at(counts, Key::Text))) +
+           " B, arrows " + perKey(arrowBytes, arrows) + " B, Enter " +
+           perKey(static_cast<double>(at(run.stepBytes, Key::Enter)), static_cast<double>(at(counts, Key::Enter))) + " B";
+}
+
+void report(const Config& config, const std::vector<Figures>& figures, std::size_t keys) {
+    const bool timed = config.run.measure == Measure::Time;
+    std::cout << (timed ? "\n                startup ms  CPU us/key  out B/key  peak RSS MiB\n"
+                        : "\n                 instr/key  start+quit instr\n");
+    std::vector<std::vector<double>> medians;
+    for (std::size_t e = 0; e < config.editors.size(); ++e) {
+        const Figures& f = figures[e];
+        std::vector<double> row = timed
+            ? std::vector<double>{median(f.startupMs), median(f.cpuPerKey), median(f.bytesPerKey), median(f.rssMiB)}
+            : std::vector<double>{median(f.instructionsPerKey), median(f.baselineInstructions)};
+        medians.push_back(row);
+        std::cout << config.editors[e].name << std::string(16 - std::min<std::size_t>(15, config.editors[e].name.size()), ' ');
+        if (f.cpuPerKey.empty() && f.instructionsPerKey.empty()) {
+            std::cout << "no complete round\n";
+            continue;
+        }
+        if (timed) {
+            std::cout << column(fixed(row[0], 1), 10) << column(fixed(row[1], 1), 12)
+                      << column(fixed(row[2], 1), 11) << column(fixed(row[3], 1), 14);
+        } else {
+            std::cout << column(fixed(row[0], 0), 10) << column(fixed(row[1], 0), 18);
+        }
+        if (f.failures > 0) std::cout << "  (" << f.failures << " round(s) failed)";
+        std::cout << "\n";
+    }
+    for (std::size_t e = 1; e < config.editors.size(); ++e) {
+        const std::string label = config.editors[0].name + "/" + config.editors[e].name;
+        std::cout << label << std::string(16 - std::min<std::size_t>(15, label.size()), ' ');
+        const std::size_t columns = medians[0].size();
+        const std::vector<std::size_t> widths = timed ? std::vector<std::size_t>{10, 12, 11, 14}
+                                                      : std::vector<std::size_t>{10, 18};
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double ours = medians[0][c];
+            const double other = medians[e][c];
+            std::cout << column(ours > 0 && other > 0 ? fixed(ours / other, 2) : "-", widths[c]);
+        }
+        std::cout << "\n";
+    }
+    std::cout << "(medians; per-key figures are session minus start-and-quit, over " << keys
+              << " keystrokes)" << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Config config = parseArguments(argc, argv);
+        const bool timed = config.run.measure == Measure::Time;
+        for (const auto& editor : config.editors) ensureProgram(editor.command.front(), editor.package);
+        if (!timed) ensureProgram("valgrind", "valgrind");
+        if (!config.run.keepDirectory.empty()) fs::create_directories(config.run.keepDirectory);
+
+        const std::string message = MailText(1).message(kFileBytes);
+        const std::vector<Step> session = sessionSteps();
+        const std::size_t keys = keystrokes(session);
+        const std::size_t added = addedBytes(session);
+        const auto byKind = keystrokesByKind(session);
+        std::cout << "session: " << (timed ? "timed" : "callgrind") << ", " << config.rounds
+                  << " round(s); 80 x 25, TERM=xterm-256color; " << kFileBytes
+                  << "-byte CR LF file; " << keys
+                  << " keystrokes (2000 typed in 40 bursts, 500 arrows, 100 Enters)\n";
+        for (const auto& editor : config.editors) {
+            std::cout << "  " << editor.name << ":";
+            for (const auto& arg : commandFor(editor, kMessageFile)) std::cout << " " << arg;
+            std::cout << std::endl;
+        }
+
+        if (timed) {
+            for (const auto& editor : config.editors) runEditor(editor, nullptr, config.run, message, "warmup");
+        }
+        std::vector<Figures> figures(config.editors.size());
+        const std::size_t count = config.editors.size();
+        for (int round = 0; round < config.rounds; ++round) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t e = (static_cast<std::size_t>(round) + k) % count;
+                const EditorSpec& editor = config.editors[e];
+                const std::string tag = std::to_string(round + 1);
+                const Run base = runEditor(editor, nullptr, config.run, message, "baseline." + tag);
+                const Run full = runEditor(editor, &session, config.run, message, "session." + tag);
+                Figures& f = figures[e];
+                if (!base.error.empty() || !full.error.empty()) {
+                    std::cerr << editor.name << " round " << tag << ": "
+                              << (base.error.empty() ? "session " + full.error : "baseline " + base.error) << "\n";
+                    ++f.failures;
+                    continue;
+                }
+                const long expected = static_cast<long>(message.size() + added);
+                if (full.savedBytes < expected || full.savedBytes > expected + 2) {
+                    std::cerr << "warning: " << editor.name << " round " << tag << " saved " << full.savedBytes
+                              << " bytes, expected " << expected << " (+2 for a final line end)\n";
+                }
+                const double perKey = 1.0 / static_cast<double>(keys);
+                f.startupMs.push_back(base.startupMs);
+                f.startupMs.push_back(full.startupMs);
+                f.cpuPerKey.push_back(static_cast<double>(full.usage.cpuMicroseconds - base.usage.cpuMicroseconds) * perKey);
+                f.bytesPerKey.push_back(static_cast<double>(full.outputBytes - base.outputBytes) * perKey);
+                f.rssMiB.push_back(static_cast<double>(full.peakRssKilobytes) / 1024.0);
+                f.instructionsPerKey.push_back((full.instructions - base.instructions) * perKey);
+                f.baselineInstructions.push_back(base.instructions);
+                if (config.verbose) {
+                    std::cerr << editor.name << " round " << tag << ": startup " << fixed(base.startupMs, 1) << "/"
+                              << fixed(full.startupMs, 1) << " ms, cpu " << base.usage.cpuMicroseconds << "/"
+                              << full.usage.cpuMicroseconds << " us, out " << base.outputBytes << "/"
+                              << full.outputBytes << " B, rss " << full.peakRssKilobytes << " KiB, saved "
+                              << full.savedBytes << " B";
+                    if (!timed) std::cerr << ", instr " << fixed(base.instructions, 0) << "/" << fixed(full.instructions, 0);
+                    std::cerr << "\n  output per key: " << stepBreakdown(full, byKind) << "\n";
+                }
+            }
+        }
+        report(config, figures, keys);
+        if (!config.run.keepDirectory.empty()) std::cout << "saved files and outputs kept in " << config.run.keepDirectory << "\n";
+        const bool complete = std::all_of(figures.begin(), figures.end(),
+                                          [](const Figures& f) { return !f.cpuPerKey.empty(); });
+        return complete ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "bench_session: " << error.what() << "\n";
+        usage(std::cerr);
+        return 2;
+    }
+}

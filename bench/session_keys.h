@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace krx::bench {
+
+enum class Key { Text, Up, Down, Left, Right, Enter };
+inline constexpr std::size_t kKeyKinds = 6;
+
+// One write to the editor: a burst of typed text, or one key.
+struct Step {
+    Key key;
+    std::string text;
+};
+
+// The fixed editing session every editor goes through.
+std::vector<Step> sessionSteps();
+std::size_t keystrokes(const std::vector<Step>& steps);
+// Keystrokes by kind of key, indexed by Key.
+std::array<std::size_t, kKeyKinds> keystrokesByKind(const std::vector<Step>& steps);
+// How many bytes the session adds to the file: the typing, and CR LF for each Enter.
+std::size_t addedBytes(const std::vector<Step>& steps);
+
+// What an xterm sends for the step, with cursor keys in the mode the child asked for.
+std::string keyBytes(const Step& step, bool applicationCursor);
+
+}  // namespace krx::bench
