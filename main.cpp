@@ -28,15 +28,26 @@ int startupFailed(dos::Trace* trace, std::string message) {
     return kStartupFailed;
 }
 
-// A fatal signal must not leave the speaker sounding.
-void silenceOnSignal(int) { sound::emergencySilence(); }
+// A fatal signal: the user's text first, and the speaker must not go on sounding.
+void onFatalSignal(int) {
+    app::Rescue::onSignal();
+    sound::emergencySilence();
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
 
 // The player is stopped and the terminal handed back on every way out.
 int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail) {
-    const char* soundSetting = std::getenv("KRX_SOUND");
-    sound::Player player(sound::openOutput(soundSetting == nullptr ? "" : soundSetting),
+    // The player's thread starts with the signals that end the program held back, so
+    // they always come to this thread, whose state the rescue knows.
+    term::holdEndingSignals(true);
+    sound::Player player(sound::openOutput(environment("KRX_SOUND")),
                          [&trace](std::string_view line) { trace.line(line); });
-    term::setEmergencyHook(silenceOnSignal);
+    term::holdEndingSignals(false);
+    term::setEmergencyHook(onFatalSignal);
     std::optional<term::NcursesBackend> backend;
     try {
         backend.emplace();
@@ -44,7 +55,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, std::move(commandTail));
+    app::Program program(*backend, files, trace, player, std::move(commandTail), environment("HOME"));
     const int status = program.run();
     player.stop();
     backend->release();

@@ -107,6 +107,8 @@ void Filedlg::openCommand() {
     dialog.show();
 }
 
+void Filedlg::onTextStored(std::function<void()> procedure) { m_textStored = std::move(procedure); }
+
 forms::Control& Filedlg::editor(std::string_view control) {
     return m_toolkit.window(kEditform).control(control);
 }
@@ -134,6 +136,7 @@ void Filedlg::save(forms::Window& dialog) {
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
     m_files.replaceFile(target, editor("Text1").text() + "\r\n");
+    if (m_textStored) m_textStored();
     dialog.control("File1").refresh();
     ending(dialog);
 }
@@ -150,6 +153,7 @@ void Filedlg::open(forms::Window& dialog) {
     editor("Text2").setText(target);
     dialog.control("Text1").setText(name);
     readInto(box, target);
+    if (m_textStored) m_textStored();
     ending(dialog);
 }
 

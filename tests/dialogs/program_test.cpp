@@ -92,6 +92,7 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     EXPECT_TRUE(driver().finished());
 }
 
+// The box holds part of the file when the error stops the open; that is rescued.
 TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     m_root.writeFile("MAIL/big.txt", std::string(40000, 'b'));
     Program& program = build(m_mail, "");
@@ -108,7 +109,11 @@ TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     const std::string report = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 255);
-    EXPECT_EQ(report, "krx: run-time error 5: Illegal function call\n");
+    const std::string rescue = (m_mail / "big.txt.save").string();
+    EXPECT_EQ(report, "krx: run-time error 5: Illegal function call (text rescued in " + rescue + ")\n");
+    const std::string rescued = m_root.readFile("MAIL/big.txt.save");
+    EXPECT_FALSE(rescued.empty());
+    EXPECT_EQ(rescued, std::string(rescued.size(), 'b'));
     EXPECT_EQ(m_root.readFile("MAIL/big.txt").size(), 40000u);
 }
 

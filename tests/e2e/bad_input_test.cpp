@@ -280,45 +280,23 @@ TEST_F(BadInput, PasteBeyondTheLimitIsRefusedWholeAndLosesNothing) {
     EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "XShort paste\r\nDear Ann,\r\n");
 }
 
-struct SignalCase {
-    const char* name;
-    int number;
-    bool saveTaken;  // a file of the rescue's first name is there already
-};
-
-void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
-
-class RescueOnSignal : public BadInput, public ::testing::WithParamInterface<SignalCase> {};
-
-TEST_P(RescueOnSignal, TextEditedWhenTheSignalCameIsInTheRescueFile) {
+// Hangup and Term with a free rescue name are cases of the editor's own end-to-end
+// tests; here the first name is taken and must stay as it is.
+TEST_F(BadInput, HangupRescuesTheTextUnderTheNextFreeName) {
     m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
-    if (GetParam().saveTaken) m_root.writeFile("MAIL/reply.msg.save", "older rescue");
+    m_root.writeFile("MAIL/reply.msg.save", "older rescue");
     auto krx = start({"reply.msg"});
     ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
     krx->type("Sorry, ");
     ASSERT_TRUE(krx->waitForText("Sorry, Dear Ann,")) << krx->screen();
 
-    krx->signal(GetParam().number);
-    EXPECT_EQ(krx->waitForExit(), 128 + GetParam().number) << krx->screen();
-    EXPECT_EQ(krx->format("#{alternate_on}"), "0");
+    ASSERT_TRUE(krx->signalProgram(SIGHUP));
+    EXPECT_EQ(krx->waitForExit(), 128 + SIGHUP) << krx->screen();
     EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
-    const std::vector<fs::path> rescued = rescueFiles(m_mail, "reply.msg");
-    ASSERT_EQ(rescued.size(), GetParam().saveTaken ? 2u : 1u);
-    for (const fs::path& file : rescued) {
-        const std::string name = file.filename().string();
-        if (name == "reply.msg.save" && GetParam().saveTaken) {
-            EXPECT_EQ(readHostFile(file), "older rescue");
-        } else {
-            EXPECT_TRUE(name.ends_with(GetParam().saveTaken ? ".save.1" : ".save")) << name;
-            EXPECT_EQ(readHostFile(file), "Sorry, Dear Ann,") << name;
-        }
-    }
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg.save"), "older rescue");
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg.save.1"), "Sorry, Dear Ann,");
+    EXPECT_EQ(rescueFiles(m_mail, "reply.msg").size(), 2u);
 }
-
-INSTANTIATE_TEST_SUITE_P(HangupAndTerminate, RescueOnSignal,
-                         ::testing::Values(SignalCase{"Hangup", SIGHUP, false},
-                                           SignalCase{"TerminateWithSaveTaken", SIGTERM, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // A tmpfs of 64 KiB over a directory for as long as it lives; mounting needs privileges.
 class SmallDisk {
@@ -378,11 +356,11 @@ TEST_F(BadInput, ExitOntoAFullDiskKeepsTheOldFileAndRescuesTheText) {
         EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), old);
     }
 
-    std::vector<fs::path> rescued = rescueFiles(m_mail, "reply.msg");
-    for (const fs::path& file : rescueFiles(m_home, "reply.msg")) rescued.push_back(file);
-    ASSERT_EQ(rescued.size(), 1u) << screen;
-    EXPECT_EQ(readHostFile(rescued[0]), "P.S. " + old);
-    EXPECT_NE(screen.find(rescued[0].filename().string()), std::string::npos) << screen;
+    // The full disk has no room beside the file: the rescue goes home.
+    const fs::path rescue = disk.mounted() ? m_home / "krx.save" : m_mail / "reply.msg.save";
+    EXPECT_EQ(readHostFile(rescue), "P.S. " + old);
+    EXPECT_EQ(rescueFiles(m_mail, "reply.msg").size(), disk.mounted() ? 0u : 1u);
+    EXPECT_NE(screen.find(rescue.string()), std::string::npos) << screen;
 }
 
 TEST_F(BadInput, ResizeStormWhileTypingLosesNothing) {

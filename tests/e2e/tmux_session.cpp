@@ -58,36 +58,18 @@ std::string shellQuoted(std::string_view word) {
     return quoted + "'";
 }
 
-// The first process found whose parent is parent.
-std::optional<pid_t> childOf(pid_t parent) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat;
-        if (!std::getline(in, stat)) continue;
-        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(stat.substr(close + 1));
-        std::string state;
-        pid_t ppid = 0;
-        if (fields >> state >> ppid && ppid == parent) return std::stoi(name);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv,
                          const std::filesystem::path& workingDirectory,
                          const Environment& environment, Size size)
     : m_socket(m_directory.path() / "socket") {
-    // The shell records the exit status itself: tmux may learn of a pane's end late.
+    // The shell records the exit status itself: tmux may learn of a pane's end late. It
+    // stays, so the pane shows the terminal as the program left it.
     std::string command;
     for (const std::string& word : argv) command += (command.empty() ? "" : " ") + shellQuoted(word);
     const std::string status = shellQuoted(statusFile().string());
-    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status;
+    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status + "; sleep 600";
 
     std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on",
                                           ";", "set-option", "-s", "set-clipboard", "on",
@@ -119,13 +101,6 @@ void TmuxSession::type(std::string_view text) { tmux({"send-keys", "-t", "0", "-
 
 void TmuxSession::resize(Size size) {
     tmux({"resize-window", "-t", "0", "-x", std::to_string(size.cols), "-y", std::to_string(size.rows)});
-}
-
-void TmuxSession::signal(int number) const {
-    const pid_t shell = std::stoi(format("#{pane_pid}"));
-    const std::optional<pid_t> program = childOf(shell);
-    if (!program) throw std::runtime_error("the program is not running");
-    if (::kill(*program, number) != 0) throw std::runtime_error("kill failed");
 }
 
 void TmuxSession::sendBytes(std::string_view bytes) {
@@ -191,6 +166,14 @@ bool TmuxSession::poll(const std::function<bool()>& done, std::chrono::milliseco
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+bool TmuxSession::signalProgram(int signal) const {
+    const std::string shell = format("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    pid_t program = 0;
+    if (!(children >> program) || program <= 0) return false;
+    return ::kill(program, signal) == 0;
 }
 
 std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }

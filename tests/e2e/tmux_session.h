@@ -20,8 +20,9 @@ struct PaneSize {
 
 // A program running in its own tmux server (private socket, no configuration file) on
 // a pane of 80 x 25 unless told otherwise, for end-to-end tests through a real
-// pseudo-terminal. The pane stays after the program ends, so its exit status and last
-// screen can be read. A clipboard set by the program (OSC 52) becomes a paste buffer.
+// pseudo-terminal. The pane stays after the program ends, so its exit status, last
+// screen and terminal state can be read. A clipboard set by the program (OSC 52)
+// becomes a paste buffer.
 class TmuxSession {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -40,8 +41,6 @@ public:
     void type(std::string_view text);
     // Resizes the pane's window, as a user dragging the terminal's corner would.
     void resize(Size size);
-    // Sends a signal to the program itself, not to the shell that waits for it.
-    void signal(int number) const;
 
     // Bytes handed to the program as its terminal would send them (mouse reports, say).
     void sendBytes(std::string_view bytes);
@@ -54,7 +53,7 @@ public:
     // The same with the SGR sequences of its colours and attributes.
     std::string screenWithColours() const;
     // The pane and what has scrolled off its top, rows the terminal wrapped joined into
-    // one: tmux scrolls a program's last line away when it reports the program's end.
+    // one, for the lines a program prints after it has handed the terminal back.
     std::string transcript() const;
     // A tmux format expanded for the pane, e.g. "#{pane_title}" or "#{cursor_x}".
     std::string format(std::string_view text) const;
@@ -80,6 +79,10 @@ public:
                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Polls until the program has ended; its exit status, or nothing after the timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Sends a signal to the program (the child of the pane's shell); false when it is
+    // not running.
+    bool signalProgram(int signal) const;
 
 private:
     std::string tmux(const std::vector<std::string>& arguments) const;
