@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
+#include "services/dos/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
 #include "services/sound/output.h"
@@ -22,7 +23,7 @@ constexpr int kStartupFailed = 1;
 
 int startupFailed(dos::Trace* trace, std::string message) {
     if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
-    std::cerr << message << '\n';
+    std::cerr << dos::printable(message) << '\n';
     if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
     return kStartupFailed;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/dos/error_report.h"
+#include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
 #include "services/terminal/backend.h"
@@ -68,13 +69,13 @@ int Program::runToolkit() {
     } catch (const forms::TerminalGone& gone) {
         const std::string note = rescueNote();
         m_backend.release();
-        std::cerr << "krx: " << gone.what() << note << '\n';
+        std::cerr << "krx: " << dos::printable(gone.what() + note) << '\n';
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
         m_backend.release();
-        std::cerr << "krx: internal error: " << error.what() << note << '\n';
+        std::cerr << "krx: internal error: " << dos::printable(error.what() + note) << '\n';
         return dos::kRuntimeErrorStatus;
     }
 }
