@@ -5,6 +5,7 @@
 #include "dialogs/file_names.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/file_system.h"
+#include "services/forms/text_editor.h"
 
 namespace krx::dialogs {
 
@@ -147,35 +148,33 @@ void Filedlg::open(forms::Window& dialog) {
         refuse(dialog);
         return;
     }
-    forms::Control& box = editor("Text1");
-    box.setText("");
     const std::string target = targetPath(dialog.control("Dir1").path(), name);
     editor("Text2").setText(target);
     dialog.control("Text1").setText(name);
-    readInto(box, target);
+    readInto(editor("Text1"), target);
     if (m_textStored) m_textStored();
     ending(dialog);
 }
 
-// Appends the file block by block, so a file past the box's limit stops the read with
-// run-time error 5 as soon as the text would pass it.
+// Reads the file block by block and replaces the box's text once it is all in. A read
+// that fails, or a file past the box's limit (run-time error 5 from the box), leaves
+// the user's text in the box, where the rescue finds it.
 void Filedlg::readInto(forms::Control& box, const std::string& path) {
+    std::string content;
     try {
         const int handle = m_files.openRead(path);
-        std::string content;
         for (;;) {
             const std::string block = m_files.read(handle, kBlock);
-            if (!block.empty()) {
-                content += block;
-                box.setText(content);
-            }
-            if (block.size() < kBlock) break;
+            content += block;
+            // One block past the limit is enough for the box to refuse it.
+            if (block.size() < kBlock || content.size() > forms::TextEditor::kLimit) break;
         }
     } catch (...) {
         m_files.closeAll();
         throw;
     }
     m_files.closeAll();
+    box.setText(content);
 }
 
 void Filedlg::refuse(forms::Window& dialog) {

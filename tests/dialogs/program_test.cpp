@@ -92,11 +92,12 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     EXPECT_TRUE(driver().finished());
 }
 
-// The box holds part of the file when the error stops the open; that is rescued.
+// The user's text stays in the box when the open fails, and it is what is rescued.
 TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     m_root.writeFile("MAIL/big.txt", std::string(40000, 'b'));
     Program& program = build(m_mail, "");
     term::HeadlessBackend& backend = this->backend();
+    for (char c : std::string("Dear Ann")) typeKey(backend, c);
     typeKey(backend, 'f', {.alt = true});
     typeKey(backend, 'o');
     for (int i = 0; i < 3; ++i) press(backend, Key::Tab);  // Dir1, Drive1, ACCEPT, File1
@@ -111,9 +112,7 @@ TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     EXPECT_EQ(status, 255);
     const std::string rescue = (m_mail / "big.txt.save").string();
     EXPECT_EQ(report, "krx: run-time error 5: Illegal function call (text rescued in " + rescue + ")\n");
-    const std::string rescued = m_root.readFile("MAIL/big.txt.save");
-    EXPECT_FALSE(rescued.empty());
-    EXPECT_EQ(rescued, std::string(rescued.size(), 'b'));
+    EXPECT_EQ(m_root.readFile("MAIL/big.txt.save"), "Dear Ann");
     EXPECT_EQ(m_root.readFile("MAIL/big.txt").size(), 40000u);
 }
 
