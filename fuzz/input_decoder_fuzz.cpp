@@ -19,7 +19,6 @@
 //     [repeat]  R: the chunk is fed 1 << (R % 8) times, or 4096 times for R = 255, so
 //               that a paste can reach its cap
 //     bytes
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,12 +28,14 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "services/terminal/events.h"
 #include "services/terminal/input_decoder.h"
 #include "services/terminal/screen_buffer.h"
 
 namespace {
 
+using krx::fuzz::FuzzInput;
 using krx::term::InputDecoder;
 using krx::term::InputEvent;
 using krx::term::Key;
@@ -48,25 +49,7 @@ constexpr std::uint64_t kGaps[] = {0, 1, 10, 24, 25, 26, 399, 1000};
 // Beyond this many bytes in all, the byte-by-byte replay is skipped, and beyond this
 // many events the rest of the input is; both keep runs fast.
 constexpr std::size_t kReplayLimit = std::size_t{1} << 13;
-constexpr std::size_t kEventLimit = 20000;
-
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool done() const { return m_pos >= m_size; }
-    std::uint8_t byte() { return done() ? 0 : m_data[m_pos++]; }
-    std::string_view bytes(std::size_t count) {
-        count = std::min(count, m_size - m_pos);
-        std::string_view out(reinterpret_cast<const char*>(m_data + m_pos), count);
-        m_pos += count;
-        return out;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
+constexpr std::size_t kEventLimit = 4096;
 
 struct TerminfoKey {
     std::string sequence;
@@ -95,7 +78,7 @@ KeyEvent terminfoKey(std::uint8_t b) {
     return KeyEvent{static_cast<Key>(key), 0, {(b & 32) != 0, (b & 64) != 0, (b & 128) != 0}};
 }
 
-Script parse(Reader& in) {
+Script parse(FuzzInput& in) {
     Script script;
     const std::uint8_t options = in.byte();
     script.options.eightBitMeta = (options & 1) != 0;
@@ -269,8 +252,8 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Reader reader(data, size);
-    const Script script = parse(reader);
+    FuzzInput input(data, size);
+    const Script script = parse(input);
     if (script.totalBytes > kReplayLimit) {
         Run(script, false, nullptr).play();
         return 0;

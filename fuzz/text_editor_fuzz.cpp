@@ -35,6 +35,7 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "services/dos/runtime_error.h"
 #include "services/forms/text_editor.h"
 #include "services/terminal/events.h"
@@ -43,6 +44,7 @@
 namespace {
 
 using krx::forms::TextEditor;
+using krx::fuzz::FuzzInput;
 using krx::term::Key;
 using krx::term::KeyEvent;
 using krx::term::Modifiers;
@@ -81,37 +83,25 @@ struct TextOp {
 };
 using Op = std::variant<KeyOp, PasteOp, MouseOp, ViewOp, TextOp>;
 
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool done() const { return m_pos >= m_size; }
-    std::uint8_t byte() { return done() ? 0 : m_data[m_pos++]; }
-    std::string bytes(std::size_t count) {
-        count = std::min(count, m_size - m_pos);
-        std::string out(reinterpret_cast<const char*>(m_data + m_pos), count);
-        m_pos += count;
-        return out;
-    }
-    std::size_t length() {
-        const std::size_t low = byte();
-        return low + 256 * std::size_t{byte()};
-    }
-    std::string pattern() {
-        const std::size_t count = std::size_t{byte()} * 160;
-        std::string unit = bytes(8);
-        if (unit.empty()) unit = "x";
-        std::string out;
-        out.reserve(count);
-        while (out.size() < count) out += unit;
-        out.resize(count);
-        return out;
-    }
+// Two bytes, low first.
+std::size_t length(FuzzInput& in) {
+    const std::size_t low = in.byte();
+    return low + 256 * std::size_t{in.byte()};
+}
 
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
+std::string bytes(FuzzInput& in, std::size_t count) { return std::string(in.bytes(count)); }
+
+// N * 160 bytes repeating an 8-byte pattern: N, then the pattern.
+std::string pattern(FuzzInput& in) {
+    const std::size_t count = std::size_t{in.byte()} * 160;
+    std::string unit = bytes(in, 8);
+    if (unit.empty()) unit = "x";
+    std::string out;
+    out.reserve(count);
+    while (out.size() < count) out += unit;
+    out.resize(count);
+    return out;
+}
 
 Modifiers modifiers(std::uint8_t bits) { return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}; }
 
@@ -146,7 +136,7 @@ KeyEvent shortcut(std::uint8_t op) {
     }
 }
 
-std::vector<Op> parse(Reader& in) {
+std::vector<Op> parse(FuzzInput& in) {
     std::vector<Op> ops;
     while (!in.done()) {
         const std::uint8_t op = in.byte();
@@ -162,7 +152,7 @@ std::vector<Op> parse(Reader& in) {
             ops.emplace_back(KeyOp{{key, ch, mods}});
             break;
         }
-        case 0x01: ops.emplace_back(PasteOp{in.bytes(in.length())}); break;
+        case 0x01: ops.emplace_back(PasteOp{bytes(in, length(in))}); break;
         case 0x02: {
             const auto action = static_cast<MouseAction>(in.byte() % 6);
             const Modifiers mods = modifiers(in.byte());
@@ -176,9 +166,9 @@ std::vector<Op> parse(Reader& in) {
             ops.emplace_back(ViewOp{rows, in.byte() % 100 - 1});
             break;
         }
-        case 0x04: ops.emplace_back(TextOp{in.bytes(in.length())}); break;
-        case 0x05: ops.emplace_back(TextOp{in.pattern()}); break;
-        case 0x06: ops.emplace_back(PasteOp{in.pattern()}); break;
+        case 0x04: ops.emplace_back(TextOp{bytes(in, length(in))}); break;
+        case 0x05: ops.emplace_back(TextOp{pattern(in)}); break;
+        case 0x06: ops.emplace_back(PasteOp{pattern(in)}); break;
         case 0x07: {
             const std::size_t count = std::size_t{in.byte()} + 1;
             const auto key = static_cast<Key>(in.byte() % 26 + 1);
@@ -626,9 +616,9 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Reader reader(data, size);
-    const int colours = reader.byte();
-    const std::vector<Op> ops = parse(reader);
+    FuzzInput input(data, size);
+    const int colours = input.byte();
+    const std::vector<Op> ops = parse(input);
     Session(true, colours & 15, colours >> 4).play(ops);
     Session(false, colours & 15, colours >> 4).play(ops);
     return 0;
