@@ -6,6 +6,7 @@
 #include "app/line_text.h"
 #include "app/rescue.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/read_text.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
@@ -16,7 +17,6 @@ namespace krx::app {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 128;
 constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kDefaultName = "NONAME.TXT";
 constexpr int kYes = 6;
@@ -96,13 +96,7 @@ void Editform::load() {
 }
 
 void Editform::loadFile(std::string_view name) {
-    forms::Control& box = control("Text1");
-    const int handle = m_files.openReadWrite(name);
-    for (;;) {
-        const std::string block = m_files.read(handle, kBlockSize);
-        box.setText(box.text() + block);
-        if (block.size() < kBlockSize) break;
-    }
+    dialogs::readText(m_files, m_files.openReadWrite(name), control("Text1"));
     m_files.closeAll();
 }
 

@@ -32,6 +32,8 @@ RescueBackend::RescueBackend(term::Backend& backend, Rescue& rescue)
 
 void RescueBackend::present(const term::ScreenBuffer& screen) { m_backend.present(screen); }
 
+bool RescueBackend::inputPending() { return m_backend.inputPending(); }
+
 term::InputEvent RescueBackend::next() {
     SteadyWait wait(m_rescue);
     return m_backend.next();

@@ -16,6 +16,7 @@ public:
     RescueBackend(term::Backend& backend, Rescue& rescue);
 
     void present(const term::ScreenBuffer& screen) override;
+    bool inputPending() override;
     term::InputEvent next() override;
     void release() override;
 

@@ -5,7 +5,6 @@
 #include "dialogs/file_names.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/file_system.h"
-#include "services/forms/text_editor.h"
 
 namespace krx::dialogs {
 
@@ -167,7 +166,7 @@ void Filedlg::readInto(forms::Control& box, const std::string& path) {
             const std::string block = m_files.read(handle, kBlock);
             content += block;
             // One block past the limit is enough for the box to refuse it.
-            if (block.size() < kBlock || content.size() > forms::TextEditor::kLimit) break;
+            if (block.size() < kBlock || content.size() > forms::kTextLimit) break;
         }
     } catch (...) {
         m_files.closeAll();

@@ -148,7 +148,7 @@ int Desktop::msgBox(std::string_view text, int style, std::string_view title) {
         ~Pop() { boxes.pop_back(); }
     } pop{m_boxes};
     while (!box.answered()) {
-        present();
+        if (!m_backend->inputPending()) present();
         term::InputEvent event = nextEvent();
         if (const auto* k = std::get_if<term::KeyEvent>(&event)) box.key(*k);
         if (const auto* m = std::get_if<term::MouseEvent>(&event)) box.mouse(*m);

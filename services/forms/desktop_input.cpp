@@ -17,7 +17,8 @@ void Desktop::loop() {
         bool anyLoaded = false;
         for (const auto& [name, f] : m_forms) anyLoaded = anyLoaded || f.window != nullptr;
         if (!anyLoaded) return;
-        present();
+        // A frame drawn while more input waits would be stale at once.
+        if (!m_backend->inputPending()) present();
         dispatch(nextEvent());
     }
 }
@@ -34,7 +35,10 @@ void Desktop::present() {
 }
 
 void Desktop::draw() {
-    m_screen.clear();
+    // Each window fills its own rectangle first; the screen needs clearing only when the
+    // bottom one leaves some of it uncovered.
+    const Rect whole{0, 0, m_screen.rows(), m_screen.cols()};
+    if (m_zOrder.empty() || m_zOrder.front()->screenRect().intersect(whole) != whole) m_screen.clear();
     m_screen.setCursor(0, 0, false);
     for (const WindowImpl* window : m_zOrder) window->draw(m_screen);
     // Only a text box shows a cursor. Elsewhere a hidden one marks where the eye is,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ enum class Event { Load, Click, Change, DblClick, GotFocus, LostFocus };
 // visibility (-1 or 0), text for the rest.
 using Value = std::variant<int, std::string>;
 
+// The most bytes a text box holds.
+inline constexpr std::size_t kTextLimit = 32767;
+
 // One control of a loaded window. Settings that a kind does not have fail loudly
 // (std::logic_error): asking for them is a programming error.
 class Control {
@@ -30,7 +34,7 @@ public:
     virtual const std::string& name() const = 0;
     virtual ControlKind kind() const = 0;
 
-    // A text box's text (at most 32767 bytes: more raises run-time error 5); a
+    // A text box's text (at most kTextLimit bytes: more raises run-time error 5); a
     // button's or label's caption.
     virtual std::string text() const = 0;
     virtual void setText(std::string_view text) = 0;

@@ -33,13 +33,21 @@ void Painter::put(int row, int col, std::uint8_t glyph, int fg, int bg) const {
 }
 
 void Painter::text(int row, int col, std::string_view bytes, int fg, int bg) const {
-    for (unsigned char byte : bytes) put(row, col++, byte, fg, bg);
+    const int r = m_originRow + row;
+    const int c = m_originCol + col;
+    if (r < m_clip.top || r >= m_clip.bottom()) return;
+    const int first = std::max(c, m_clip.left);
+    const int last = std::min(c + static_cast<int>(bytes.size()), m_clip.right());
+    if (first >= last) return;
+    m_screen->putText(r, first, bytes.substr(static_cast<std::size_t>(first - c), static_cast<std::size_t>(last - first)),
+                      fg, bg);
 }
 
 void Painter::fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const {
-    for (int r = row; r < row + height; ++r) {
-        for (int c = col; c < col + width; ++c) put(r, c, glyph, fg, bg);
-    }
+    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, height, width});
+    if (area.height <= 0 || area.width <= 0) return;
+    m_screen->fill(area.top, area.left, area.height, area.width,
+                   term::Cell{glyph, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
 }
 
 void Painter::frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const {
@@ -47,14 +55,10 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
     const FrameGlyphs& g = style == FrameStyle::Double ? kDoubleFrame : kSingleFrame;
     int bottom = row + height - 1;
     int right = col + width - 1;
-    for (int c = col + 1; c < right; ++c) {
-        put(row, c, g.horizontal, fg, bg);
-        put(bottom, c, g.horizontal, fg, bg);
-    }
-    for (int r = row + 1; r < bottom; ++r) {
-        put(r, col, g.vertical, fg, bg);
-        put(r, right, g.vertical, fg, bg);
-    }
+    fill(row, col + 1, 1, width - 2, g.horizontal, fg, bg);
+    fill(bottom, col + 1, 1, width - 2, g.horizontal, fg, bg);
+    fill(row + 1, col, height - 2, 1, g.vertical, fg, bg);
+    fill(row + 1, right, height - 2, 1, g.vertical, fg, bg);
     put(row, col, g.topLeft, fg, bg);
     put(row, right, g.topRight, fg, bg);
     put(bottom, col, g.bottomLeft, fg, bg);
@@ -62,11 +66,13 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
 }
 
 void Painter::blit(const term::ScreenBuffer& source, int row, int col) const {
-    for (int r = 0; r < source.rows(); ++r) {
-        for (int c = 0; c < source.cols(); ++c) {
-            const term::Cell& cell = source.at(r, c);
-            put(row + r, col + c, cell.glyph, cell.fg, cell.bg);
-        }
+    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, source.rows(), source.cols()});
+    if (area.height <= 0 || area.width <= 0) return;
+    const int firstRow = area.top - (m_originRow + row);
+    const auto firstCol = static_cast<std::size_t>(area.left - (m_originCol + col));
+    for (int r = 0; r < area.height; ++r) {
+        m_screen->putCells(area.top + r, area.left,
+                           source.row(firstRow + r).subspan(firstCol, static_cast<std::size_t>(area.width)));
     }
 }
 

@@ -19,6 +19,7 @@ struct Rect {
         return row >= top && row < bottom() && col >= left && col < right();
     }
     Rect intersect(const Rect& other) const;
+    bool operator==(const Rect&) const = default;
 };
 
 enum class FrameStyle { Single, Double };

@@ -1,5 +1,7 @@
 #include "services/forms/test_driver.h"
 
+#include <vector>
+
 namespace krx::forms {
 
 TestDriver::TestDriver(Toolkit& toolkit, term::HeadlessBackend& backend)
@@ -34,15 +36,15 @@ void TestDriver::send(term::InputEvent event) {
 void TestDriver::key(term::Key key, term::Modifiers mods) { send(term::KeyEvent{key, 0, mods}); }
 
 void TestDriver::type(std::string_view bytes) {
+    std::vector<term::InputEvent> keys;
+    keys.reserve(bytes.size());
     for (unsigned char byte : bytes) {
-        if (byte == '\r') {
-            m_backend.push(term::KeyEvent{term::Key::Enter, 0, {}});
-        } else if (byte == '\t') {
-            m_backend.push(term::KeyEvent{term::Key::Tab, 0, {}});
-        } else {
-            m_backend.push(term::KeyEvent{term::Key::Char, byte, {}});
-        }
+        term::KeyEvent key{term::Key::Char, byte, {}};
+        if (byte == '\r') key = term::KeyEvent{term::Key::Enter, 0, {}};
+        if (byte == '\t') key = term::KeyEvent{term::Key::Tab, 0, {}};
+        keys.emplace_back(std::in_place_type<term::KeyEvent>, key);
     }
+    m_backend.pushAll(std::move(keys));
     settle();
 }
 

@@ -25,7 +25,9 @@ public:
     void start(std::string_view startForm);
 
     void key(term::Key key, term::Modifiers mods = {});
-    void type(std::string_view bytes);                 // one KeyEvent per byte (CR is Enter, TAB is Tab)
+    // One KeyEvent per byte (CR is Enter, TAB is Tab), queued together like a burst of
+    // typing read from a terminal at once.
+    void type(std::string_view bytes);
     void ctrl(char letter);                            // Ctrl+letter
     void alt(char letter);                             // Alt+letter
     void paste(std::string_view bytes);

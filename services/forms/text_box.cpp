@@ -7,6 +7,8 @@
 
 namespace krx::forms {
 
+static_assert(kTextLimit == TextEditor::kLimit);
+
 TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
     : ControlImpl(owner, design), m_editor(design.multiLine) {
     m_editor.setText(design.text);
@@ -44,11 +46,13 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     if (in.top == 1) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
     if (in.height <= 0 || in.width <= 0) return;
-    // Drawn apart and copied in, so the editor can never write past the inner area.
-    term::ScreenBuffer view(in.height, in.width);
-    m_editor.draw(view, 0, 0, foreColor(), backColor(), focused);
-    painter.blit(view, in.top, in.left);
-    if (focused && view.cursorVisible()) painter.cursor(in.top + view.cursorRow(), in.left + view.cursorCol());
+    // Drawn apart and copied in, so the editor can never write past the inner area. It
+    // paints every cell of its view, so nothing of the frame before stays.
+    if (m_view.rows() != in.height || m_view.cols() != in.width) m_view = term::ScreenBuffer(in.height, in.width);
+    m_view.setCursor(0, 0, false);
+    m_editor.draw(m_view, 0, 0, foreColor(), backColor(), focused);
+    painter.blit(m_view, in.top, in.left);
+    if (focused && m_view.cursorVisible()) painter.cursor(in.top + m_view.cursorRow(), in.left + m_view.cursorCol());
 }
 
 bool TextBox::changed(TextEditor::Result result) {

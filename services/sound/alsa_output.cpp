@@ -1,6 +1,6 @@
 #include "services/sound/alsa_output.h"
 
-#include <alsa/asoundlib.h>
+#include "services/sound/alsa_library.h"
 
 #include <algorithm>
 #include <array>
@@ -23,23 +23,22 @@ constexpr int kStallPolls = 100;
 // The library reports failures on standard error, which would land on the editor's screen.
 void quiet(const char*, int, const char*, int, const char*, ...) {}
 
-snd_pcm_t* openDefault() {
-    snd_lib_error_set_handler(quiet);
+snd_pcm_t* openDefault(const AlsaLibrary& alsa) {
+    alsa.setErrorHandler(quiet);
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+    if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
     snd_pcm_uframes_t bufferFrames = 0;
     snd_pcm_uframes_t periodFrames = 0;
     snd_pcm_sw_params_t* sw = nullptr;
-    bool ok = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                 AlsaOutput::kSampleRate, 1, kLatencyUs) >= 0 &&
-              snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) >= 0 &&
-              snd_pcm_sw_params_malloc(&sw) >= 0;
+    bool ok = alsa.setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, AlsaOutput::kSampleRate, 1,
+                             kLatencyUs) >= 0 &&
+              alsa.getParams(pcm, &bufferFrames, &periodFrames) >= 0 && alsa.swParamsMalloc(&sw) >= 0;
     // Start with the first period rather than a full buffer, so short tunes start at once.
-    ok = ok && snd_pcm_sw_params_current(pcm, sw) >= 0 &&
-         snd_pcm_sw_params_set_start_threshold(pcm, sw, periodFrames) >= 0 && snd_pcm_sw_params(pcm, sw) >= 0;
-    if (sw) snd_pcm_sw_params_free(sw);
+    ok = ok && alsa.swParamsCurrent(pcm, sw) >= 0 && alsa.swParamsSetStartThreshold(pcm, sw, periodFrames) >= 0 &&
+         alsa.swParams(pcm, sw) >= 0;
+    if (sw) alsa.swParamsFree(sw);
     if (!ok) {
-        snd_pcm_close(pcm);
+        alsa.close(pcm);
         return nullptr;
     }
     return pcm;
@@ -48,18 +47,18 @@ snd_pcm_t* openDefault() {
 }  // namespace
 
 struct AlsaOutput::Device {
-    explicit Device(snd_pcm_t* pcm) : pcm(pcm) {}
+    Device(const AlsaLibrary& alsa, snd_pcm_t* pcm) : alsa(alsa), pcm(pcm) {}
     ~Device() {
-        snd_pcm_drop(pcm);
-        snd_pcm_close(pcm);
+        alsa.drop(pcm);
+        alsa.close(pcm);
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
     // Discards whatever is buffered and makes the device ready for the next samples.
     void discard() {
-        snd_pcm_drop(pcm);
-        snd_pcm_prepare(pcm);
+        alsa.drop(pcm);
+        alsa.prepare(pcm);
         framesWritten = 0;
     }
 
@@ -76,6 +75,7 @@ struct AlsaOutput::Device {
                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
+    const AlsaLibrary& alsa;
     snd_pcm_t* pcm;
     std::size_t framesWritten = 0;
     std::chrono::steady_clock::time_point started;
@@ -86,8 +86,9 @@ AlsaOutput::~AlsaOutput() = default;
 
 bool AlsaOutput::ready() {
     if (!m_device && !m_failed) {
-        if (snd_pcm_t* pcm = openDefault()) {
-            m_device = std::make_unique<Device>(pcm);
+        const AlsaLibrary* alsa = AlsaLibrary::get();
+        if (snd_pcm_t* pcm = alsa != nullptr ? openDefault(*alsa) : nullptr) {
+            m_device = std::make_unique<Device>(*alsa, pcm);
         } else {
             m_failed = true;
         }
@@ -121,7 +122,7 @@ void AlsaOutput::play(const Sound& sound, Pacer& pacer) {
             return;
         }
         const snd_pcm_sframes_t frames =
-            snd_pcm_writei(m_device->pcm, chunk.data() + written, filled - written);
+            m_device->alsa.writei(m_device->pcm, chunk.data() + written, filled - written);
         if (frames >= 0) {
             written += static_cast<std::size_t>(frames);
             stalls = 0;
@@ -133,10 +134,10 @@ void AlsaOutput::play(const Sound& sound, Pacer& pacer) {
         int error = static_cast<int>(frames);
         if (error == -EAGAIN) {
             if (++stalls > kStallPolls) break;
-            error = snd_pcm_wait(m_device->pcm, kPollMs);
+            error = m_device->alsa.wait(m_device->pcm, kPollMs);
             if (error >= 0) continue;
         }
-        if (snd_pcm_recover(m_device->pcm, error, 1) < 0) break;
+        if (m_device->alsa.recover(m_device->pcm, error, 1) < 0) break;
     }
     const double left = 1000.0 * static_cast<double>(m_wave.remaining() + filled - written) / kSampleRate;
     fail();
@@ -145,11 +146,12 @@ void AlsaOutput::play(const Sound& sound, Pacer& pacer) {
 
 void AlsaOutput::settle(Pacer& pacer) {
     if (!m_device) return;
+    const AlsaLibrary& alsa = m_device->alsa;
     snd_pcm_t* pcm = m_device->pcm;
     snd_pcm_sframes_t delay = 0;
     // A tune shorter than the start threshold has not started yet.
-    if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED && snd_pcm_delay(pcm, &delay) >= 0 && delay > 0) {
-        snd_pcm_start(pcm);
+    if (alsa.state(pcm) == SND_PCM_STATE_PREPARED && alsa.delay(pcm, &delay) >= 0 && delay > 0) {
+        alsa.start(pcm);
     }
     if (const double ahead = m_device->aheadMs(); ahead > 0 && !pacer.pause(ahead)) {
         m_device->discard();
@@ -157,7 +159,7 @@ void AlsaOutput::settle(Pacer& pacer) {
     }
     const int maxPolls = static_cast<int>(kLatencyUs / 1000 / kPollMs) * 4;
     for (int poll = 0; poll < maxPolls; ++poll) {
-        if (snd_pcm_delay(pcm, &delay) < 0 || delay <= 0) break;
+        if (alsa.delay(pcm, &delay) < 0 || delay <= 0) break;
         if (!pacer.pause(std::min<double>(kPollMs, 1000.0 * static_cast<double>(delay) / kSampleRate))) break;
     }
     m_device->discard();

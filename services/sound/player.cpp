@@ -46,7 +46,7 @@ private:
 };
 
 Player::Player(std::unique_ptr<Output> output, TraceLine trace)
-    : m_output(std::move(output)), m_trace(std::move(trace)), m_thread([this] { run(); }) {}
+    : m_output(std::move(output)), m_trace(std::move(trace)) {}
 
 Player::~Player() {
     {
@@ -57,7 +57,7 @@ Player::~Player() {
         m_queue.clear();
     }
     m_changed.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void Player::trace(std::string_view line) const {
@@ -71,6 +71,8 @@ void Player::play(std::string_view tune) {
     m_state = state;
     for (const Sound& sound : sounds) trace(describe(sound));
     m_output->handOver(sounds);
+    // The thread starts with the first tune: with sound off there never is one.
+    if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
 
     std::unique_lock lock(m_mutex);
     m_queue.insert(m_queue.end(), sounds.begin(), sounds.end());

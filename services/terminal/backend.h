@@ -15,6 +15,9 @@ public:
     virtual void present(const ScreenBuffer& screen) = 0;
     // Blocks until the next input event. After EndOfInput every call returns it again.
     virtual InputEvent next() = 0;
+    // True when next() has an event ready at once. The toolkit draws only when none is,
+    // so a burst of typing or a paste costs one frame, not one per key.
+    virtual bool inputPending() = 0;
     // Hands the terminal back to the user in the state it was found (modes, colours,
     // cursor). Safe to call more than once; nothing is drawn afterwards.
     virtual void release() = 0;

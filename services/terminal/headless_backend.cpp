@@ -20,6 +20,11 @@ InputEvent HeadlessBackend::next() {
     return event;
 }
 
+bool HeadlessBackend::inputPending() {
+    std::lock_guard lock(m_mutex);
+    return !m_queue.empty();
+}
+
 void HeadlessBackend::release() {
     std::lock_guard lock(m_mutex);
     m_released = true;
@@ -28,6 +33,12 @@ void HeadlessBackend::release() {
 void HeadlessBackend::push(InputEvent event) {
     std::lock_guard lock(m_mutex);
     m_queue.push_back(std::move(event));
+    m_changed.notify_all();
+}
+
+void HeadlessBackend::pushAll(std::vector<InputEvent> events) {
+    std::lock_guard lock(m_mutex);
+    for (InputEvent& event : events) m_queue.push_back(std::move(event));
     m_changed.notify_all();
 }
 

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "services/terminal/backend.h"
 
@@ -15,9 +16,12 @@ class HeadlessBackend final : public Backend {
 public:
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
+    bool inputPending() override;
     void release() override;
 
     void push(InputEvent event);
+    // Queues the events together, as one read from a terminal would bring them.
+    void pushAll(std::vector<InputEvent> events);
     // Returns once the program waits for input with an empty queue, or has finished.
     void waitIdle();
     // Called by whoever runs the program when it has returned, so waitIdle() ends.

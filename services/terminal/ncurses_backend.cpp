@@ -1,6 +1,7 @@
 #include "services/terminal/ncurses_backend.h"
 
 #include <curses.h>
+#include <term.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -13,14 +14,15 @@
 #include <chrono>
 #include <climits>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "services/terminal/cp437.h"
+#include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
 #include "services/terminal/signals.h"
 
@@ -97,15 +99,205 @@ std::string withoutPadding(std::string text) {
 std::string capability(const char* name) { return withoutPadding(terminfoString(name).value_or("")); }
 
 // DOS colours are BGR in their low bits, ANSI colours RGB.
-short ansiColor(int dos) {
-    return static_cast<short>((dos & 8) | (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2));
+int ansiColor(int dos) { return (dos & 8) | (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
+
+void writeAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(kOutFd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
 }
 
-// Mode switches go out at once, past ncurses, which knows nothing of them.
-void sendModes(const std::string& sequence) {
-    std::fputs(sequence.c_str(), stdout);
-    std::fflush(stdout);
+// A parametrised capability filled in; empty when the terminal lacks it.
+std::string expand(const std::string& format, int a) {
+    if (format.empty()) return {};
+    const char* text = tiparm(format.c_str(), a);
+    return text != nullptr ? text : std::string();
 }
+
+std::string expand(const std::string& format, int a, int b) {
+    if (format.empty()) return {};
+    const char* text = tiparm(format.c_str(), a, b);
+    return text != nullptr ? text : std::string();
+}
+
+// A parametrised capability whose expansions are kept, since the same cursor addresses
+// and regions come up frame after frame.
+class Expansions {
+public:
+    explicit Expansions(std::string format) : m_format(std::move(format)) {}
+
+    const std::string& operator()(int a, int b = 0) {
+        auto [entry, added] = m_known.try_emplace((static_cast<std::int64_t>(a) << 32) | static_cast<std::uint32_t>(b));
+        if (added) entry->second = expand(m_format, a, b);
+        return entry->second;
+    }
+
+private:
+    std::string m_format;
+    std::unordered_map<std::int64_t, std::string> m_known;
+};
+
+std::string utf8(char32_t ch) {
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+
+// How a cell's colours show on this terminal: its colours, or attributes standing in for
+// those it lacks. Without colour numbers the terminal's own colours show.
+struct Look {
+    std::optional<int> fg;
+    std::optional<int> bg;
+    bool bold = false;
+    bool reverse = false;
+};
+
+// The terminal's description as far as drawing goes.
+class Terminfo {
+public:
+    Terminfo() {
+        if (colorCount() >= 16 && number("pairs") >= 1 + 16 * 16 && haveColors()) {
+            m_mode = ColorMode::Sixteen;
+        } else if (colorCount() >= 8 && number("pairs") >= 64 && haveColors()) {
+            m_mode = ColorMode::Eight;
+        }
+        if (m_mode == ColorMode::None) return;
+        for (int color = 0; color < 16; ++color) {
+            m_foreground[static_cast<std::size_t>(color)] = colorString(m_setaf, m_setf, color);
+            m_background[static_cast<std::size_t>(color)] = colorString(m_setab, m_setb, color);
+        }
+    }
+
+    Look look(Pen pen) const {
+        const int fg = pen.fg & 15;
+        const int bg = pen.bg & 15;
+        switch (m_mode) {
+        case ColorMode::Sixteen: return Look{fg, bg, false, false};
+        case ColorMode::Eight:
+            // Bright foregrounds as bold; bright backgrounds lose their brightness.
+            // Light grey on black is the terminal's own colours.
+            if ((fg & 7) == 7 && (bg & 7) == 0) return Look{std::nullopt, std::nullopt, (fg & 8) != 0, false};
+            return Look{fg & 7, bg & 7, (fg & 8) != 0, false};
+        case ColorMode::None: break;
+        }
+        return Look{std::nullopt, std::nullopt, (fg & 8) != 0, bg != 0};
+    }
+
+    // Only what differs is sent; an attribute or colour that must go takes them all.
+    std::string setPen(std::optional<Pen> from, Pen to) const {
+        const Look want = look(to);
+        Look have = from ? look(*from) : Look{};
+        std::string out;
+        if ((have.bold && !want.bold) || (have.reverse && !want.reverse) || (have.fg && !want.fg) ||
+            (have.bg && !want.bg)) {
+            out += m_resetPen;
+            have = Look{};
+        }
+        if (want.bold && !have.bold) out += m_bold;
+        if (want.reverse && !have.reverse) out += m_reverse;
+        if (want.fg && want.fg != have.fg) out += m_foreground[static_cast<std::size_t>(*want.fg)];
+        if (want.bg && want.bg != have.bg) out += m_background[static_cast<std::size_t>(*want.bg)];
+        return out;
+    }
+
+    TerminalControls controls(bool utf8Glyphs) const {
+        TerminalControls c;
+        c.moveTo = [cup = Expansions(capability("cup"))](int row, int col) mutable { return cup(row, col); };
+        if (std::string hpa = capability("hpa"); !hpa.empty()) {
+            c.moveToColumn = [hpa = Expansions(hpa)](int col) mutable { return hpa(col); };
+        }
+        if (std::string vpa = capability("vpa"); !vpa.empty()) {
+            c.moveToRow = [vpa = Expansions(vpa)](int row) mutable { return vpa(row); };
+        }
+        c.right = capability("cuf1");
+        c.left = capability("cub1");
+        c.up = capability("cuu1");
+        c.down = capability("cud1");
+        c.home = capability("cr");
+        c.resetPen = m_resetPen;
+        c.setPen = [terminfo = *this](std::optional<Pen> from, Pen to) { return terminfo.setPen(from, to); };
+        c.clearScreen = capability("clear");
+        if (std::string csr = capability("csr"); !csr.empty()) {
+            c.scrollRegion = [csr = Expansions(csr)](int top, int bottom) mutable { return csr(top, bottom); };
+        }
+        c.scrollUp = capability("ind");
+        c.scrollDown = capability("ri");
+        // Erased cells take the background colour; attributes standing in for colours
+        // are not erased with.
+        c.blankInPen = tigetflag("bce") > 0 && m_mode != ColorMode::None;
+        if (tigetflag("am") > 0) {
+            c.cornerBefore = capability("rmam");
+            c.cornerAfter = capability("smam");
+            if (c.cornerBefore.empty() || c.cornerAfter.empty()) {
+                c.cornerBefore.clear();
+                c.cornerAfter.clear();
+                c.skipCorner = tigetflag("xenl") <= 0;
+            }
+        }
+        c.hideCursor = capability("civis");
+        c.showCursor = capability("cnorm");
+        c.veryVisibleCursor = capability("cvvis");
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::uint8_t>(b);
+            c.glyphs[byte] = utf8Glyphs ? utf8(cp437ToUnicode(byte)) : std::string(1, cp437ToAscii(byte));
+        }
+        return c;
+    }
+
+    // The screen taken over: the alternate screen, no scroll region or insert mode left
+    // by another program, the meta key on.
+    std::string enter(int rows) const { return capability("smcup") + wholeRegion(rows) + capability("rmir") + capability("smm"); }
+
+    // The screen handed back: the scroll region the whole screen, the cursor on its last
+    // row and normal.
+    std::string leave(int rows) const {
+        return wholeRegion(rows) + m_resetPen + expand(capability("cup"), rows - 1, 0) + capability("cnorm") +
+               capability("rmcup");
+    }
+
+    static std::string wholeRegion(int rows) { return expand(capability("csr"), 0, rows - 1); }
+
+    const std::string& resetPen() const { return m_resetPen; }
+
+private:
+    static int number(const char* name) { return std::max(tigetnum(name), 0); }
+    static int colorCount() { return number("colors"); }
+    bool haveColors() const {
+        return (!m_setaf.empty() && !m_setab.empty()) || (!m_setf.empty() && !m_setb.empty());
+    }
+    // setaf takes ANSI numbers; the older setf takes the DOS order.
+    static std::string colorString(const std::string& ansi, const std::string& dos, int color) {
+        return ansi.empty() ? expand(dos, color) : expand(ansi, ansiColor(color));
+    }
+
+    std::string m_setaf = capability("setaf");
+    std::string m_setab = capability("setab");
+    std::string m_setf = capability("setf");
+    std::string m_setb = capability("setb");
+    std::string m_bold = capability("bold");
+    std::string m_reverse = capability("rev");
+    std::string m_resetPen = capability("sgr0") + capability("op");
+    ColorMode m_mode = ColorMode::None;
+    // Filled in once: each pen change would otherwise expand the capability again.
+    std::array<std::string, 16> m_foreground;
+    std::array<std::string, 16> m_background;
+};
 
 std::uint64_t nowMs() {
     using namespace std::chrono;
@@ -136,18 +328,17 @@ int follow(int origin, int cursor, int view, int size) {
 class NcursesBackend::Impl {
 public:
     explicit Impl(Options options);
-    ~Impl() { release(); }
+    ~Impl();
 
     void present(const ScreenBuffer& screen);
     InputEvent next();
+    bool inputPending();
     void release();
 
 private:
-    void setUpColors();
     void addTerminfoKeys();
     std::string restoreSequence() const;
-    void draw(int row, int col, const Cell& cell);
-    void placeCursor(const ScreenBuffer& screen);
+    void enterTerminal();
     void redraw();
     std::optional<ResizeEvent> handleWakeups();
     bool readSize();
@@ -158,20 +349,17 @@ private:
     Options m_options;
     InputDecoder m_decoder;
     termios m_saved{};
-    SCREEN* m_screen = nullptr;
     std::optional<TerminalSignals> m_signals;
     std::string m_modesOn;
-    bool m_utf8 = false;
-    ColorMode m_colors = ColorMode::None;
+    std::optional<Terminfo> m_terminfo;
+    std::optional<FrameWriter> m_writer;
 
-    ScreenBuffer m_shown;
-    bool m_haveShown = false;
-    bool m_fullRedraw = true;
+    std::optional<ScreenBuffer> m_shown;  // the last frame, for drawing it again
     int m_termRows = 0;
     int m_termCols = 0;
     int m_originRow = 0;
     int m_originCol = 0;
-    int m_cursorShape = -1;
+    std::string m_output;
 
     int m_readErrors = 0;
     bool m_ended = false;
@@ -187,59 +375,41 @@ NcursesBackend::Impl::Impl(Options options)
     }
     // Only the character type: number formats elsewhere in the program stay "C".
     std::setlocale(LC_CTYPE, "");
-    m_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    // Ours before ncurses starts, so that it installs no handlers of its own.
+    const bool utf8Glyphs = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     m_signals.emplace(kOutFd, kInFd, m_saved, std::string_view());
 
     use_extended_names(TRUE);
-    m_screen = newterm(nullptr, stdout, stdin);
-    if (m_screen == nullptr) throw std::runtime_error("cannot use this terminal (is TERM set?)");
-    try {
-        raw();
-        noecho();
-        nonl();
-        meta(stdscr, TRUE);
-        intrflush(stdscr, FALSE);
-        leaveok(stdscr, FALSE);
-        scrollok(stdscr, FALSE);
-        setUpColors();
-        addTerminfoKeys();
-        m_modesOn = std::string(kModesOn) + (options.mouse ? std::string(kMouseOn) : std::string());
-        m_signals->setRestore(restoreSequence());
-    } catch (...) {
-        endwin();
-        delscreen(m_screen);
-        ::tcsetattr(kInFd, TCSADRAIN, &m_saved);
-        throw;
-    }
-    m_termRows = LINES;
-    m_termCols = COLS;
+    int status = 0;
+    if (setupterm(nullptr, kOutFd, &status) != OK) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    m_terminfo.emplace();
+    m_writer.emplace(m_terminfo->controls(utf8Glyphs));
+    addTerminfoKeys();
+    m_modesOn = std::string(kModesOn) + (options.mouse ? std::string(kMouseOn) : std::string());
+
+    m_termRows = tigetnum("lines") > 0 ? tigetnum("lines") : ScreenBuffer::kRows;
+    m_termCols = tigetnum("cols") > 0 ? tigetnum("cols") : ScreenBuffer::kCols;
     readSize();
-    sendModes(m_modesOn);
-    erase();
-    refresh();
+    m_signals->setRestore(restoreSequence());
+    enterTerminal();
 }
 
-void NcursesBackend::Impl::setUpColors() {
-    if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 16) {
-        m_colors = ColorMode::Sixteen;
-        for (int bg = 0; bg < 16; ++bg) {
-            for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), ansiColor(fg), ansiColor(bg));
-        }
-        return;
-    }
-    if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        // Sixty-four pairs, pair 0 fixed: light grey on black takes pair 0, the
-        // terminal's own default colours.
-        m_colors = ColorMode::Eight;
-        for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 8; ++fg) {
-                int pair = bg * 8 + (fg ^ 7);
-                if (pair != 0) init_pair(static_cast<short>(pair), ansiColor(fg), ansiColor(bg));
-            }
-        }
-    }
+NcursesBackend::Impl::~Impl() {
+    release();
+    del_curterm(cur_term);
+}
+
+// Raw input (no echo, no signals from keys, CR as it comes), the modes on, the screen
+// taken over; the next frame draws everything.
+void NcursesBackend::Impl::enterTerminal() {
+    termios raw = m_saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(kInFd, TCSADRAIN, &raw);
+    writeAll(m_modesOn + m_terminfo->enter(m_termRows));
+    m_writer->reset(m_termRows, m_termCols);
 }
 
 void NcursesBackend::Impl::addTerminfoKeys() {
@@ -262,6 +432,7 @@ void NcursesBackend::Impl::addTerminfoKeys() {
 std::string NcursesBackend::Impl::restoreSequence() const {
     std::string restore = m_options.mouse ? std::string(kMouseOff) : std::string();
     restore += kModesOff;
+    restore += Terminfo::wholeRegion(m_termRows);
     restore += capability("op");
     restore += capability("sgr0");
     restore += capability("rmcup");
@@ -271,79 +442,18 @@ std::string NcursesBackend::Impl::restoreSequence() const {
 
 void NcursesBackend::Impl::present(const ScreenBuffer& screen) {
     if (m_released) return;
-    int viewRows = std::min(m_termRows, screen.rows());
-    int viewCols = std::min(m_termCols, screen.cols());
-    int originRow = follow(m_originRow, screen.cursorRow(), viewRows, screen.rows());
-    int originCol = follow(m_originCol, screen.cursorCol(), viewCols, screen.cols());
-    bool full = m_fullRedraw || !m_haveShown || screen.rows() != m_shown.rows() || screen.cols() != m_shown.cols() ||
-                originRow != m_originRow || originCol != m_originCol;
-    m_originRow = originRow;
-    m_originCol = originCol;
-    m_decoder.setScreenOrigin(originRow, originCol);
-
-    if (full) erase();
-    for (int r = 0; r < viewRows; ++r) {
-        for (int c = 0; c < viewCols; ++c) {
-            const Cell& cell = screen.at(r + originRow, c + originCol);
-            if (full || cell != m_shown.at(r + originRow, c + originCol)) draw(r, c, cell);
-        }
-    }
+    m_originRow = follow(m_originRow, screen.cursorRow(), std::min(m_termRows, screen.rows()), screen.rows());
+    m_originCol = follow(m_originCol, screen.cursorCol(), std::min(m_termCols, screen.cols()), screen.cols());
+    m_decoder.setScreenOrigin(m_originRow, m_originCol);
+    m_output.clear();
+    m_writer->frame(screen, m_originRow, m_originCol, m_output);
+    writeAll(m_output);
     m_shown = screen;
-    m_haveShown = true;
-    m_fullRedraw = false;
-    placeCursor(screen);
-    refresh();
-}
-
-void NcursesBackend::Impl::draw(int row, int col, const Cell& cell) {
-    int fg = cell.fg & 15;
-    int bg = cell.bg & 15;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    switch (m_colors) {
-    case ColorMode::Sixteen: pair = static_cast<short>(1 + bg * 16 + fg); break;
-    case ColorMode::Eight:
-        // Bright foregrounds as bold; bright backgrounds lose their brightness.
-        pair = static_cast<short>((bg & 7) * 8 + ((fg & 7) ^ 7));
-        if ((fg & 8) != 0) attrs |= A_BOLD;
-        break;
-    case ColorMode::None:
-        if (bg != 0) attrs |= A_REVERSE;
-        if ((fg & 8) != 0) attrs |= A_BOLD;
-        break;
-    }
-    std::array<wchar_t, 2> text{};
-    text[0] = m_utf8 ? static_cast<wchar_t>(cp437ToUnicode(cell.glyph)) : static_cast<wchar_t>(cp437ToAscii(cell.glyph));
-    cchar_t cc;
-    setcchar(&cc, text.data(), attrs, pair, nullptr);
-    mvadd_wchnstr(row, col, &cc, 1);
-}
-
-void NcursesBackend::Impl::placeCursor(const ScreenBuffer& screen) {
-    int row = screen.cursorRow() - m_originRow;
-    int col = screen.cursorCol() - m_originCol;
-    bool inView = row >= 0 && row < std::min(m_termRows, screen.rows()) && col >= 0 &&
-                  col < std::min(m_termCols, screen.cols());
-    int shape = screen.cursorVisible() && inView ? 2 : 0;
-    if (shape != 0) move(row, col);
-    if (shape == m_cursorShape) return;
-    // 2 is the very visible (blinking) cursor; terminals without one get the normal one.
-    // Some only change the cursor's look for it (tmux and screen: cvvis is "\E[34l"), so
-    // a hidden cursor is first made visible.
-    if (shape == 2) curs_set(1);
-    if (curs_set(shape) == ERR && shape == 2) curs_set(1);
-    m_cursorShape = shape;
 }
 
 void NcursesBackend::Impl::redraw() {
-    m_fullRedraw = true;
-    clearok(curscr, TRUE);
-    if (m_haveShown) {
-        present(ScreenBuffer(m_shown));
-    } else {
-        erase();
-        refresh();
-    }
+    m_writer->reset(m_termRows, m_termCols);
+    if (m_shown) present(ScreenBuffer(*m_shown));
 }
 
 bool NcursesBackend::Impl::readSize() {
@@ -352,21 +462,17 @@ bool NcursesBackend::Impl::readSize() {
     if (size.ws_row == m_termRows && size.ws_col == m_termCols) return false;
     m_termRows = size.ws_row;
     m_termCols = size.ws_col;
-    resizeterm(m_termRows, m_termCols);
     return true;
 }
 
 std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
     Wakeups wakeups = m_signals->takeWakeups();
     if (!wakeups.resized && !wakeups.continued) return std::nullopt;
-    if (wakeups.continued) {
-        // Back from a stop: the handler restored the terminal, so take it over again
-        // and paint everything; endwin() first brings ncurses' idea of it in line.
-        endwin();
-        sendModes(m_modesOn);
-        m_cursorShape = -1;
-    }
+    // Back from a stop: the handler restored the terminal, so take it over again.
+    if (wakeups.continued) enterTerminal();
     bool resized = readSize();
+    // The restore bytes reset the scroll region, which spans the screen's rows.
+    if (resized) m_signals->setRestore(restoreSequence());
     if (resized || wakeups.continued) redraw();
     if (!resized) return std::nullopt;
     return ResizeEvent{m_termRows, m_termCols};
@@ -379,6 +485,16 @@ InputEvent NcursesBackend::Impl::next() {
         if (std::optional<ResizeEvent> resize = handleWakeups()) return *resize;
         waitForInput();
     }
+}
+
+// Reads what the terminal has already sent, without waiting, and reports whether it
+// made a whole event.
+bool NcursesBackend::Impl::inputPending() {
+    if (m_decoder.hasEvents()) return true;
+    if (m_ended || m_released) return false;
+    pollfd fd = {kInFd, POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
+    return m_decoder.hasEvents();
 }
 
 void NcursesBackend::Impl::waitForInput() {
@@ -427,10 +543,7 @@ void NcursesBackend::Impl::release() {
     m_released = true;
     std::string off = m_options.mouse ? std::string(kMouseOff) : std::string();
     off += kModesOff;
-    sendModes(off);
-    endwin();
-    delscreen(m_screen);
-    m_screen = nullptr;
+    writeAll(off + m_terminfo->leave(m_termRows));
     ::tcsetattr(kInFd, TCSADRAIN, &m_saved);
     m_signals->stopRestoring();
 }
@@ -444,6 +557,8 @@ NcursesBackend::~NcursesBackend() = default;
 void NcursesBackend::present(const ScreenBuffer& screen) { m_impl->present(screen); }
 
 InputEvent NcursesBackend::next() { return m_impl->next(); }
+
+bool NcursesBackend::inputPending() { return m_impl->inputPending(); }
 
 void NcursesBackend::release() { m_impl->release(); }
 

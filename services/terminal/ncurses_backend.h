@@ -38,6 +38,7 @@ public:
 
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
+    bool inputPending() override;
     void release() override;
 
 private:

@@ -23,25 +23,37 @@ void ScreenBuffer::put(int row, int col, Cell cell) {
     if (inside(row, col)) m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
 }
 
-void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int bg) {
-    // Clipped once per call, then written straight into the row: drawing the editing
-    // box on every keystroke is the hot path.
-    if (row < 0 || row >= m_rows) return;
+std::span<const Cell> ScreenBuffer::row(int row) const {
+    if (row < 0 || row >= m_rows) throw std::out_of_range("row outside the screen buffer");
+    return {&m_cells[static_cast<std::size_t>(row * m_cols)], static_cast<std::size_t>(m_cols)};
+}
+
+ScreenBuffer::Span ScreenBuffer::clip(int row, int col, std::size_t count) {
+    if (row < 0 || row >= m_rows || col >= m_cols) return {};
     std::size_t skip = 0;
     if (col < 0) {
         skip = static_cast<std::size_t>(-col);
-        if (skip >= bytes.size()) return;
+        if (skip >= count) return {};
         col = 0;
     }
-    if (col >= m_cols) return;
     const std::size_t room = static_cast<std::size_t>(m_cols - col);
-    const std::size_t count = std::min(bytes.size() - skip, room);
-    Cell* cell = &m_cells[static_cast<std::size_t>(row * m_cols + col)];
+    return {&m_cells[static_cast<std::size_t>(row * m_cols + col)], skip, std::min(count - skip, room)};
+}
+
+// Both writers clip once per call and then write straight into the row: drawing the
+// editing box on every frame is the hot path.
+void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int bg) {
+    const Span span = clip(row, col, bytes.size());
     const auto f = static_cast<std::uint8_t>(fg);
     const auto b = static_cast<std::uint8_t>(bg);
-    for (std::size_t i = 0; i < count; ++i) {
-        cell[i] = Cell{static_cast<std::uint8_t>(bytes[skip + i]), f, b};
+    for (std::size_t i = 0; i < span.count; ++i) {
+        span.cells[i] = Cell{static_cast<std::uint8_t>(bytes[span.skip + i]), f, b};
     }
+}
+
+void ScreenBuffer::putCells(int row, int col, std::span<const Cell> cells) {
+    const Span span = clip(row, col, cells.size());
+    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(span.skip), span.count, span.cells);
 }
 
 void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
@@ -49,16 +61,23 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const int lastRow = std::min(top + height, m_rows);
     const int firstCol = std::max(left, 0);
     const int lastCol = std::min(left + width, m_cols);
-    if (firstCol >= lastCol) return;
+    if (firstCol >= lastCol || firstRow >= lastRow) return;
+    // Wide areas: cell by cell along the first row, then the other rows copied from it,
+    // as copying costs less per cell than building cells. Narrow ones (a frame's sides)
+    // cost less cell by cell.
+    const auto count = static_cast<std::size_t>(lastCol - firstCol);
+    const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
     for (int r = firstRow; r < lastRow; ++r) {
-        Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols)];
-        std::fill(row + firstCol, row + lastCol, cell);
+        Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)];
+        if (r == firstRow || count < kCopiedWidth) {
+            std::fill_n(row, count, cell);
+        } else {
+            std::copy_n(first, count, row);
+        }
     }
 }
 
-void ScreenBuffer::clear(Cell cell) {
-    for (Cell& c : m_cells) c = cell;
-}
+void ScreenBuffer::clear(Cell cell) { fill(0, 0, m_rows, m_cols, cell); }
 
 void ScreenBuffer::setCursor(int row, int col, bool visible) {
     m_cursorRow = row;
@@ -69,7 +88,7 @@ void ScreenBuffer::setCursor(int row, int col, bool visible) {
 std::string ScreenBuffer::rowText(int row) const {
     std::string text;
     text.reserve(static_cast<std::size_t>(m_cols));
-    for (int c = 0; c < m_cols; ++c) text.push_back(static_cast<char>(at(row, c).glyph));
+    for (const Cell& cell : this->row(row)) text.push_back(static_cast<char>(cell.glyph));
     return text;
 }
 

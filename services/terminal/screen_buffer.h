@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +30,13 @@ public:
     int cols() const { return m_cols; }
 
     const Cell& at(int row, int col) const;
+    // The cells of one row, left to right; the row must be inside the buffer.
+    std::span<const Cell> row(int row) const;
     void put(int row, int col, Cell cell);
     // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
     void putText(int row, int col, std::string_view bytes, int fg, int bg);
+    // Copies cells left to right from (row, col), clipped at the edge.
+    void putCells(int row, int col, std::span<const Cell> cells);
     void fill(int top, int left, int height, int width, Cell cell);
     void clear(Cell cell = {});
 
@@ -46,7 +52,18 @@ public:
     bool operator==(const ScreenBuffer&) const = default;
 
 private:
+    // The part inside the buffer of a run of count cells from (row, col): where it
+    // starts, and how many of its first cells fall off the left edge.
+    struct Span {
+        Cell* cells = nullptr;
+        std::size_t skip = 0;
+        std::size_t count = 0;
+    };
+
+    static constexpr std::size_t kCopiedWidth = 8;
+
     bool inside(int row, int col) const;
+    Span clip(int row, int col, std::size_t count);
 
     int m_rows;
     int m_cols;

@@ -109,6 +109,14 @@ TEST_F(EditorTest, FullBoxRefusesTyping) {
     EXPECT_EQ(text("Editform", "Text1"), std::string(32767, 'a'));
 }
 
+// Read in blocks of 128 bytes, the box stops at the last block that fits.
+TEST_F(EditorTest, AFileLongerThanTheBoxLeavesItHoldingTheBlocksThatFit) {
+    m_root.writeFile("MAIL/BIG.TXT", std::string(32700, 'a') + std::string(100, 'b'));
+    start("big.txt");
+    ASSERT_FALSE(driver().finished());
+    EXPECT_EQ(text("Editform", "Text1"), std::string(32640, 'a'));
+}
+
 TEST_F(EditorTest, MissingSettingsFileIsCreatedWithTheDesignedValues) {
     start();
     EXPECT_EQ(settings(), " 7 \r\n 8 \r\n 0 \r\n 0 \r\n");

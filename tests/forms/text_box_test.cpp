@@ -56,6 +56,15 @@ TEST_F(TextBoxTest, TheEditingBoxFillsTheClientAreaAndTakesTyping) {
     EXPECT_EQ(events(), (Log{"Change", "Change", "Change", "Change"}));
 }
 
+TEST_F(TextBoxTest, ABurstOfTypingIsDrawnOnceAfterItsLastKey) {
+    const int before = backend.presentCount();
+    driver.type("abc\rd");
+    EXPECT_EQ(backend.presentCount(), before + 1);
+    EXPECT_EQ(row(3, 1, 5), "│abc ");
+    EXPECT_EQ(row(4, 1, 3), "│d ");
+    EXPECT_EQ(driver.screen().cursorCol(), 3);
+}
+
 TEST_F(TextBoxTest, TypingAndPastingPastTheLimitAreRefused) {
     driver.type("x");
     // Set from the program, as the load procedure does; the cursor goes to the start.

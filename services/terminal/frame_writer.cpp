@@ -1,0 +1,264 @@
+#include "services/terminal/frame_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace krx::term {
+namespace {
+
+// Unchanged cells between two changed ones on a row are sent again when there are at
+// most this many: a cell costs a byte or three, a cursor move six or more.
+constexpr int kMaxGap = 4;
+// Lines are moved when a region moved by at most this many rows, and only when that
+// spares drawing at least kMinLinesSpared rows.
+constexpr int kMaxShift = 3;
+constexpr int kMinLinesSpared = 2;
+
+static_assert(sizeof(Cell) == 3 && std::has_unique_object_representations_v<Cell>,
+              "rows of cells are compared as bytes");
+
+bool sameCells(const Cell* a, const Cell* b, int count) {
+    return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(TerminalControls controls) : m_controls(std::move(controls)) {}
+
+void FrameWriter::reset(int rows, int cols) {
+    m_termRows = rows;
+    m_termCols = cols;
+    m_valid = false;
+    m_cursorShape = -1;
+}
+
+void FrameWriter::resetPen(std::string& out) {
+    out += m_controls.resetPen;
+    m_pen.reset();
+}
+
+void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol, std::string& out) {
+    const int rows = std::min(m_termRows, screen.rows());
+    const int cols = std::min(m_termCols, screen.cols());
+    if (rows <= 0 || cols <= 0) return;
+    if (!m_valid || rows != m_viewRows || cols != m_viewCols || originRow != m_originRow ||
+        originCol != m_originCol) {
+        m_viewRows = rows;
+        m_viewCols = cols;
+        m_originRow = originRow;
+        m_originCol = originCol;
+        clear(out);
+    }
+    moveLines(screen, out);
+    for (int r = 0; r < rows; ++r) drawRow(r, wanted(screen, r), out);
+    placeCursor(screen, out);
+}
+
+FrameWriter::Row FrameWriter::wanted(const ScreenBuffer& screen, int row) const {
+    return screen.row(m_originRow + row)
+        .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));
+}
+
+void FrameWriter::clear(std::string& out) {
+    resetPen(out);
+    out += m_controls.clearScreen;
+    m_cursor.reset();
+    if (m_controls.scrollRegion) {
+        m_region = {-1, -1};
+        setRegion(0, m_termRows - 1, out);
+    }
+    m_shown.assign(static_cast<std::size_t>(m_viewRows * m_viewCols), Cell{});
+    m_known.assign(static_cast<std::size_t>(m_viewRows), false);
+    m_valid = true;
+}
+
+bool FrameWriter::rowShown(int row, Row wanted) const {
+    return m_known[static_cast<std::size_t>(row)] && sameCells(shown(row), wanted.data(), m_viewCols);
+}
+
+// When the rows that changed are mostly the old ones moved up or down (a scrolled or
+// broken text), the terminal moves them itself inside a scroll region and only the rows
+// that came in are drawn.
+void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
+    if (!m_controls.scrollRegion || m_controls.scrollUp.empty() || m_controls.scrollDown.empty()) return;
+    int top = 0;
+    while (top < m_viewRows && rowShown(top, wanted(screen, top))) ++top;
+    int bottom = m_viewRows - 1;
+    while (bottom > top && rowShown(bottom, wanted(screen, bottom))) --bottom;
+    if (bottom - top + 1 <= kMinLinesSpared) return;
+
+    // Smaller shifts first: once one spares every row it can, no larger one can beat it.
+    const int changed = bottom - top + 1;
+    int bestShift = 0;
+    int bestSpared = kMinLinesSpared - 1;
+    for (int distance = 1; distance <= kMaxShift && bestSpared < changed - distance; ++distance) {
+        for (const int shift : {-distance, distance}) {
+            int spared = 0;
+            for (int r = std::max(top, top + shift); r <= std::min(bottom, bottom + shift); ++r) {
+                const Row row = wanted(screen, r);
+                if (rowShown(r - shift, row) && !rowShown(r, row)) ++spared;
+            }
+            if (spared > bestSpared) {
+                bestSpared = spared;
+                bestShift = shift;
+            }
+        }
+    }
+    if (bestShift == 0) return;
+
+    const int count = std::abs(bestShift);
+    const int fresh = bestShift > 0 ? top : bottom - count + 1;
+    // New lines come in blank in the pen's colours where the terminal does that: in the
+    // colours most of the first one needs. Past the view's right edge they must stay in
+    // the terminal's own colours.
+    std::optional<Cell> blank;
+    if (m_termCols > m_viewCols) {
+        resetPen(out);
+    } else if (m_controls.blankInPen) {
+        const Pen pen = commonPen(wanted(screen, fresh));
+        setPen(pen, out);
+        blank = Cell{' ', pen.fg, pen.bg};
+    }
+    setRegion(top, bottom, out);
+    const int edge = bestShift > 0 ? top : bottom;
+    moveCursor(edge, m_cursor ? m_cursor->second : 0, out);
+    for (int n = 0; n < count; ++n) out += bestShift > 0 ? m_controls.scrollDown : m_controls.scrollUp;
+
+    const auto cols = static_cast<std::size_t>(m_viewCols);
+    if (bestShift > 0) {
+        for (int r = bottom; r >= top + count; --r) {
+            std::copy_n(shown(r - count), cols, shown(r));
+            m_known[static_cast<std::size_t>(r)] = m_known[static_cast<std::size_t>(r - count)];
+        }
+    } else {
+        for (int r = top; r <= bottom - count; ++r) {
+            std::copy_n(shown(r + count), cols, shown(r));
+            m_known[static_cast<std::size_t>(r)] = m_known[static_cast<std::size_t>(r + count)];
+        }
+    }
+    for (int r = fresh; r < fresh + count; ++r) {
+        if (blank) std::fill_n(shown(r), cols, *blank);
+        m_known[static_cast<std::size_t>(r)] = blank.has_value();
+    }
+}
+
+void FrameWriter::setRegion(int top, int bottom, std::string& out) {
+    if (m_region == std::pair(top, bottom)) return;
+    out += m_controls.scrollRegion(top, bottom);
+    m_region = {top, bottom};
+    m_cursor.reset();
+}
+
+// The colours of the most cells of a row.
+Pen FrameWriter::commonPen(Row row) const {
+    std::array<std::pair<Pen, int>, 8> counts{};
+    std::size_t used = 0;
+    for (const Cell& cell : row) {
+        const Pen pen{cell.fg, cell.bg};
+        std::size_t i = 0;
+        while (i < used && counts[i].first != pen) ++i;
+        if (i == used) {
+            if (used == counts.size()) continue;
+            counts[used++] = {pen, 0};
+        }
+        ++counts[i].second;
+    }
+    return std::max_element(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(used),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+void FrameWriter::setPen(Pen pen, std::string& out) {
+    if (m_pen == pen) return;
+    out += m_controls.setPen(m_pen, pen);
+    m_pen = pen;
+}
+
+void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
+    const bool known = m_known[static_cast<std::size_t>(row)];
+    const Cell* have = shown(row);
+    if (known && sameCells(have, wanted.data(), m_viewCols)) return;
+    int col = 0;
+    while (col < m_viewCols) {
+        if (known && have[col] == wanted[static_cast<std::size_t>(col)]) {
+            ++col;
+            continue;
+        }
+        int end = col + 1;  // one past the last changed cell of this run
+        for (int next = end; next < m_viewCols && next - end < kMaxGap; ++next) {
+            if (!known || have[next] != wanted[static_cast<std::size_t>(next)]) end = next + 1;
+        }
+        writeCells(row, col, end, wanted, out);
+        col = end;
+    }
+    std::copy(wanted.begin(), wanted.end(), shown(row));
+    m_known[static_cast<std::size_t>(row)] = true;
+}
+
+void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string& out) {
+    const bool corner = row == m_termRows - 1 && to == m_termCols;
+    if (corner && m_controls.skipCorner && --to == from) return;
+    moveCursor(row, from, out);
+    for (int col = from; col < to; ++col) {
+        const Cell& cell = wanted[static_cast<std::size_t>(col)];
+        setPen(Pen{cell.fg, cell.bg}, out);
+        const bool last = corner && col == m_termCols - 1;
+        if (last) out += m_controls.cornerBefore;
+        out += m_controls.glyphs[cell.glyph];
+        if (last) out += m_controls.cornerAfter;
+    }
+    // At the right edge the terminal waits to wrap; where it then stands varies.
+    if (to < m_termCols) {
+        m_cursor.emplace(row, to);
+    } else {
+        m_cursor.reset();
+    }
+}
+
+void FrameWriter::moveCursor(int row, int col, std::string& out) {
+    if (m_cursor) {
+        const auto [atRow, atCol] = *m_cursor;
+        if (atRow == row && atCol == col) return;
+        const std::string* step = nullptr;
+        if (atRow == row && col == atCol + 1) step = &m_controls.right;
+        if (atRow == row && col == atCol - 1) step = &m_controls.left;
+        if (atRow == row && col == 0) step = &m_controls.home;
+        // One row up or down stops at the scroll region's edge, or scrolls it.
+        if (atCol == col && row == atRow - 1 && atRow != m_region.first) step = &m_controls.up;
+        if (atCol == col && row == atRow + 1 && atRow != m_region.second) step = &m_controls.down;
+        if (step != nullptr && !step->empty()) {
+            out += *step;
+        } else if (atRow == row && m_controls.moveToColumn) {
+            out += m_controls.moveToColumn(col);
+        } else if (atCol == col && m_controls.moveToRow) {
+            out += m_controls.moveToRow(row);
+        } else {
+            out += m_controls.moveTo(row, col);
+        }
+        m_cursor.emplace(row, col);
+        return;
+    }
+    out += m_controls.moveTo(row, col);
+    m_cursor.emplace(row, col);
+}
+
+void FrameWriter::placeCursor(const ScreenBuffer& screen, std::string& out) {
+    const int row = screen.cursorRow() - m_originRow;
+    const int col = screen.cursorCol() - m_originCol;
+    const bool inView = row >= 0 && row < m_viewRows && col >= 0 && col < m_viewCols;
+    if (!screen.cursorVisible() || !inView) {
+        if (m_cursorShape != 0) out += m_controls.hideCursor;
+        m_cursorShape = 0;
+        return;
+    }
+    moveCursor(row, col, out);
+    if (m_cursorShape == 2) return;
+    // Some terminals only change the cursor's look for the very visible one (tmux and
+    // screen), so a hidden cursor is first made visible.
+    out += m_controls.showCursor;
+    out += m_controls.veryVisibleCursor;
+    m_cursorShape = 2;
+}
+
+}  // namespace krx::term

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/terminal/screen_buffer.h"
+
+namespace krx::term {
+
+// The colours the terminal writes in, as a cell names them (0..15, DOS order).
+struct Pen {
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool operator==(const Pen&) const = default;
+};
+
+// The bytes that make one terminal do each drawing step, filled in from its description
+// by the ncurses backend. An empty string or function means the terminal cannot.
+struct TerminalControls {
+    std::function<std::string(int row, int col)> moveTo;  // required
+    // To a column of the cursor's row, and to a row in the cursor's column.
+    std::function<std::string(int col)> moveToColumn;
+    std::function<std::string(int row)> moveToRow;
+    // One cell right, left, up or down; and to the start of the row.
+    std::string right, left, up, down, home;
+    // The terminal's own colours and no attributes.
+    std::string resetPen;
+    // From the pen it holds (none: the one resetPen gives) to a cell's colours.
+    std::function<std::string(std::optional<Pen> from, Pen to)> setPen;  // required
+    std::string clearScreen;  // required
+    // Lines moved within the scroll region top..bottom (inclusive), which homes the
+    // cursor: one line up with the cursor on the region's bottom row (scrollUp), one down
+    // with it on the top row (scrollDown). Without all three, lines are drawn again. The
+    // region stays set from frame to frame; whoever hands the terminal back resets it.
+    std::function<std::string(int top, int bottom)> scrollRegion;
+    std::string scrollUp, scrollDown;
+    // New lines come in as blanks in the pen's colours (back colour erase), not in the
+    // terminal's own.
+    bool blankInPen = false;
+    // The terminal's bottom right cell is written between these two (autowrap off and
+    // on), or never when skipCorner, so that writing it cannot scroll the screen.
+    std::string cornerBefore, cornerAfter;
+    bool skipCorner = false;
+    std::string hideCursor, showCursor, veryVisibleCursor;
+    std::array<std::string, 256> glyphs;  // what each code page 437 byte is sent as
+};
+
+// Turns each new frame into the bytes that bring the terminal from the frame before to
+// this one. It keeps its own picture of what the terminal shows, sends only the cells
+// that changed (moving whole lines when a region moved up or down), and leaves the pen
+// as the last cell set it, so the next frame in the same colours sends no colour at all.
+// Nothing here touches a terminal.
+class FrameWriter {
+public:
+    explicit FrameWriter(TerminalControls controls);
+
+    // The terminal is now rows x cols and what it shows is unknown: the next frame
+    // clears it and draws every cell.
+    void reset(int rows, int cols);
+
+    // Appends the bytes that show the buffer's part from (originRow, originCol) at the
+    // terminal's top left, as much of it as fits, and its cursor.
+    void frame(const ScreenBuffer& screen, int originRow, int originCol, std::string& out);
+
+    // Appends the bytes that put the pen back to the terminal's own colours.
+    void resetPen(std::string& out);
+
+private:
+    using Row = std::span<const Cell>;
+
+    void clear(std::string& out);
+    Row wanted(const ScreenBuffer& screen, int row) const;
+    bool rowShown(int row, Row wanted) const;
+    void moveLines(const ScreenBuffer& screen, std::string& out);
+    void setRegion(int top, int bottom, std::string& out);
+    Pen commonPen(Row row) const;
+    void setPen(Pen pen, std::string& out);
+    void drawRow(int row, Row wanted, std::string& out);
+    void writeCells(int row, int from, int to, Row wanted, std::string& out);
+    void moveCursor(int row, int col, std::string& out);
+    void placeCursor(const ScreenBuffer& screen, std::string& out);
+    Cell* shown(int row) { return &m_shown[static_cast<std::size_t>(row * m_viewCols)]; }
+    const Cell* shown(int row) const { return &m_shown[static_cast<std::size_t>(row * m_viewCols)]; }
+
+    TerminalControls m_controls;
+    int m_termRows = 0;
+    int m_termCols = 0;
+    bool m_valid = false;
+    int m_viewRows = 0;
+    int m_viewCols = 0;
+    int m_originRow = 0;
+    int m_originCol = 0;
+    // What the terminal shows in the view; a row not known is drawn whole.
+    std::vector<Cell> m_shown;
+    std::vector<bool> m_known;
+    std::optional<Pen> m_pen;                    // none: the terminal's own colours
+    std::optional<std::pair<int, int>> m_cursor; // where the next glyph goes, if known
+    std::pair<int, int> m_region{-1, -1};        // the scroll region's top and bottom rows
+    int m_cursorShape = -1;                      // 0 hidden, 2 very visible, -1 unknown
+};
+
+}  // namespace krx::term

@@ -1,0 +1,411 @@
+// The frame writer against a small model terminal: whatever frames come, after each one
+// the model shows exactly the frame, in its colours, with the cursor in place, and leaves
+// alone what lies outside the view. The controls are readable tokens, <M 3 4> and so on.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/terminal/frame_writer.h"
+
+namespace krx::term {
+namespace {
+
+constexpr int kDefault = -1;  // the terminal's own colour, or a cell nobody wrote
+
+struct ModelCell {
+    int glyph = kDefault;
+    int fg = kDefault;
+    int bg = kDefault;
+};
+
+// Just enough of a terminal: absolute and one-step moves, a pen of two colours, clear,
+// a scroll region whose lines move up from its bottom row and down from its top row,
+// autowrap with the wait at the right edge, and a cursor shape.
+class ModelTerminal {
+public:
+    // cornerScrolls: writing the bottom right cell would scroll the screen; erasesInPen:
+    // cleared and new lines take the pen's background.
+    ModelTerminal(int rows, int cols, bool cornerScrolls, bool erasesInPen)
+        : m_rows(rows), m_cols(cols), m_cornerScrolls(cornerScrolls), m_erasesInPen(erasesInPen),
+          m_cells(static_cast<std::size_t>(rows * cols)), m_bottom(rows - 1) {}
+
+    void feed(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '<') {
+                glyph(static_cast<unsigned char>(bytes[i]));
+                continue;
+            }
+            const std::size_t end = bytes.find('>', i);
+            ASSERT_NE(end, std::string::npos);
+            control(bytes.substr(i + 1, end - i - 1));
+            i = end;
+        }
+    }
+
+    const ModelCell& at(int row, int col) const { return m_cells[static_cast<std::size_t>(row * m_cols + col)]; }
+    int cursorRow() const { return m_row; }
+    int cursorCol() const { return m_col; }
+    char shape() const { return m_shape; }
+
+private:
+    ModelCell& cell(int row, int col) { return m_cells[static_cast<std::size_t>(row * m_cols + col)]; }
+
+    void glyph(int byte) {
+        EXPECT_FALSE(m_wrapPending) << "wrote past the right edge";
+        cell(m_row, m_col) = ModelCell{byte, m_fg, m_bg};
+        if (m_col < m_cols - 1) {
+            ++m_col;
+        } else if (m_autowrap) {
+            m_wrapPending = true;
+            EXPECT_FALSE(m_row == m_rows - 1 && m_cornerScrolls) << "wrote the bottom right cell, which scrolls";
+        }
+    }
+
+    void step(int row, int col) {
+        EXPECT_FALSE(m_wrapPending) << "moved a step from a position the terminal does not hold";
+        ASSERT_TRUE(row >= 0 && row < m_rows && col >= 0 && col < m_cols) << "moved off the screen";
+        m_row = row;
+        m_col = col;
+    }
+
+    // The scroll region's lines one up (count -1) or down (count 1).
+    void scroll(int count) {
+        std::vector<ModelCell> blank(static_cast<std::size_t>(m_cols), ModelCell{' ', kDefault, erased()});
+        if (count > 0) {
+            for (int r = m_bottom; r > m_top; --r) copyRow(r, r - 1);
+        } else {
+            for (int r = m_top; r < m_bottom; ++r) copyRow(r, r + 1);
+        }
+        std::copy(blank.begin(), blank.end(), &cell(count > 0 ? m_top : m_bottom, 0));
+    }
+
+    int erased() const { return m_erasesInPen ? m_bg : kDefault; }
+
+    void copyRow(int to, int from) { std::copy_n(&cell(from, 0), m_cols, &cell(to, 0)); }
+
+    void control(const std::string& token) {
+        std::istringstream in(token);
+        char name = 0;
+        in >> name;
+        int a = 0;
+        int b = 0;
+        in >> a >> b;
+        switch (name) {
+        case 'M':
+            m_wrapPending = false;
+            step(a, b);
+            break;
+        case 'c':
+            m_wrapPending = false;
+            step(m_row, a);
+            break;
+        case 'r':
+            m_wrapPending = false;
+            step(a, m_col);
+            break;
+        case 'R': step(m_row, m_col + 1); break;
+        case 'L': step(m_row, m_col - 1); break;
+        case 'U':
+            EXPECT_NE(m_row, m_top) << "a step up from the scroll region's top stays there";
+            step(m_row - 1, m_col);
+            break;
+        case 'D':
+            EXPECT_NE(m_row, m_bottom) << "a step down from the scroll region's bottom scrolls it";
+            step(m_row + 1, m_col);
+            break;
+        case 'H': step(m_row, 0); break;
+        case '0': m_fg = m_bg = kDefault; break;
+        case 'F': m_fg = a; break;
+        case 'B': m_bg = a; break;
+        case 'g': glyph(a); break;
+        case 'C':
+            std::fill(m_cells.begin(), m_cells.end(), ModelCell{kDefault, kDefault, erased()});
+            m_row = m_col = 0;
+            m_wrapPending = false;
+            break;
+        case 'S':
+            ASSERT_TRUE(a >= 0 && a <= b && b < m_rows);
+            m_top = a;
+            m_bottom = b;
+            m_row = m_col = 0;
+            m_wrapPending = false;
+            break;
+        case 'N':
+            EXPECT_FALSE(m_wrapPending);
+            if (m_row == m_bottom) {
+                scroll(-1);
+            } else {
+                step(std::min(m_row + 1, m_rows - 1), m_col);
+            }
+            break;
+        case 'V':
+            EXPECT_FALSE(m_wrapPending);
+            if (m_row == m_top) {
+                scroll(1);
+            } else {
+                step(std::max(m_row - 1, 0), m_col);
+            }
+            break;
+        case '[': m_autowrap = false; break;
+        case ']': m_autowrap = true; break;
+        case 'h': m_shape = 'h'; break;
+        case 's': m_shape = 's'; break;
+        case 'v': m_shape = m_shape == 'h' ? 'h' : 'v'; break;
+        default: ADD_FAILURE() << "unknown control " << token;
+        }
+    }
+
+    int m_rows;
+    int m_cols;
+    bool m_cornerScrolls;
+    bool m_erasesInPen;
+    std::vector<ModelCell> m_cells;
+    int m_row = 0;
+    int m_col = 0;
+    bool m_wrapPending = false;
+    bool m_autowrap = true;
+    int m_fg = kDefault;
+    int m_bg = kDefault;
+    int m_top = 0;
+    int m_bottom;
+    char m_shape = '?';
+};
+
+std::string token(char name, int a) { return "<" + std::string(1, name) + " " + std::to_string(a) + ">"; }
+
+TerminalControls modelControls(bool moveLines) {
+    TerminalControls c;
+    c.moveTo = [](int row, int col) { return "<M " + std::to_string(row) + " " + std::to_string(col) + ">"; };
+    c.moveToColumn = [](int col) { return token('c', col); };
+    c.moveToRow = [](int row) { return token('r', row); };
+    c.right = "<R>";
+    c.left = "<L>";
+    c.up = "<U>";
+    c.down = "<D>";
+    c.home = "<H>";
+    c.resetPen = "<0>";
+    // Only what changed, as real terminals are driven: a wrong idea of the pen shows.
+    c.setPen = [](std::optional<Pen> from, Pen to) {
+        std::string out;
+        if (!from || from->fg != to.fg) out += token('F', to.fg);
+        if (!from || from->bg != to.bg) out += token('B', to.bg);
+        return out;
+    };
+    c.clearScreen = "<C>";
+    if (moveLines) {
+        c.scrollRegion = [](int top, int bottom) { return "<S " + std::to_string(top) + " " + std::to_string(bottom) + ">"; };
+        c.scrollUp = "<N>";
+        c.scrollDown = "<V>";
+    }
+    c.cornerBefore = "<[>";
+    c.cornerAfter = "<]>";
+    c.hideCursor = "<h>";
+    c.showCursor = "<s>";
+    c.veryVisibleCursor = "<v>";
+    for (int b = 0; b < 256; ++b) {
+        const bool plain = b >= 0x20 && b < 0x7F && b != '<' && b != '>';
+        c.glyphs[static_cast<std::size_t>(b)] = plain ? std::string(1, static_cast<char>(b)) : token('g', b);
+    }
+    return c;
+}
+
+// The model shows the view of the buffer, the rest of the terminal is untouched, and
+// the cursor is where the buffer has it.
+void expectShows(const ModelTerminal& term, int termRows, int termCols, bool skipCorner, const ScreenBuffer& screen,
+                 int originRow, int originCol, const std::string& what) {
+    const int rows = std::min(termRows, screen.rows());
+    const int cols = std::min(termCols, screen.cols());
+    int wrong = 0;
+    for (int r = 0; r < termRows; ++r) {
+        for (int c = 0; c < termCols; ++c) {
+            const ModelCell& got = term.at(r, c);
+            if (skipCorner && r == termRows - 1 && c == termCols - 1) continue;
+            if (r < rows && c < cols) {
+                // A blank shows its background only.
+                const Cell& want = screen.at(originRow + r, originCol + c);
+                if (got.glyph == want.glyph && (got.fg == want.fg || want.glyph == ' ') && got.bg == want.bg) continue;
+            } else if (got.bg == kDefault && (got.glyph == kDefault || got.glyph == ' ')) {
+                continue;
+            }
+            if (++wrong <= 3) ADD_FAILURE() << what << ": cell " << r << "," << c << " shows " << got.glyph << "/" << got.fg << "/" << got.bg;
+        }
+    }
+    const int row = screen.cursorRow() - originRow;
+    const int col = screen.cursorCol() - originCol;
+    if (screen.cursorVisible() && row >= 0 && row < rows && col >= 0 && col < cols) {
+        EXPECT_EQ(term.shape(), 'v') << what;
+        EXPECT_EQ(term.cursorRow(), row) << what;
+        EXPECT_EQ(term.cursorCol(), col) << what;
+    } else {
+        EXPECT_EQ(term.shape(), 'h') << what;
+    }
+}
+
+// An editor-like picture: a frame, a text of numbered lines scrolled to top, a status row.
+void drawText(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int fg, int bg) {
+    screen.clear(Cell{' ', 15, 1});
+    for (int c = 0; c < screen.cols(); ++c) {
+        screen.put(0, c, Cell{0xCD, 15, 1});
+        screen.put(screen.rows() - 1, c, Cell{0xCD, 15, 1});
+    }
+    for (int r = 1; r < screen.rows() - 1; ++r) {
+        screen.put(r, 0, Cell{0xBA, 15, 1});
+        screen.fill(r, 1, 1, screen.cols() - 2, Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+        const std::size_t line = static_cast<std::size_t>(top + r - 1);
+        if (line < lines.size()) screen.putText(r, 1, lines[line], fg, bg);
+        screen.put(r, screen.cols() - 1, Cell{0xBA, 15, 1});
+    }
+}
+
+struct TerminalSetup {
+    const char* name;
+    int termRows;
+    int termCols;
+    bool moveLines;
+    bool skipCorner;
+    bool erasesInPen;
+};
+
+TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
+    const std::vector<TerminalSetup> setups = {
+        {"80 x 25", 25, 80, true, false, false},
+        {"80 x 25 erasing in the pen", 25, 80, true, false, true},
+        {"80 x 25 without line moves", 25, 80, false, false, false},
+        {"80 x 25 that scrolls at its corner", 25, 80, true, true, false},
+        {"larger", 30, 90, true, false, false},
+        {"larger, erasing in the pen", 30, 90, true, false, true},
+        {"smaller", 20, 70, true, false, false},
+        {"smaller, erasing in the pen", 20, 70, true, false, true},
+    };
+    for (const TerminalSetup& setup : setups) {
+        std::mt19937 random(7);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 200; ++i) {
+            lines.push_back("line " + std::to_string(i) + std::string(static_cast<std::size_t>(random() % 60), 'a' + i % 26));
+        }
+        ModelTerminal term(setup.termRows, setup.termCols, setup.skipCorner, setup.erasesInPen);
+        TerminalControls controls = modelControls(setup.moveLines);
+        controls.skipCorner = setup.skipCorner;
+        controls.blankInPen = setup.erasesInPen;
+        FrameWriter writer(controls);
+        writer.reset(setup.termRows, setup.termCols);
+        ScreenBuffer screen;
+        int top = 0;
+        int fg = 7;
+        int bg = 8;
+        for (int step = 0; step < 400; ++step) {
+            const unsigned kind = random() % 9;
+            if (kind == 0) top = std::min(top + 1, 150);
+            if (kind == 1) top = std::max(top - 1, 0);
+            if (kind == 2) top = std::min(top + 3, 150);
+            if (kind == 3) lines.insert(lines.begin() + top + 5, "new line " + std::to_string(step));
+            if (kind == 4) lines.erase(lines.begin() + top + 3);
+            if (kind == 5) lines[static_cast<std::size_t>(top + 2)] += "x";
+            if (kind == 6) top = std::min(top + 22, 150);
+            if (kind == 7 && random() % 4 == 0) fg = static_cast<int>(random() % 16);
+            drawText(screen, lines, top, fg, bg);
+            if (kind == 8) screen.put(static_cast<int>(random() % 25), static_cast<int>(random() % 80), Cell{'#', 14, 4});
+            screen.setCursor(1 + static_cast<int>(random() % 23), 1 + static_cast<int>(random() % 78), random() % 5 != 0);
+            const int originRow = setup.termRows < 25 ? std::clamp(screen.cursorRow() - 10, 0, 25 - setup.termRows) : 0;
+            const int originCol = setup.termCols < 80 ? std::clamp(screen.cursorCol() - 35, 0, 80 - setup.termCols) : 0;
+            std::string out;
+            writer.frame(screen, originRow, originCol, out);
+            term.feed(out);
+            expectShows(term, setup.termRows, setup.termCols, setup.skipCorner, screen, originRow, originCol,
+                        std::string(setup.name) + ", step " + std::to_string(step));
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+class FrameWriterCostTest : public ::testing::Test {
+protected:
+    FrameWriterCostTest() : writer(modelControls(true)) {
+        writer.reset(25, 80);
+        for (int i = 0; i < 100; ++i) lines.push_back("line " + std::to_string(i) + " of the text");
+        show(0);
+    }
+
+    std::string show(int top) {
+        drawText(screen, lines, top, 7, 8);
+        screen.setCursor(5, 10, true);
+        std::string out;
+        writer.frame(screen, 0, 0, out);
+        return out;
+    }
+
+    FrameWriter writer;
+    ScreenBuffer screen;
+    std::vector<std::string> lines;
+};
+
+TEST_F(FrameWriterCostTest, AFrameLikeTheLastSendsNothing) { EXPECT_EQ(show(0), ""); }
+
+TEST_F(FrameWriterCostTest, ThePenStaysFromFrameToFrame) {
+    lines[0] += "!";
+    EXPECT_EQ(show(0), "<M 1 19><F 7><B 8>!<M 5 10>");
+    lines[1] += "?";
+    EXPECT_EQ(show(0), "<M 2 19>?<M 5 10>");
+}
+
+TEST_F(FrameWriterCostTest, OneStepOfTheCursorIsOneStep) {
+    screen.setCursor(5, 11, true);
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    EXPECT_EQ(out, "<R>");
+}
+
+TEST_F(FrameWriterCostTest, AScrolledTextMovesItsLinesAndDrawsOnlyTheNewOne) {
+    const std::string out = show(1);
+    EXPECT_EQ(out.substr(0, 19), "<S 1 23><M 23 0><N>");
+    EXPECT_NE(out.find("line 23 of the text"), std::string::npos);
+    EXPECT_EQ(out.find("line 22 of the text"), std::string::npos);
+    // The region stays set for the next scroll.
+    EXPECT_EQ(show(2).substr(0, 9), "<r 23><N>");
+}
+
+TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
+    TerminalControls controls = modelControls(true);
+    controls.blankInPen = true;
+    FrameWriter erasing(controls);
+    erasing.reset(25, 80);
+    std::string out;
+    lines.resize(30);
+    drawText(screen, lines, 10, 7, 8);
+    erasing.frame(screen, 0, 0, out);
+    out.clear();
+    drawText(screen, lines, 11, 7, 8);
+    erasing.frame(screen, 0, 0, out);
+    // The pen is set for the new bottom row before it comes in; then only its frame.
+    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1><g 186><c 79><g 186><M 5 10>");
+}
+
+TEST(FrameWriterTest, CursorStepsNeverCrossTheScrollRegionsEdges) {
+    ModelTerminal term(25, 80, false, false);
+    FrameWriter writer(modelControls(true));
+    writer.reset(25, 80);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
+    ScreenBuffer screen;
+    const auto show = [&](int top, int row, int col) {
+        drawText(screen, lines, top, 7, 8);
+        screen.setCursor(row, col, true);
+        std::string out;
+        writer.frame(screen, 0, 0, out);
+        term.feed(out);
+        expectShows(term, 25, 80, false, screen, 0, 0, "cursor at " + std::to_string(row));
+    };
+    show(10, 5, 5);
+    // The text's end scrolls up inside rows 1 to 20; then the cursor steps out of them.
+    show(11, 20, 5);
+    show(11, 21, 5);
+    show(11, 1, 5);
+    show(11, 0, 5);
+}
+
+}  // namespace
+}  // namespace krx::term
