@@ -1,5 +1,5 @@
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,7 +23,7 @@ constexpr int kStartupFailed = 1;
 
 int startupFailed(dos::Trace* trace, std::string message) {
     if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
-    std::cerr << dos::printable(message) << '\n';
+    std::fprintf(stderr, "%s\n", dos::printable(message).c_str());
     if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
     return kStartupFailed;
 }

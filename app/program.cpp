@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "services/dos/error_report.h"
@@ -69,13 +69,13 @@ int Program::runToolkit() {
     } catch (const forms::TerminalGone& gone) {
         const std::string note = rescueNote();
         m_backend.release();
-        std::cerr << "krx: " << dos::printable(gone.what() + note) << '\n';
+        std::fprintf(stderr, "krx: %s\n", dos::printable(gone.what() + note).c_str());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
         m_backend.release();
-        std::cerr << "krx: internal error: " << dos::printable(error.what() + note) << '\n';
+        std::fprintf(stderr, "krx: internal error: %s\n", dos::printable(error.what() + note).c_str());
         return dos::kRuntimeErrorStatus;
     }
 }

@@ -1,8 +1,9 @@
 #include "services/sound/wav_output.h"
 
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace krx::sound {
@@ -10,8 +11,18 @@ namespace krx::sound {
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 44;
-constexpr std::streamoff kRiffSizeAt = 4;
-constexpr std::streamoff kDataSizeAt = 40;
+constexpr long kRiffSizeAt = 4;
+constexpr long kDataSizeAt = 40;
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// Writes all the bytes at the offset; false when any of it fails.
+bool writeAt(std::FILE* file, long offset, const char* bytes, std::size_t count) {
+    return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, count, file) == count;
+}
 
 void putLittleEndian(std::vector<char>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -40,10 +51,9 @@ std::vector<char> header(std::uint32_t dataBytes) {
 }  // namespace
 
 WavOutput::WavOutput(std::string path) : m_path(std::move(path)) {
-    std::ofstream file(m_path, std::ios::binary | std::ios::trunc);
+    const File file(std::fopen(m_path.c_str(), "wb"));
     const std::vector<char> empty = header(0);
-    file.write(empty.data(), static_cast<std::streamsize>(empty.size()));
-    m_writable = file.good();
+    m_writable = file && writeAt(file.get(), 0, empty.data(), empty.size()) && std::fflush(file.get()) == 0;
 }
 
 void WavOutput::handOver(std::span<const Sound> tune) {
@@ -61,15 +71,14 @@ void WavOutput::handOver(std::span<const Sound> tune) {
     constexpr std::uint32_t kMaxData = std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;
     if (bytes.size() > kMaxData - m_dataBytes) return;
 
-    std::fstream file(m_path, std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(kHeaderBytes + m_dataBytes);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const File file(std::fopen(m_path.c_str(), "r+b"));
+    if (!file) return;
     const std::vector<char> updated = header(m_dataBytes + static_cast<std::uint32_t>(bytes.size()));
-    file.seekp(kRiffSizeAt);
-    file.write(updated.data() + kRiffSizeAt, 4);
-    file.seekp(kDataSizeAt);
-    file.write(updated.data() + kDataSizeAt, 4);
-    if (file.good()) m_dataBytes += static_cast<std::uint32_t>(bytes.size());
+    const bool written = writeAt(file.get(), static_cast<long>(kHeaderBytes + m_dataBytes), bytes.data(), bytes.size()) &&
+                         writeAt(file.get(), kRiffSizeAt, updated.data() + kRiffSizeAt, 4) &&
+                         writeAt(file.get(), kDataSizeAt, updated.data() + kDataSizeAt, 4) &&
+                         std::fflush(file.get()) == 0;
+    if (written) m_dataBytes += static_cast<std::uint32_t>(bytes.size());
 }
 
 void WavOutput::play(const Sound& sound, Pacer& pacer) { pacer.wait(sound.ms); }

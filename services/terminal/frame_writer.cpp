@@ -10,6 +10,8 @@ namespace {
 // Unchanged cells between two changed ones on a row are sent again when there are at
 // most this many: a cell costs a byte or three, a cursor move six or more.
 constexpr int kMaxGap = 4;
+// Runs of blanks at least this long are erased rather than written.
+constexpr int kMinErased = 8;
 // Lines are moved when a region moved by at most this many rows, and only when that
 // spares drawing at least kMinLinesSpared rows.
 constexpr int kMaxShift = 3;
@@ -179,18 +181,39 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     const bool known = m_known[static_cast<std::size_t>(row)];
     const Cell* have = shown(row);
     if (known && sameCells(have, wanted.data(), m_viewCols)) return;
-    int col = 0;
-    while (col < m_viewCols) {
-        if (known && have[col] == wanted[static_cast<std::size_t>(col)]) {
+    const auto changed = [&](int col) { return !known || have[col] != wanted[static_cast<std::size_t>(col)]; };
+    const auto penAt = [&](int col) {
+        const Cell& cell = wanted[static_cast<std::size_t>(col)];
+        return Pen{cell.fg, cell.bg};
+    };
+    // The changed cells in runs of one pen. Unchanged cells of the same pen between two
+    // changed ones are sent again when there are few: that costs less than moving.
+    m_runs.clear();
+    for (int col = 0; col < m_viewCols;) {
+        if (!changed(col)) {
             ++col;
             continue;
         }
+        const Pen pen = penAt(col);
         int end = col + 1;  // one past the last changed cell of this run
-        for (int next = end; next < m_viewCols && next - end < kMaxGap; ++next) {
-            if (!known || have[next] != wanted[static_cast<std::size_t>(next)]) end = next + 1;
+        for (int next = end; next < m_viewCols && next - end < kMaxGap && penAt(next) == pen; ++next) {
+            if (changed(next)) end = next + 1;
         }
-        writeCells(row, col, end, wanted, out);
+        m_runs.push_back(Run{col, end, pen});
         col = end;
+    }
+    // Pen by pen, the one the terminal holds first, each pen's runs left to right: a
+    // change of pen costs more than a move.
+    for (std::size_t left = m_runs.size(); left > 0;) {
+        auto next = std::find_if(m_runs.begin(), m_runs.end(), [&](const Run& r) { return !r.written && r.pen == m_pen; });
+        if (next == m_runs.end()) next = std::find_if(m_runs.begin(), m_runs.end(), [](const Run& r) { return !r.written; });
+        const Pen pen = next->pen;
+        for (Run& run : m_runs) {
+            if (run.written || run.pen != pen) continue;
+            writeCells(row, run.from, run.to, wanted, out);
+            run.written = true;
+            --left;
+        }
     }
     std::copy(wanted.begin(), wanted.end(), shown(row));
     m_known[static_cast<std::size_t>(row)] = true;
@@ -200,13 +223,24 @@ void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string&
     const bool corner = row == m_termRows - 1 && to == m_termCols;
     if (corner && m_controls.skipCorner && --to == from) return;
     moveCursor(row, from, out);
-    for (int col = from; col < to; ++col) {
+    for (int col = from; col < to;) {
         const Cell& cell = wanted[static_cast<std::size_t>(col)];
         setPen(Pen{cell.fg, cell.bg}, out);
+        const int blanks = erasable(wanted, col, to);
+        if (blanks > 0) {
+            // The glyphs so far have brought the cursor here; erasing leaves it.
+            m_cursor.emplace(row, col);
+            out += m_controls.eraseCells(blanks);
+            col += blanks;
+            if (col == to) return;
+            moveCursor(row, col, out);
+            continue;
+        }
         const bool last = corner && col == m_termCols - 1;
         if (last) out += m_controls.cornerBefore;
         out += m_controls.glyphs[cell.glyph];
         if (last) out += m_controls.cornerAfter;
+        ++col;
     }
     // At the right edge the terminal waits to wrap; where it then stands varies.
     if (to < m_termCols) {
@@ -214,6 +248,17 @@ void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string&
     } else {
         m_cursor.reset();
     }
+}
+
+// How many blanks from col on are better erased than written: none unless the terminal
+// erases in the pen and there are enough of them.
+int FrameWriter::erasable(Row wanted, int col, int to) const {
+    if (!m_controls.blankInPen || !m_controls.eraseCells) return 0;
+    const Cell& first = wanted[static_cast<std::size_t>(col)];
+    if (first.glyph != ' ') return 0;
+    int end = col + 1;
+    while (end < to && wanted[static_cast<std::size_t>(end)] == first) ++end;
+    return end - col >= kMinErased ? end - col : 0;
 }
 
 void FrameWriter::moveCursor(int row, int col, std::string& out) {

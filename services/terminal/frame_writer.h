@@ -40,9 +40,11 @@ struct TerminalControls {
     // region stays set from frame to frame; whoever hands the terminal back resets it.
     std::function<std::string(int top, int bottom)> scrollRegion;
     std::string scrollUp, scrollDown;
-    // New lines come in as blanks in the pen's colours (back colour erase), not in the
-    // terminal's own.
+    // New lines and erased cells come in as blanks in the pen's colours (back colour
+    // erase), not in the terminal's own.
     bool blankInPen = false;
+    // Blanks count cells from the cursor on, which stays; used only with blankInPen.
+    std::function<std::string(int count)> eraseCells;
     // The terminal's bottom right cell is written between these two (autowrap off and
     // on), or never when skipCorner, so that writing it cannot scroll the screen.
     std::string cornerBefore, cornerAfter;
@@ -73,6 +75,13 @@ public:
 
 private:
     using Row = std::span<const Cell>;
+    // Cells [from, to) of a row that are sent in one pen.
+    struct Run {
+        int from;
+        int to;
+        Pen pen;
+        bool written = false;
+    };
 
     void clear(std::string& out);
     Row wanted(const ScreenBuffer& screen, int row) const;
@@ -83,6 +92,7 @@ private:
     void setPen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
     void writeCells(int row, int from, int to, Row wanted, std::string& out);
+    int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);
     void placeCursor(const ScreenBuffer& screen, std::string& out);
     Cell* shown(int row) { return &m_shown[static_cast<std::size_t>(row * m_viewCols)]; }
@@ -99,6 +109,7 @@ private:
     // What the terminal shows in the view; a row not known is drawn whole.
     std::vector<Cell> m_shown;
     std::vector<bool> m_known;
+    std::vector<Run> m_runs;  // drawRow's, kept for their storage
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
     std::optional<std::pair<int, int>> m_cursor; // where the next glyph goes, if known
     std::pair<int, int> m_region{-1, -1};        // the scroll region's top and bottom rows

@@ -241,6 +241,9 @@ public:
         // Erased cells take the background colour; attributes standing in for colours
         // are not erased with.
         c.blankInPen = tigetflag("bce") > 0 && m_mode != ColorMode::None;
+        if (std::string ech = capability("ech"); !ech.empty()) {
+            c.eraseCells = [ech = Expansions(ech)](int count) mutable { return ech(count); };
+        }
         if (tigetflag("am") > 0) {
             c.cornerBefore = capability("rmam");
             c.cornerAfter = capability("smam");

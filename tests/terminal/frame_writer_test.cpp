@@ -150,6 +150,11 @@ private:
                 step(std::max(m_row - 1, 0), m_col);
             }
             break;
+        case 'E':
+            EXPECT_FALSE(m_wrapPending);
+            ASSERT_LE(m_col + a, m_cols) << "erased past the right edge";
+            for (int c = m_col; c < m_col + a; ++c) cell(m_row, c) = ModelCell{' ', kDefault, erased()};
+            break;
         case '[': m_autowrap = false; break;
         case ']': m_autowrap = true; break;
         case 'h': m_shape = 'h'; break;
@@ -198,6 +203,7 @@ TerminalControls modelControls(bool moveLines) {
     c.clearScreen = "<C>";
     if (moveLines) {
         c.scrollRegion = [](int top, int bottom) { return "<S " + std::to_string(top) + " " + std::to_string(bottom) + ">"; };
+        c.eraseCells = [](int count) { return token('E', count); };
         c.scrollUp = "<N>";
         c.scrollDown = "<V>";
     }
