@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
+#include "services/dos/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
 #include "services/sound/output.h"
@@ -22,20 +23,31 @@ constexpr int kStartupFailed = 1;
 
 int startupFailed(dos::Trace* trace, std::string message) {
     if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", dos::printable(message).c_str());
     if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
     return kStartupFailed;
 }
 
-// A fatal signal must not leave the speaker sounding.
-void silenceOnSignal(int) { sound::emergencySilence(); }
+// A fatal signal: the user's text first, and the speaker must not go on sounding.
+void onFatalSignal(int) {
+    app::Rescue::onSignal();
+    sound::emergencySilence();
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
 
 // The player is stopped and the terminal handed back on every way out.
 int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail) {
-    const char* soundSetting = std::getenv("KRX_SOUND");
-    sound::Player player(sound::openOutput(soundSetting == nullptr ? "" : soundSetting),
+    // The player's thread starts with the signals that end the program held back, so
+    // they always come to this thread, whose state the rescue knows.
+    term::holdEndingSignals(true);
+    sound::Player player(sound::openOutput(environment("KRX_SOUND")),
                          [&trace](std::string_view line) { trace.line(line); });
-    term::setEmergencyHook(silenceOnSignal);
+    term::holdEndingSignals(false);
+    term::setEmergencyHook(onFatalSignal);
     std::optional<term::NcursesBackend> backend;
     try {
         backend.emplace();
@@ -43,7 +55,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, std::move(commandTail));
+    app::Program program(*backend, files, trace, player, std::move(commandTail), environment("HOME"));
     const int status = program.run();
     player.stop();
     backend->release();

@@ -4,6 +4,7 @@
 
 #include "app/control_colors.h"
 #include "app/line_text.h"
+#include "app/rescue.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/read_text.h"
 #include "services/dos/command_interpreter.h"
@@ -30,16 +31,20 @@ std::string upperCase(std::string_view text) {
 }  // namespace
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-                   sound::Player& player, dialogs::Filedlg& fileDialog, std::string commandTail)
+                   sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
+                   std::string commandTail)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
+      m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
       m_cues(player, m_flags) {}
 
 void Editform::bind(forms::Window& window) {
     m_window = &window;
+    // The window is never discarded while the program runs: its unload ends it.
+    m_rescue.watch(window.control("Text1"), window.control("Text2"));
     window.onWindow(forms::Event::Load, [this] { load(); });
     window.onUnload([this](int&) { close(); });
     window.on("Text1", forms::Event::GotFocus, [] {});
@@ -80,10 +85,11 @@ void Editform::load() {
         const std::string commandLineName = dos::commandLineName(m_commandTail);
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         control("Text2").setText(name);
-        if (commandLineName.empty()) return;
-
-        loadFile(name);
-        if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
+        if (!commandLineName.empty()) {
+            loadFile(name);
+            if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
+        }
+        m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
         loadFailed(error.number(), name);
     }
@@ -115,6 +121,7 @@ std::string Editform::defaultFileName() const {
 void Editform::exitCommand() {
     const std::string name = control("Text2").text();
     m_files.replaceFile(name, control("Text1").text() + std::string(kLineBreak));
+    m_rescue.textStored();
     m_window->hide();
     m_cues.leave();
     m_shell.run("CLS");

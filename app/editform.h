@@ -13,12 +13,16 @@ namespace krx::dos { class CommandInterpreter; class FileSystem; }
 
 namespace krx::app {
 
+class Rescue;
+
 // The main window: the message in Text1, the current file name in the hidden Text2,
-// the leave marker in the hidden Text3, and the File, Help and Options menus.
+// the leave marker in the hidden Text3, and the File, Help and Options menus. It tells
+// the rescue which boxes to watch and when the text has been loaded or saved.
 class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-             sound::Player& player, dialogs::Filedlg& fileDialog, std::string commandTail);
+             sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
+             std::string commandTail);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -48,6 +52,7 @@ private:
     dos::FileSystem& m_files;
     dos::CommandInterpreter& m_shell;
     dialogs::Filedlg& m_fileDialog;
+    Rescue& m_rescue;
     std::string m_commandTail;
     settings::Flags m_flags;
     Cues m_cues;

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "services/dos/error_report.h"
+#include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
 #include "services/terminal/backend.h"
+#include "services/terminal/signals.h"
 
 namespace krx::app {
 
@@ -17,40 +19,63 @@ constexpr int kTerminalGoneStatus = 1;
 }  // namespace
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-                 sound::Player& player, std::string commandTail)
+                 sound::Player& player, std::string commandTail, std::string homeDirectory)
     : m_backend(backend),
       m_trace(trace),
-      m_toolkit(backend, files),
+      m_rescue(files, std::move(homeDirectory)),
+      m_rescueBackend(backend, m_rescue),
+      m_toolkit(m_rescueBackend, files),
       m_shell(trace, [&backend] { backend.release(); }),
       m_fileDialog(m_toolkit, files, m_shell),
-      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, std::move(commandTail)),
+      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, std::move(commandTail)),
       m_colourDialog(m_toolkit, files, m_editform.flags()) {
+    m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);
 }
 
 int Program::run() {
+    term::holdEndingSignals(true);
+    m_rescue.arm();
     const int status = runToolkit();
+    m_rescue.disarm();
+    // A signal held back on the way out ends the program now, before its exit is traced.
+    term::holdEndingSignals(false);
     m_trace.line("exit " + std::to_string(status));
     return status;
+}
+
+std::string Program::rescueNote() {
+    switch (m_rescue.rescueNow()) {
+    case Rescue::Outcome::NotNeeded:
+        return {};
+    case Rescue::Outcome::Written:
+        return " (text rescued in " + std::string(m_rescue.path()) + ")";
+    case Rescue::Outcome::Failed:
+        return " (the text could not be rescued)";
+    }
+    return {};
 }
 
 int Program::runToolkit() {
     try {
         return m_toolkit.run("Editform");
     } catch (const dos::RuntimeError& error) {
+        const std::string note = rescueNote();
         // The report goes to the user's terminal, not under the screen.
         m_backend.release();
-        return dos::reportRuntimeError(error);
+        return dos::reportRuntimeError(error, note);
     } catch (const forms::TerminalGone& gone) {
+        const std::string note = rescueNote();
         m_backend.release();
-        std::fprintf(stderr, "krx: %s\n", gone.what());
+        std::fprintf(stderr, "krx: %s\n", dos::printable(gone.what() + note).c_str());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
+        const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
         m_backend.release();
-        std::fprintf(stderr, "krx: internal error: %s\n", error.what());
+        std::fprintf(stderr, "krx: internal error: %s\n", dos::printable(error.what() + note).c_str());
         return dos::kRuntimeErrorStatus;
     }
 }

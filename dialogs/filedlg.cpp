@@ -3,7 +3,6 @@
 #include <string>
 
 #include "dialogs/file_names.h"
-#include "dialogs/read_text.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/file_system.h"
 
@@ -18,6 +17,7 @@ constexpr std::string_view kEditform = "Editform";
 constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
+constexpr std::size_t kBlock = 128;
 
 }  // namespace
 
@@ -107,6 +107,8 @@ void Filedlg::openCommand() {
     dialog.show();
 }
 
+void Filedlg::onTextStored(std::function<void()> procedure) { m_textStored = std::move(procedure); }
+
 forms::Control& Filedlg::editor(std::string_view control) {
     return m_toolkit.window(kEditform).control(control);
 }
@@ -134,6 +136,7 @@ void Filedlg::save(forms::Window& dialog) {
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
     m_files.replaceFile(target, editor("Text1").text() + "\r\n");
+    if (m_textStored) m_textStored();
     dialog.control("File1").refresh();
     ending(dialog);
 }
@@ -144,23 +147,33 @@ void Filedlg::open(forms::Window& dialog) {
         refuse(dialog);
         return;
     }
-    forms::Control& box = editor("Text1");
-    box.setText("");
     const std::string target = targetPath(dialog.control("Dir1").path(), name);
     editor("Text2").setText(target);
     dialog.control("Text1").setText(name);
-    readInto(box, target);
+    readInto(editor("Text1"), target);
+    if (m_textStored) m_textStored();
     ending(dialog);
 }
 
+// Reads the file block by block and replaces the box's text once it is all in. A read
+// that fails, or a file past the box's limit (run-time error 5 from the box), leaves
+// the user's text in the box, where the rescue finds it.
 void Filedlg::readInto(forms::Control& box, const std::string& path) {
+    std::string content;
     try {
-        readText(m_files, m_files.openRead(path), box);
+        const int handle = m_files.openRead(path);
+        for (;;) {
+            const std::string block = m_files.read(handle, kBlock);
+            content += block;
+            // One block past the limit is enough for the box to refuse it.
+            if (block.size() < kBlock || content.size() > forms::kTextLimit) break;
+        }
     } catch (...) {
         m_files.closeAll();
         throw;
     }
     m_files.closeAll();
+    box.setText(content);
 }
 
 void Filedlg::refuse(forms::Window& dialog) {

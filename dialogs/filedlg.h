@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ public:
     void saveAsCommand();
     void openCommand();
 
+    // Runs once the editing box holds what the current file holds: after a save has
+    // written it, and after an open has read it.
+    void onTextStored(std::function<void()> procedure);
+
 private:
     forms::Control& editor(std::string_view control);
     bool leaveMarkerSet();
@@ -45,6 +50,7 @@ private:
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;
     dos::CommandInterpreter& m_shell;
+    std::function<void()> m_textStored;
 };
 
 }  // namespace krx::dialogs

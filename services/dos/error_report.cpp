@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/dos/host_io.h"
+#include "services/dos/printable.h"
 
 namespace krx::dos {
 
@@ -11,9 +12,9 @@ int reportRuntimeError(const RuntimeError& error, int fd) {
 }
 
 int reportRuntimeError(const RuntimeError& error, std::string_view suffix, int fd) {
-    std::string line = "krx: run-time error " + std::to_string(error.number()) + ": " +
-                       error.what() + std::string(suffix) + "\n";
-    writeAll(fd, line);
+    const std::string line = "krx: run-time error " + std::to_string(error.number()) + ": " +
+                             error.what() + std::string(suffix);
+    writeAll(fd, printable(line) + "\n");
     return kRuntimeErrorStatus;
 }
 

@@ -104,6 +104,11 @@ std::string ControlImpl::text() const {
     return m_caption;
 }
 
+std::string_view ControlImpl::textView() const {
+    require(Setting::Caption, "Caption");
+    return m_caption;
+}
+
 void ControlImpl::setText(std::string_view text) {
     require(Setting::Caption, "Caption");
     m_caption = text;

@@ -29,6 +29,7 @@ public:
 
     std::string text() const override;
     void setText(std::string_view text) override;
+    std::string_view textView() const override;
 
     bool visible() const override;
     void setVisible(bool visible) override;

@@ -66,6 +66,8 @@ private:
     void dispatch(const term::InputEvent& event);
     void key(const term::KeyEvent& key);
     bool menuKey(const term::KeyEvent& key);
+    Rect focusArea(const WindowImpl& window) const;
+    void lookAt(const Rect& area);
     void mouse(const term::MouseEvent& event);
     void windowMouse(WindowImpl& window, const term::MouseEvent& event);
     void paste(const term::PasteEvent& event);

@@ -41,10 +41,28 @@ void Desktop::draw() {
     if (m_zOrder.empty() || m_zOrder.front()->screenRect().intersect(whole) != whole) m_screen.clear();
     m_screen.setCursor(0, 0, false);
     for (const WindowImpl* window : m_zOrder) window->draw(m_screen);
-    // Typing goes nowhere while a menu or a message box is up, so no cursor shows.
-    if (m_menu.open() || !m_boxes.empty()) m_screen.setCursor(0, 0, false);
+    // Only a text box shows a cursor. Elsewhere a hidden one marks where the eye is,
+    // which a terminal smaller than the screen keeps in view.
+    if (!m_screen.cursorVisible() && m_active != nullptr) lookAt(focusArea(*m_active));
+    if (m_menu.open()) lookAt(m_menu.area());
+    if (!m_boxes.empty()) lookAt(m_boxes.back()->focusRect());
     m_menu.draw(m_screen);
     for (const MessageBox* box : m_boxes) box->draw(m_screen);
+}
+
+Rect Desktop::focusArea(const WindowImpl& window) const {
+    const ControlImpl* focused = window.focused();
+    if (focused == nullptr) return window.screenRect();
+    const Rect client = window.clientRect();
+    Rect r = focused->rect();
+    r.top += client.top;
+    r.left += client.left;
+    return r;
+}
+
+void Desktop::lookAt(const Rect& area) {
+    // The bottom right corner, so the view shifts only as far as the area needs.
+    m_screen.setCursor(area.bottom() - 1, area.right() - 1, false);
 }
 
 void Desktop::dispatch(const term::InputEvent& event) {

@@ -38,6 +38,9 @@ public:
     // button's or label's caption.
     virtual std::string text() const = 0;
     virtual void setText(std::string_view text) = 0;
+    // The same without a copy; it stays valid until the text next changes or the window
+    // is unloaded.
+    virtual std::string_view textView() const = 0;
 
     virtual bool visible() const = 0;
     virtual void setVisible(bool visible) = 0;

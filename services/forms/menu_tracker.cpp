@@ -167,6 +167,12 @@ MenuEntry* MenuTracker::mouse(const term::MouseEvent& event) {
     }
 }
 
+Rect MenuTracker::area() const {
+    if (m_dropped) return dropDownRect(*m_window, m_title);
+    const Rect window = m_window->screenRect();
+    return Rect{window.top + 1, window.left, 1, window.width};
+}
+
 void MenuTracker::draw(term::ScreenBuffer& screen) const {
     if (!open()) return;
     drawMenuBar(screen, *m_window, m_title);

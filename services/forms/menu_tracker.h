@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/forms/painter.h"
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
 
@@ -26,6 +27,8 @@ public:
     MenuEntry* mouse(const term::MouseEvent& event);
 
     void draw(term::ScreenBuffer& screen) const;
+    // The drop-down, or the bar when none is dropped; only while open.
+    Rect area() const;
 
 private:
     int stepTitle(int from, int step) const;

@@ -82,6 +82,13 @@ Rect MessageBox::buttonRect(int index) const {
                 buttonWidth(m_buttons[static_cast<std::size_t>(index)].caption)};
 }
 
+Rect MessageBox::focusRect() const {
+    Rect button = buttonRect(m_focus);
+    button.top += m_rect.top;
+    button.left += m_rect.left;
+    return button;
+}
+
 void MessageBox::draw(term::ScreenBuffer& screen) const {
     Painter box = Painter(screen).area(m_rect.top, m_rect.left, m_rect.height, m_rect.width);
     box.fill(0, 0, m_rect.height, m_rect.width, ' ', kBoxFg, kBoxBg);

@@ -21,6 +21,8 @@ public:
     MessageBox(std::string_view text, int style, std::string_view title);
 
     Rect rect() const { return m_rect; }
+    // The focused button on the screen: what a terminal too small for the box shows.
+    Rect focusRect() const;
     void draw(term::ScreenBuffer& screen) const;
     void key(const term::KeyEvent& key);
     void mouse(const term::MouseEvent& event);

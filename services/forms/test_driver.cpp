@@ -37,14 +37,12 @@ void TestDriver::key(term::Key key, term::Modifiers mods) { send(term::KeyEvent{
 
 void TestDriver::type(std::string_view bytes) {
     std::vector<term::InputEvent> keys;
+    keys.reserve(bytes.size());
     for (unsigned char byte : bytes) {
-        if (byte == '\r') {
-            keys.push_back(term::KeyEvent{term::Key::Enter, 0, {}});
-        } else if (byte == '\t') {
-            keys.push_back(term::KeyEvent{term::Key::Tab, 0, {}});
-        } else {
-            keys.push_back(term::KeyEvent{term::Key::Char, byte, {}});
-        }
+        term::KeyEvent key{term::Key::Char, byte, {}};
+        if (byte == '\r') key = term::KeyEvent{term::Key::Enter, 0, {}};
+        if (byte == '\t') key = term::KeyEvent{term::Key::Tab, 0, {}};
+        keys.emplace_back(std::in_place_type<term::KeyEvent>, key);
     }
     m_backend.pushAll(std::move(keys));
     settle();

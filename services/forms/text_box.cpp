@@ -23,6 +23,8 @@ bool TextBox::hasSetting(Setting setting) const {
 
 std::string TextBox::text() const { return m_editor.text(); }
 
+std::string_view TextBox::textView() const { return m_editor.text(); }
+
 void TextBox::setText(std::string_view text) {
     bool differs = text != m_editor.text();
     m_editor.setText(text);

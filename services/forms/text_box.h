@@ -13,6 +13,7 @@ public:
 
     std::string text() const override;
     void setText(std::string_view text) override;
+    std::string_view textView() const override;
 
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;

@@ -47,6 +47,12 @@ std::string withCrLf(std::string_view bytes) {
     return out;
 }
 
+// Typing joined onto a step that replaced a block can retype the block as it was:
+// undoing or redoing that step moves only the cursor and the block.
+TextEditor::Result stepResult(const auto& step) {
+    return step.removed == step.inserted ? TextEditor::Result::Handled : TextEditor::Result::Changed;
+}
+
 std::size_t cost(const auto& step) {
     return sizeof step + step.removed.size() + step.inserted.size();
 }
@@ -289,9 +295,10 @@ TextEditor::Result TextEditor::undo() {
     m_text.replace(step.pos, step.inserted.size(), step.removed);
     m_cursor = step.cursorBefore;
     m_anchor = step.anchorBefore;
+    const Result result = stepResult(step);
     m_redo.push_back(std::move(step));
     textChanged();
-    return Result::Changed;
+    return result;
 }
 
 TextEditor::Result TextEditor::redo() {
@@ -300,9 +307,10 @@ TextEditor::Result TextEditor::redo() {
     m_redo.pop_back();
     m_text.replace(step.pos, step.removed.size(), step.inserted);
     m_cursor = m_anchor = step.cursorAfter;
+    const Result result = stepResult(step);
     m_undo.push_back(std::move(step));
     textChanged();
-    return Result::Changed;
+    return result;
 }
 
 void TextEditor::dropRedo() {

@@ -368,8 +368,9 @@ std::optional<InputDecoder::Step> InputDecoder::decodeTable(std::string_view in,
             longer = true;
         }
     }
-    if (match) return Step{match->sequence.size(), match->key};
+    // A key that starts a longer one waits, as a lone ESC does, for the rest.
     if (longer && !final) return Step{};
+    if (match) return Step{match->sequence.size(), match->key};
     return std::nullopt;
 }
 

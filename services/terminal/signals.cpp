@@ -18,6 +18,7 @@ namespace krx::term {
 namespace {
 
 constexpr std::array<int, 9> kFatalSignals = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kSignalCount = kFatalSignals.size() + kOtherSignals.size();
 constexpr char kResized = 'W';
@@ -115,6 +116,13 @@ void setNonBlocking(int fd) {
 }  // namespace
 
 void setEmergencyHook(EmergencyHook hook) { g_emergencyHook.store(hook); }
+
+void holdEndingSignals(bool hold) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : kEndingSignals) sigaddset(&ending, s);
+    ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &ending, nullptr);
+}
 
 TerminalSignals::TerminalSignals(int outFd, int ttyFd, const termios& saved, std::string_view restore) {
     if (g_state.wakeRead >= 0) throw std::logic_error("terminal signals are already installed");

@@ -12,6 +12,12 @@ namespace krx::term {
 using EmergencyHook = void (*)(int signal);
 void setEmergencyHook(EmergencyHook hook);
 
+// Holds back HUP, TERM, INT and QUIT in the calling thread while `hold` is true; one that
+// comes meanwhile waits until they are let through again. So the emergency hook can be
+// kept to the moments where the program's state is steady. The crash signals are never
+// held back. A thread started while they are held keeps them held.
+void holdEndingSignals(bool hold);
+
 struct Wakeups {
     bool resized = false;
     bool continued = false;

@@ -12,7 +12,7 @@ std::string settingsFile(int fg, int bg, int prompt, int sound) {
     return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
 
-EditorTest::EditorTest() : m_mail(m_root.makeDirectory("MAIL")) {}
+EditorTest::EditorTest() : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")) {}
 
 void EditorTest::start(std::string_view commandTail) { startIn(m_mail, commandTail); }
 
@@ -26,7 +26,8 @@ Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::s
     m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory));
     m_trace.emplace((m_root.path() / "trace.txt").string());
     m_player.emplace(sound::openOutput("none"), [this](std::string_view line) { m_trace->line(line); });
-    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, std::string(commandTail));
+    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, std::string(commandTail),
+                             m_home.string());
 }
 
 void EditorTest::writeSettings(std::string_view bytes) { m_root.writeFile("MAIL/krx.cfg", bytes); }

@@ -26,7 +26,8 @@ inline constexpr std::string_view kLeaveTune = "play mfl32msgfedc";
 std::string settingsFile(int fg, int bg, int prompt, int sound);
 
 // The whole program on the headless backend, with drive C mapped to a fresh directory
-// and C:\MAIL the working directory; the trace goes to a file beside MAIL.
+// and C:\MAIL the working directory; the trace goes to a file beside MAIL, and the home
+// directory is "home" beside it.
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest();
@@ -55,6 +56,7 @@ protected:
 
     test::TempDir m_root;
     std::filesystem::path m_mail;
+    std::filesystem::path m_home;
 
 private:
     term::HeadlessBackend m_backend;

@@ -92,10 +92,12 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     EXPECT_TRUE(driver().finished());
 }
 
+// The user's text stays in the box when the open fails, and it is what is rescued.
 TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     m_root.writeFile("MAIL/big.txt", std::string(40000, 'b'));
     Program& program = build(m_mail, "");
     term::HeadlessBackend& backend = this->backend();
+    for (char c : std::string("Dear Ann")) typeKey(backend, c);
     typeKey(backend, 'f', {.alt = true});
     typeKey(backend, 'o');
     for (int i = 0; i < 3; ++i) press(backend, Key::Tab);  // Dir1, Drive1, ACCEPT, File1
@@ -108,7 +110,9 @@ TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     const std::string report = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 255);
-    EXPECT_EQ(report, "krx: run-time error 5: Illegal function call\n");
+    const std::string rescue = (m_mail / "big.txt.save").string();
+    EXPECT_EQ(report, "krx: run-time error 5: Illegal function call (text rescued in " + rescue + ")\n");
+    EXPECT_EQ(m_root.readFile("MAIL/big.txt.save"), "Dear Ann");
     EXPECT_EQ(m_root.readFile("MAIL/big.txt").size(), 40000u);
 }
 

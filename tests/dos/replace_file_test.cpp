@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,15 +134,10 @@ TEST_F(ReplaceFile, FullDeviceReportsDiskFull) {
 
 TEST_F(ReplaceFile, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     dir.writeFile("msg.txt", "old message");
-    rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    int number = errorNumberOf([&] { files.replaceFile("MSG.TXT", std::string(10000, 'n')); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+    int number = 0;
+    test::withFileSizeLimit(4096, [&] {
+        number = errorNumberOf([&] { files.replaceFile("MSG.TXT", std::string(10000, 'n')); });
+    });
     EXPECT_EQ(number, 61);
     EXPECT_EQ(dir.readFile("msg.txt"), "old message");
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"msg.txt"}));

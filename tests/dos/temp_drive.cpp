@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +66,18 @@ dos::FileSystem fileSystemOn(const fs::path& root, const fs::path& workingDirect
     dos::DriveMap drives;
     drives.add('C', root);
     return dos::FileSystem(std::move(drives), workingDirectory);
+}
+
+void withFileSizeLimit(std::size_t bytes, const std::function<void()>& body) {
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
 }
 
 int errorNumberOf(const std::function<void()>& call) {

@@ -37,6 +37,9 @@ dos::FileSystem fileSystemOn(const std::filesystem::path& root,
 // The run-time error number that call raises, or 0 when it raises none.
 int errorNumberOf(const std::function<void()>& call);
 
+// Runs body with files limited to `bytes`: a write past it fails with EFBIG.
+void withFileSizeLimit(std::size_t bytes, const std::function<void()>& body);
+
 // Runs body where permission bits bind: directly for an ordinary user, in a child
 // process switched to the unprivileged "nobody" ids when running as root. body returns
 // "" on success or what went wrong. Nothing when the ids cannot be switched.

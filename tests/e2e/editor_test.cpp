@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <sstream>
 
 #include "tests/e2e/tmux_session.h"
@@ -14,10 +19,11 @@ std::string screenRow(const std::string& screen, int row) {
     return line;
 }
 
-// krx started in C:\MAIL of a fresh drive C, with sound off and a trace.
+// krx started in C:\MAIL of a fresh drive C, with sound off, a trace and a home
+// directory of its own.
 class EditorEndToEnd : public ::testing::Test {
 protected:
-    EditorEndToEnd() : m_mail(m_root.makeDirectory("MAIL")) {}
+    EditorEndToEnd() : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")) {}
 
     std::unique_ptr<TmuxSession> start(const std::string& fileName) {
         return std::make_unique<TmuxSession>(
@@ -25,6 +31,7 @@ protected:
             TmuxSession::Environment{{"KRX_DRIVES", "C=" + m_root.path().string()},
                                      {"KRX_TRACE", trace().string()},
                                      {"KRX_SOUND", "none"},
+                                     {"HOME", m_home.string()},
                                      {"LC_ALL", "C.UTF-8"}});
     }
 
@@ -32,6 +39,7 @@ protected:
 
     test::TempDir m_root;
     std::filesystem::path m_mail;
+    std::filesystem::path m_home;
 };
 
 TEST_F(EditorEndToEnd, StartScreenShowsCaptionMenuAndFirstLines) {
@@ -82,6 +90,51 @@ TEST_F(EditorEndToEnd, CtrlF4LeavesWithoutSaving) {
     const std::string traced = m_root.readFile("trace.txt");
     EXPECT_NE(traced.find("shell cls\nexit 0\n"), std::string::npos) << traced;
 }
+
+bool lineDisciplineCooked(const std::string& tty) {
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    termios settings{};
+    const bool read = ::tcgetattr(fd, &settings) == 0;
+    ::close(fd);
+    return read && (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    const char* typed;
+};
+
+class SignalEndToEnd : public EditorEndToEnd, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalEndToEnd, ASignalRescuesTheEditedTextAndRestoresTheTerminal) {
+    const SignalCase& c = GetParam();
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    auto krx = start("reply.msg");
+    ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+    krx->type(c.typed);
+    ASSERT_TRUE(krx->waitForText(std::string(c.typed) + "Dear Ann,")) << krx->screen();
+    ASSERT_EQ(krx->format("#{alternate_on}"), "1");
+
+    ASSERT_TRUE(krx->signalProgram(c.signal));
+    EXPECT_EQ(krx->waitForExit(), 128 + c.signal) << krx->screen();
+    EXPECT_EQ(krx->format("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1");
+    EXPECT_TRUE(lineDisciplineCooked(krx->format("#{pane_tty}")));
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
+    if (std::string(c.typed).empty()) {
+        EXPECT_FALSE(m_root.exists("MAIL/reply.msg.save"));
+    } else {
+        EXPECT_EQ(m_root.readFile("MAIL/reply.msg.save"), std::string(c.typed) + "Dear Ann,");
+    }
+    EXPECT_FALSE(m_root.exists("home/krx.save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndToEnd,
+                         ::testing::Values(SignalCase{"HangupAfterEditing", SIGHUP, "Hi! "},
+                                           SignalCase{"TermAfterEditing", SIGTERM, "Hi! "},
+                                           SignalCase{"TermUnedited", SIGTERM, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace krx::e2e

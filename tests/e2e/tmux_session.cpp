@@ -1,5 +1,6 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,16 +62,19 @@ std::string shellQuoted(std::string_view word) {
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv,
                          const std::filesystem::path& workingDirectory,
-                         const Environment& environment)
+                         const Environment& environment, Size size)
     : m_socket(m_directory.path() / "socket") {
-    // The shell records the exit status itself: tmux may learn of a pane's end late.
+    // The shell records the exit status itself: tmux may learn of a pane's end late. It
+    // stays, so the pane shows the terminal as the program left it.
     std::string command;
     for (const std::string& word : argv) command += (command.empty() ? "" : " ") + shellQuoted(word);
     const std::string status = shellQuoted(statusFile().string());
-    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status;
+    command += "; echo $? >" + status + ".new && mv " + status + ".new " + status + "; sleep 600";
 
     std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on",
-                                          ";", "new-session", "-d", "-x", "80", "-y", "25", "-c",
+                                          ";", "set-option", "-s", "set-clipboard", "on",
+                                          ";", "new-session", "-d", "-x", std::to_string(size.cols),
+                                          "-y", std::to_string(size.rows), "-c",
                                           workingDirectory.string()};
     for (const auto& [name, value] : environment) {
         arguments.push_back("-e");
@@ -95,6 +99,10 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::type(std::string_view text) { tmux({"send-keys", "-t", "0", "-l", std::string(text)}); }
 
+void TmuxSession::resize(Size size) {
+    tmux({"resize-window", "-t", "0", "-x", std::to_string(size.cols), "-y", std::to_string(size.rows)});
+}
+
 void TmuxSession::sendBytes(std::string_view bytes) {
     std::vector<std::string> arguments = {"send-keys", "-t", "0", "-H"};
     constexpr std::string_view kHex = "0123456789abcdef";
@@ -103,12 +111,28 @@ void TmuxSession::sendBytes(std::string_view bytes) {
 }
 
 void TmuxSession::paste(std::string_view text) {
-    // Two calls: an argument ending in ';' would end a command within one.
-    tmux({"set-buffer", "-b", "krx-e2e", "--", std::string(text)});
+    // Through a file: a command line to the tmux server has a small size limit.
+    const std::filesystem::path file = m_directory.path() / "paste";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) throw std::runtime_error("cannot write the paste");
+    }
+    tmux({"load-buffer", "-b", "krx-e2e", file.string()});
     tmux({"paste-buffer", "-p", "-r", "-d", "-b", "krx-e2e", "-t", "0"});
 }
 
 std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
+
+std::string TmuxSession::transcript() const { return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "0"}); }
+
+std::string TmuxSession::format(std::string_view text) const {
+    std::string expanded = tmux({"display-message", "-p", "-t", "0", std::string(text)});
+    if (!expanded.empty() && expanded.back() == '\n') expanded.pop_back();
+    return expanded;
+}
+
+std::string TmuxSession::buffers() const { return tmux({"list-buffers", "-F", "#{buffer_name}"}); }
 
 std::string TmuxSession::screenWithColours() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}); }
 
@@ -122,12 +146,34 @@ TmuxSession::Cursor TmuxSession::cursor() const {
 }
 
 bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
+    return waitForScreen([text](const std::string& shown) { return shown.find(text) != std::string::npos; },
+                         timeout);
+}
+
+bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& done,
+                                std::chrono::milliseconds timeout) const {
+    return poll([&] { return done(screen()); }, timeout);
+}
+
+bool TmuxSession::waitForTranscript(std::string_view text, std::chrono::milliseconds timeout) const {
+    return poll([&] { return transcript().find(text) != std::string::npos; }, timeout);
+}
+
+bool TmuxSession::poll(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (screen().find(text) != std::string::npos) return true;
+        if (done()) return true;
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+bool TmuxSession::signalProgram(int signal) const {
+    const std::string shell = format("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    pid_t program = 0;
+    if (!(children >> program) || program <= 0) return false;
+    return ::kill(program, signal) == 0;
 }
 
 std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }

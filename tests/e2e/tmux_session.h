@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,16 +13,24 @@
 
 namespace krx::e2e {
 
+struct PaneSize {
+    int cols = 80;
+    int rows = 25;
+};
+
 // A program running in its own tmux server (private socket, no configuration file) on
-// an 80 x 25 pane, for end-to-end tests through a real pseudo-terminal. The pane stays
-// after the program ends, so its exit status and last screen can be read.
+// a pane of 80 x 25 unless told otherwise, for end-to-end tests through a real
+// pseudo-terminal. The pane stays after the program ends, so its exit status, last
+// screen and terminal state can be read. A clipboard set by the program (OSC 52)
+// becomes a paste buffer.
 class TmuxSession {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
+    using Size = PaneSize;
 
     // Runs argv in workingDirectory with these variables added to the environment.
     TmuxSession(const std::vector<std::string>& argv, const std::filesystem::path& workingDirectory,
-                const Environment& environment);
+                const Environment& environment, Size size = {});
     ~TmuxSession();  // kills the server and removes its socket
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -30,17 +39,26 @@ public:
     void sendKeys(const std::vector<std::string>& keys);
     // Bytes typed literally.
     void type(std::string_view text);
+    // Resizes the pane's window, as a user dragging the terminal's corner would.
+    void resize(Size size);
 
     // Bytes handed to the program as its terminal would send them (mouse reports, say).
     void sendBytes(std::string_view bytes);
     // The text pasted as the terminal pastes, bracketed when the program asked for
-    // that; line breaks go as they stand.
+    // that; line breaks go as they stand. Any length: it goes through a file.
     void paste(std::string_view text);
 
     // The visible pane, rows joined by '\n'.
     std::string screen() const;
     // The same with the SGR sequences of its colours and attributes.
     std::string screenWithColours() const;
+    // The pane and what has scrolled off its top, rows the terminal wrapped joined into
+    // one, for the lines a program prints after it has handed the terminal back.
+    std::string transcript() const;
+    // A tmux format expanded for the pane, e.g. "#{pane_title}" or "#{cursor_x}".
+    std::string format(std::string_view text) const;
+    // The names of tmux's paste buffers, one a line; a program may set one (OSC 52).
+    std::string buffers() const;
 
     struct Cursor {
         int row = 0;
@@ -49,14 +67,26 @@ public:
         bool operator==(const Cursor&) const = default;
     };
     Cursor cursor() const;
+
     // Polls the screen until it contains text; false after the timeout.
     bool waitForText(std::string_view text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Polls the screen until done(screen) holds; false after the timeout.
+    bool waitForScreen(const std::function<bool(const std::string&)>& done,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Polls the transcript until it contains text; false after the timeout.
+    bool waitForTranscript(std::string_view text,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Polls until the program has ended; its exit status, or nothing after the timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // Sends a signal to the program (the child of the pane's shell); false when it is
+    // not running.
+    bool signalProgram(int signal) const;
+
 private:
     std::string tmux(const std::vector<std::string>& arguments) const;
+    static bool poll(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     std::filesystem::path statusFile() const;
 
     test::TempDir m_directory;

@@ -114,3 +114,30 @@ TEST_F(MessageBoxTest, AnUnknownStyleIsError5) {
 
 }  // namespace
 }  // namespace krx::test
+
+namespace krx::test {
+namespace {
+
+// A terminal smaller than the screen follows the cursor; where none shows, a hidden
+// one stands at the thing that has the eye: the focused button, the open box.
+TEST_F(MessageBoxTest, AHiddenCursorMarksTheFocusedButtonOnceTheBoxIsAnswered) {
+    start("All is well.", 0, "Note");
+    driver.key(Key::Enter);
+    term::ScreenBuffer screen = driver.screen();  // "Ask" has the focus: rows 1..3, columns 1..10
+    EXPECT_FALSE(screen.cursorVisible());
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorCol(), 10);
+}
+
+TEST_F(MessageBoxTest, AnOpenBoxTakesTheHiddenCursorToItsFocusedButton) {
+    start("Really?", 4, "Question");
+    term::ScreenBuffer screen = driver.screen();
+    EXPECT_FALSE(screen.cursorVisible());
+    EXPECT_EQ(screen.cursorRow(), 9 + 4);   // the bottom row of Yes
+    EXPECT_EQ(screen.cursorCol(), 29 + 9);  // its right column
+    driver.key(Key::Tab);
+    EXPECT_EQ(driver.screen().cursorCol(), 29 + 19);
+}
+
+}  // namespace
+}  // namespace krx::test

@@ -276,6 +276,21 @@ TEST(InputDecoderTest, TerminfoKeysComeFirst) {
     EXPECT_EQ(drain(decoder), (Events{k(Key::F1, kShift), k(Key::Delete, kCtrl), c('x'), k(Key::Insert)}));
 }
 
+// However the bytes are split into reads, the longest key string wins; the shorter one
+// is taken once the escape delay has passed without the rest.
+TEST(InputDecoderTest, TerminfoKeyThatStartsALongerOneWaitsForIt) {
+    InputDecoder decoder;
+    decoder.addKey("\x1b[1", k(Key::F3));
+    decoder.addKey("\x1b[15~", k(Key::F5, kShift));
+    decoder.feed("\x1b[1", 0);
+    EXPECT_FALSE(decoder.hasEvents());
+    decoder.feed("5~", 1);
+    EXPECT_EQ(drain(decoder), (Events{k(Key::F5, kShift)}));
+    decoder.feed("\x1b[1", 2);
+    decoder.timeout(2 + InputDecoder::Options{}.escapeDelayMs);
+    EXPECT_EQ(drain(decoder), (Events{k(Key::F3)}));
+}
+
 TEST(InputDecoderTest, TerminfoCannotTakeOverMouseOrPaste) {
     InputDecoder decoder;
     decoder.addKey("\x1b[M", k(Key::F1));

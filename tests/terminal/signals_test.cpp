@@ -161,6 +161,32 @@ TEST(TerminalSignalsTest, AfterTheTerminalIsHandedBackOnlyTheHookRuns) {
     EXPECT_EQ(child.output(true), hookLine(SIGHUP));
 }
 
+TEST(TerminalSignalsTest, AHeldSignalWaitsUntilLetThrough) {
+    Child child([](std::optional<TerminalSignals>&) {
+        holdEndingSignals(true);
+        ::raise(SIGTERM);
+        [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, "held;", 5);
+        holdEndingSignals(false);
+        std::_Exit(1);
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(child.output(true), "held;" + hookLine(SIGTERM) + std::string(kRestore));
+}
+
+TEST(TerminalSignalsTest, CrashSignalsAreNeverHeld) {
+    Child child([](std::optional<TerminalSignals>&) {
+        holdEndingSignals(true);
+        ::raise(SIGSEGV);
+        std::_Exit(1);
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_EQ(child.output(true), hookLine(SIGSEGV) + std::string(kRestore));
+}
+
 TEST(TerminalSignalsTest, StopRestoresAndContinueIsReported) {
     Child child([](std::optional<TerminalSignals>& signals) {
         ::raise(SIGTSTP);

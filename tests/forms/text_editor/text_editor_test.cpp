@@ -163,6 +163,20 @@ TEST(TextEditor, IgnoredKeyKeepsTheTypingRun) {
     EXPECT_EQ(state(editor), "|");
 }
 
+// The typing run joins onto the step that replaced the block, so that step removes and
+// inserts the same bytes: undoing and redoing it moves only the cursor and the block.
+TEST(TextEditor, RetypingABlockAsItWasUndoesWithoutAChange) {
+    TextEditor editor = multiLine("xy");
+    std::string clipboard;
+    EXPECT_EQ(run(editor, clipboard, "{S-End}xy"), Result::Changed);
+    EXPECT_EQ(run(editor, clipboard, "{C-z}"), Result::Handled);
+    EXPECT_EQ(state(editor), "^xy|");
+    EXPECT_EQ(run(editor, clipboard, "{C-y}"), Result::Handled);
+    EXPECT_EQ(state(editor), "xy|");
+    EXPECT_EQ(run(editor, clipboard, "{C-z}{C-z}"), Result::Handled);
+    EXPECT_EQ(editor.text(), "xy");
+}
+
 TEST(TextEditor, SetTextClearsHistoryCursorAndBlock) {
     TextEditor editor = multiLine("");
     std::string clipboard;

@@ -1,0 +1,95 @@
+#include "app/rescue.h"
+
+#include <algorithm>
+
+#include "services/dos/dos_path.h"
+#include "services/dos/file_system.h"
+#include "services/dos/runtime_error.h"
+#include "services/forms/forms.h"
+
+namespace krx::app {
+
+namespace {
+
+// The one rescue a signal handler reaches.
+std::atomic<Rescue*> g_armed{nullptr};
+
+// A name that names a file, so that the rescue file lands beside it and inside its drive.
+bool namesAFile(std::string_view fileName) {
+    const dos::DosPath split = dos::splitDosPath(fileName);
+    if (split.components.empty() || split.endsWithSeparator) return false;
+    const std::string_view last = split.components.back();
+    return last != "." && last != "..";
+}
+
+}  // namespace
+
+Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
+    : m_files(files), m_home(std::move(homeDirectory)) {}
+
+Rescue::~Rescue() { disarm(); }
+
+void Rescue::watch(const forms::Control& text, const forms::Control& fileName) {
+    m_text = &text;
+    m_fileName = &fileName;
+}
+
+void Rescue::textStored() {
+    if (m_text == nullptr) return;
+    m_storedText.assign(m_text->textView());
+    m_stored = true;
+}
+
+void Rescue::steady() {
+    if (m_text == nullptr) return;
+    m_view = m_text->textView();
+    const std::string_view fileName = m_fileName->textView();
+    if (fileName != m_settledName) settleFile(fileName);
+    m_steady.store(true);
+}
+
+void Rescue::busy() { m_steady.store(false); }
+
+void Rescue::arm() { g_armed.store(this); }
+
+void Rescue::disarm() {
+    Rescue* self = this;
+    g_armed.compare_exchange_strong(self, nullptr);
+}
+
+void Rescue::settleFile(std::string_view fileName) {
+    m_settledName.assign(fileName);
+    m_base[0] = '\0';
+    if (!namesAFile(fileName)) return;
+    std::string host;
+    try {
+        host = m_files.resolve(fileName).string();
+    } catch (const dos::RuntimeError&) {
+        return;
+    }
+    // A path that does not fit, or holds a NUL, leaves only the home directory.
+    if (host.size() >= m_base.size() || host.find('\0') != std::string::npos) return;
+    std::copy(host.begin(), host.end(), m_base.begin());
+    m_base[host.size()] = '\0';
+}
+
+Rescue::Outcome Rescue::rescueNow() {
+    if (m_text == nullptr) return Outcome::NotNeeded;
+    settleFile(m_fileName->textView());
+    return write(m_text->textView());
+}
+
+Rescue::Outcome Rescue::write(std::string_view text) noexcept {
+    if (!m_stored || text == m_storedText) return Outcome::NotNeeded;
+    if (m_taken.exchange(true)) return Outcome::NotNeeded;
+    return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen) ? Outcome::Written
+                                                                        : Outcome::Failed;
+}
+
+void Rescue::onSignal() noexcept {
+    Rescue* rescue = g_armed.load();
+    if (rescue == nullptr || !rescue->m_steady.load()) return;
+    rescue->write(rescue->m_view);
+}
+
+}  // namespace krx::app

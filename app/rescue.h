@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "services/dos/rescue_file.h"
+
+namespace krx::dos { class FileSystem; }
+namespace krx::forms { class Control; }
+
+namespace krx::app {
+
+// The user's text on the ways out that no procedure takes: a run-time error that no
+// handler takes, the terminal gone, a signal that ends the program. When the editing
+// box holds text other than what was last loaded or saved, that text goes byte for
+// byte into a new rescue file beside the current file (dos::writeRescueFile), at most
+// once per run.
+//
+// A signal handler cannot see what the program was doing when the signal came, so the
+// signals that end the program are held back except while the program waits for input
+// (RescueBackend). There the editing box's text stands still, and the rescue reads it
+// in place: no copy is made per key. The crash signals cannot be held back; they rescue
+// only when they come while the program waits.
+class Rescue {
+public:
+    enum class Outcome { NotNeeded, Written, Failed };
+
+    // homeDirectory is the second place for the rescue file; empty for none.
+    Rescue(dos::FileSystem& files, std::string homeDirectory);
+    ~Rescue();
+    Rescue(const Rescue&) = delete;
+    Rescue& operator=(const Rescue&) = delete;
+
+    // The editing box and the box holding the current file name. They must outlive
+    // every later call.
+    void watch(const forms::Control& text, const forms::Control& fileName);
+    // The editing box now holds what the current file holds: just loaded or saved.
+    void textStored();
+
+    // The program waits for input from steady() to busy(); only then may a signal
+    // rescue.
+    void steady();
+    void busy();
+
+    // While armed, a signal that ends the program reaches this rescue through onSignal().
+    void arm();
+    void disarm();
+
+    // After the event loop has ended without a procedure ending it: rescues the text
+    // the editing box holds now. path() names the file after Written.
+    Outcome rescueNow();
+    std::string_view path() const { return m_chosen.data(); }
+
+    // The emergency hook's part: rescues through the armed rescue when it is steady.
+    // Safe inside a signal handler.
+    static void onSignal() noexcept;
+
+private:
+    void settleFile(std::string_view fileName);
+    Outcome write(std::string_view text) noexcept;
+
+    dos::FileSystem& m_files;
+    const std::string m_home;
+    const forms::Control* m_text = nullptr;
+    const forms::Control* m_fileName = nullptr;
+
+    bool m_stored = false;
+    std::string m_storedText;
+    // The current file name as last resolved, and its host path ("" when it has none).
+    std::string m_settledName;
+    std::array<char, dos::kRescuePathSize> m_base{};
+    // The editing box's text, taken where the program waits.
+    std::string_view m_view;
+
+    std::atomic<bool> m_steady{false};
+    // Whoever takes it first writes the rescue file; any other comer does nothing.
+    std::atomic<bool> m_taken{false};
+    std::array<char, dos::kRescuePathSize> m_chosen{};
+};
+
+}  // namespace krx::app

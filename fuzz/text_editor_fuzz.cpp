@@ -1,0 +1,625 @@
+// Any sequence of keys, pastes, mouse events, view sizes and texts, played on a
+// multi-line and on a one-line editing box. After every step: the text is at most
+// 32767 bytes; the cursor and the block are inside it and never between a CR and its
+// LF; an edit replaces exactly the range its key names (the block, or the character
+// before or after the cursor) by exactly what it inserts, or is refused whole, and
+// leaves every other byte as it was; the clipboard holds what was cut or copied;
+// drawing touches only the inner area, fills it with glyph cells in the box's two
+// colours, and shows the text as the layout lays it out; setText round-trips.
+// Undo and redo are checked against each other and, at the end, undoing everything
+// gives back the text last set.
+//
+// Input encoding: byte 0 gives the colours (low nibble foreground, high background).
+// Then operations, each one opcode byte and its operands:
+//   0x20-0xFF        type that byte
+//   0x00 K M [C]     key K % 27 in the order of term::Key (0 is Char, then C is its
+//                    byte), modifiers M: bit 0 Shift, bit 1 Ctrl, bit 2 Alt
+//   0x01 L H bytes   paste (L + 256 H) bytes
+//   0x02 A M R C     mouse action A % 6 in the order of term::MouseAction, modifiers M,
+//                    at view row R and column C (signed bytes)
+//   0x03 R C         setView(R % 40 - 1, C % 100 - 1)
+//   0x04 L H bytes   setText of (L + 256 H) bytes
+//   0x05 N P[8]      setText of N * 160 bytes repeating the pattern P (past the limit
+//                    from N = 205)
+//   0x06 N P[8]      paste of N * 160 bytes repeating P
+//   0x07 N K M       key K % 26 + 1 (not Char) with modifiers M, pressed N + 1 times
+//   0x08 BS   0x09 Del     0x0A C-Ins   0x0B C-Left  0x0C C-Right  0x0D Enter
+//   0x0E S-End 0x0F S-Home 0x10 Left    0x11 Right   0x12 Up       0x13 Down
+//   0x14 Home 0x15 End     0x16 PgUp    0x17 PgDn    0x18 S-Left   0x19 S-Right
+//   0x1A S-Up 0x1B S-Down  0x1C S-Del   0x1D S-Ins   0x1E C-z      0x1F C-y
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "services/dos/runtime_error.h"
+#include "services/forms/text_editor.h"
+#include "services/terminal/events.h"
+#include "services/terminal/screen_buffer.h"
+
+namespace {
+
+using krx::forms::TextEditor;
+using krx::fuzz::FuzzInput;
+using krx::term::Key;
+using krx::term::KeyEvent;
+using krx::term::Modifiers;
+using krx::term::MouseAction;
+using krx::term::MouseEvent;
+using Result = TextEditor::Result;
+
+constexpr std::size_t kLimit = TextEditor::kLimit;
+// Undo keeps steps within 1 MiB; below this many bytes of edits nothing was dropped.
+// Each step counts its bytes and its bookkeeping, far below 256 bytes.
+constexpr std::size_t kUntrimmedHistory = std::size_t{1} << 20;
+constexpr std::size_t kStepOverhead = 256;
+// Undo and redo are checked on a copy of the box while its history is this small.
+constexpr std::size_t kCopyHistoryLimit = std::size_t{1} << 16;
+// The drawn rows are compared with a layout of the whole text up to this size.
+constexpr std::size_t kLayoutCheckLimit = 2048;
+
+struct KeyOp {
+    KeyEvent key;
+    std::size_t count = 1;
+};
+struct PasteOp {
+    std::string bytes;
+};
+struct MouseOp {
+    MouseEvent event;
+    int row;
+    int col;
+};
+struct ViewOp {
+    int rows;
+    int cols;
+};
+struct TextOp {
+    std::string bytes;
+};
+using Op = std::variant<KeyOp, PasteOp, MouseOp, ViewOp, TextOp>;
+
+// Two bytes, low first.
+std::size_t length(FuzzInput& in) {
+    const std::size_t low = in.byte();
+    return low + 256 * std::size_t{in.byte()};
+}
+
+std::string bytes(FuzzInput& in, std::size_t count) { return std::string(in.bytes(count)); }
+
+// N * 160 bytes repeating an 8-byte pattern: N, then the pattern.
+std::string pattern(FuzzInput& in) {
+    const std::size_t count = std::size_t{in.byte()} * 160;
+    std::string unit = bytes(in, 8);
+    if (unit.empty()) unit = "x";
+    std::string out;
+    out.reserve(count);
+    while (out.size() < count) out += unit;
+    out.resize(count);
+    return out;
+}
+
+Modifiers modifiers(std::uint8_t bits) { return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}; }
+
+KeyEvent shortcut(std::uint8_t op) {
+    constexpr Modifiers kShift{.shift = true};
+    constexpr Modifiers kCtrl{.ctrl = true};
+    switch (op) {
+    case 0x08: return {Key::Backspace, 0, {}};
+    case 0x09: return {Key::Delete, 0, {}};
+    case 0x0A: return {Key::Insert, 0, kCtrl};
+    case 0x0B: return {Key::Left, 0, kCtrl};
+    case 0x0C: return {Key::Right, 0, kCtrl};
+    case 0x0D: return {Key::Enter, 0, {}};
+    case 0x0E: return {Key::End, 0, kShift};
+    case 0x0F: return {Key::Home, 0, kShift};
+    case 0x10: return {Key::Left, 0, {}};
+    case 0x11: return {Key::Right, 0, {}};
+    case 0x12: return {Key::Up, 0, {}};
+    case 0x13: return {Key::Down, 0, {}};
+    case 0x14: return {Key::Home, 0, {}};
+    case 0x15: return {Key::End, 0, {}};
+    case 0x16: return {Key::PageUp, 0, {}};
+    case 0x17: return {Key::PageDown, 0, {}};
+    case 0x18: return {Key::Left, 0, kShift};
+    case 0x19: return {Key::Right, 0, kShift};
+    case 0x1A: return {Key::Up, 0, kShift};
+    case 0x1B: return {Key::Down, 0, kShift};
+    case 0x1C: return {Key::Delete, 0, kShift};
+    case 0x1D: return {Key::Insert, 0, kShift};
+    case 0x1E: return {Key::Char, 'z', kCtrl};
+    default: return {Key::Char, 'y', kCtrl};
+    }
+}
+
+std::vector<Op> parse(FuzzInput& in) {
+    std::vector<Op> ops;
+    while (!in.done()) {
+        const std::uint8_t op = in.byte();
+        if (op >= 0x20) {
+            ops.emplace_back(KeyOp{{Key::Char, op, {}}});
+            continue;
+        }
+        switch (op) {
+        case 0x00: {
+            const auto key = static_cast<Key>(in.byte() % 27);
+            const Modifiers mods = modifiers(in.byte());
+            const std::uint8_t ch = key == Key::Char ? in.byte() : 0;
+            ops.emplace_back(KeyOp{{key, ch, mods}});
+            break;
+        }
+        case 0x01: ops.emplace_back(PasteOp{bytes(in, length(in))}); break;
+        case 0x02: {
+            const auto action = static_cast<MouseAction>(in.byte() % 6);
+            const Modifiers mods = modifiers(in.byte());
+            const int row = static_cast<std::int8_t>(in.byte());
+            const int col = static_cast<std::int8_t>(in.byte());
+            ops.emplace_back(MouseOp{{action, 0, 0, mods}, row, col});
+            break;
+        }
+        case 0x03: {
+            const int rows = in.byte() % 40 - 1;
+            ops.emplace_back(ViewOp{rows, in.byte() % 100 - 1});
+            break;
+        }
+        case 0x04: ops.emplace_back(TextOp{bytes(in, length(in))}); break;
+        case 0x05: ops.emplace_back(TextOp{pattern(in)}); break;
+        case 0x06: ops.emplace_back(PasteOp{pattern(in)}); break;
+        case 0x07: {
+            const std::size_t count = std::size_t{in.byte()} + 1;
+            const auto key = static_cast<Key>(in.byte() % 26 + 1);
+            ops.emplace_back(KeyOp{{key, 0, modifiers(in.byte())}, count});
+            break;
+        }
+        default: ops.emplace_back(KeyOp{shortcut(op)}); break;
+        }
+    }
+    return ops;
+}
+
+bool insidePair(const std::string& text, std::size_t pos) {
+    return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
+}
+
+std::string firstLine(std::string_view bytes) {
+    return std::string(bytes.substr(0, bytes.find_first_of("\r\n")));
+}
+
+std::string withCrLf(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+// What one step may do to the text, read from the editing box's contract.
+struct Expected {
+    enum class Kind {
+        Same,     // the text stays as it is
+        Replace,  // [from, to) becomes `inserted`, unless that passes the limit
+        History,  // undo or redo
+    };
+    Kind kind = Kind::Same;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::string inserted;
+    bool copies = false;  // the block goes to the clipboard
+    bool undo = false;    // History: an undo rather than a redo
+    bool moves = false;   // a cursor key: Shift keeps the block's far end, else no block
+    bool extends = false;
+};
+
+class Session {
+public:
+    Session(bool multiLine, int fg, int bg) : m_editor(multiLine), m_fg(fg), m_bg(bg) {}
+
+    void play(const std::vector<Op>& ops) {
+        for (const Op& op : ops) {
+            std::visit([this](const auto& o) { step(o); }, op);
+            checkState();
+            checkDrawing();
+        }
+        checkUndoAll();
+    }
+
+private:
+    struct Snapshot {
+        std::string text;
+        std::size_t cursor;
+        std::size_t blockStart;
+        std::size_t blockEnd;
+        bool operator==(const Snapshot&) const = default;
+    };
+
+    void step(const KeyOp& op) {
+        for (std::size_t i = 0; i < op.count; ++i) {
+            const Expected expected = expectKey(op.key);
+            apply(expected, [&] { return m_editor.key(op.key, m_clipboard); });
+        }
+    }
+
+    void step(const PasteOp& op) {
+        Expected expected;
+        const bool tooLong = m_editor.multiLine() && op.bytes.size() > kLimit;
+        if (!tooLong) {
+            expected = replaceBlock(m_editor.multiLine() ? withCrLf(op.bytes) : firstLine(op.bytes));
+        }
+        apply(expected, [&] { return m_editor.paste(op.bytes); });
+    }
+
+    void step(const MouseOp& op) {
+        const Snapshot before = snapshot();
+        const Result result = m_editor.mouse(op.event, op.row, op.col);
+        if (m_editor.text() != before.text || result == Result::Changed) __builtin_trap();
+        if (result == Result::Ignored && snapshot() != before) __builtin_trap();
+        switch (op.event.action) {
+        case MouseAction::Press:
+        case MouseAction::DoubleClick: checkMove(before, op.event.mods.shift); break;
+        case MouseAction::Drag: checkMove(before, true); break;
+        case MouseAction::Release:
+            if (snapshot() != before) __builtin_trap();
+            break;
+        case MouseAction::WheelUp:
+        case MouseAction::WheelDown:
+            if (result == Result::Handled) checkMove(before, false);
+            break;
+        }
+    }
+
+    // After a move the block runs from where it was anchored when extending, and there
+    // is none otherwise.
+    void checkMove(const Snapshot& before, bool extend) const {
+        if (!extend) {
+            if (m_editor.hasBlock()) __builtin_trap();
+            return;
+        }
+        const std::size_t anchor = before.cursor == before.blockStart ? before.blockEnd : before.blockStart;
+        const std::size_t now = m_editor.cursor() == m_editor.blockStart() ? m_editor.blockEnd() : m_editor.blockStart();
+        if (m_editor.hasBlock() ? now != anchor : m_editor.cursor() != anchor) __builtin_trap();
+    }
+
+    void step(const ViewOp& op) {
+        const Snapshot before = snapshot();
+        m_editor.setView(op.rows, op.cols);
+        m_rows = std::max(op.rows, 1);
+        m_cols = std::max(op.cols, 1);
+        if (snapshot() != before) __builtin_trap();
+    }
+
+    void step(const TextOp& op) {
+        if (op.bytes.size() > kLimit) {
+            const Snapshot before = snapshot();
+            try {
+                m_editor.setText(op.bytes);
+                __builtin_trap();
+            } catch (const krx::dos::RuntimeError& error) {
+                if (error.number() != 5) __builtin_trap();
+            }
+            if (snapshot() != before) __builtin_trap();
+            return;
+        }
+        m_editor.setText(op.bytes);
+        if (m_editor.text() != op.bytes || m_editor.cursor() != 0 || m_editor.hasBlock()) __builtin_trap();
+        m_baseline = op.bytes;
+        m_historyBytes = 0;
+        m_steps = 0;
+    }
+
+    Snapshot snapshot() const {
+        return {m_editor.text(), m_editor.cursor(), m_editor.blockStart(), m_editor.blockEnd()};
+    }
+
+    Expected replaceBlock(std::string inserted) {
+        Expected e;
+        if (inserted.empty()) return e;
+        e.kind = Expected::Kind::Replace;
+        e.from = m_editor.blockStart();
+        e.to = m_editor.blockEnd();
+        e.inserted = std::move(inserted);
+        return e;
+    }
+
+    Expected removeRange(std::size_t from, std::size_t to) {
+        Expected e;
+        if (from == to) return e;
+        e.kind = Expected::Kind::Replace;
+        e.from = from;
+        e.to = to;
+        return e;
+    }
+
+    Expected expectKey(const KeyEvent& key) {
+        const std::string& text = m_editor.text();
+        const Modifiers mods = key.mods;
+        const bool plain = !mods.ctrl && !mods.alt;
+        const bool ctrlOnly = mods == Modifiers{.ctrl = true};
+        const bool block = m_editor.hasBlock();
+        const std::size_t cursor = m_editor.cursor();
+        const std::string clip = m_editor.multiLine() ? m_clipboard : firstLine(m_clipboard);
+        Expected history;
+        history.kind = Expected::Kind::History;
+        history.undo = key.key == Key::Backspace || key.ch == 'z';
+        switch (key.key) {
+        case Key::Char:
+            if (plain) return replaceBlock(std::string(1, static_cast<char>(key.ch)));
+            if (ctrlOnly && (key.ch == 'z' || key.ch == 'y')) return history;
+            if (ctrlOnly && key.ch == 'v') return replaceBlock(clip);
+            return {};
+        case Key::Enter:
+            return m_editor.multiLine() && plain ? replaceBlock("\r\n") : Expected{};
+        case Key::Backspace:
+            if (mods == Modifiers{.alt = true}) return history;
+            if (!plain) return {};
+            if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
+            if (cursor == 0) return {};
+            return removeRange(cursor - (cursor >= 2 && text.compare(cursor - 2, 2, "\r\n") == 0 ? 2 : 1),
+                               cursor);
+        case Key::Delete: {
+            if (!plain) return {};
+            if (!mods.shift) {
+                if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
+                if (cursor == text.size()) return {};
+                return removeRange(cursor, cursor + (text.compare(cursor, 2, "\r\n") == 0 ? 2 : 1));
+            }
+            Expected e = removeRange(m_editor.blockStart(), m_editor.blockEnd());
+            e.copies = block;
+            return e;
+        }
+        case Key::Insert: {
+            if (mods == Modifiers{.shift = true}) return replaceBlock(clip);
+            Expected e;
+            e.copies = ctrlOnly && block;
+            return e;
+        }
+        default: {
+            Expected e;
+            e.moves = true;
+            e.extends = mods.shift;
+            return e;
+        }
+        }
+    }
+
+    template <typename Action>
+    void apply(const Expected& expected, Action action) {
+        const Snapshot before = snapshot();
+        std::string clipboard = m_clipboard;
+        if (expected.copies) clipboard = before.text.substr(before.blockStart, before.blockEnd - before.blockStart);
+        const Result result = action();
+        const std::string& after = m_editor.text();
+        if ((result == Result::Changed) != (after != before.text)) __builtin_trap();
+        if (result == Result::Ignored && snapshot() != before) __builtin_trap();
+        if (m_clipboard != clipboard) __builtin_trap();
+        if (expected.moves && result == Result::Handled) checkMove(before, expected.extends);
+
+        switch (expected.kind) {
+        case Expected::Kind::Same:
+            if (after != before.text) __builtin_trap();
+            break;
+        case Expected::Kind::Replace:
+            checkReplace(before, expected);
+            break;
+        case Expected::Kind::History:
+            if (result == Result::Changed && m_historyBytes < kCopyHistoryLimit) {
+                checkReversible(expected.undo, before.text);
+            }
+            break;
+        }
+    }
+
+    // The bytes before `from` and from `to` on are as they were, and between them stands
+    // exactly what was inserted; or, past the limit, nothing changed at all.
+    void checkReplace(const Snapshot& before, const Expected& e) {
+        const std::string& after = m_editor.text();
+        const std::size_t removed = e.to - e.from;
+        if (before.text.size() - removed + e.inserted.size() > kLimit) {
+            if (snapshot() != before) __builtin_trap();
+            return;
+        }
+        const std::size_t kept = before.text.size() - e.to;
+        if (after.size() != e.from + e.inserted.size() + kept) __builtin_trap();
+        if (after.compare(0, e.from, before.text, 0, e.from) != 0) __builtin_trap();
+        if (after.compare(e.from + e.inserted.size(), kept, before.text, e.to, kept) != 0) __builtin_trap();
+        if (after.compare(e.from, e.inserted.size(), e.inserted) != 0) __builtin_trap();
+        // The cursor follows what was inserted, stepping off a CR LF the edit has joined
+        // towards the side it came from.
+        std::size_t cursor = e.from + e.inserted.size();
+        if (insidePair(after, cursor)) cursor = e.inserted.empty() ? cursor - 1 : cursor + 1;
+        if (m_editor.cursor() != cursor || m_editor.hasBlock()) __builtin_trap();
+        if (after != before.text) {
+            m_historyBytes += removed + e.inserted.size() + kStepOverhead;
+            ++m_steps;
+        }
+    }
+
+    // An undo is taken back by a redo and a redo by an undo, to the very same text.
+    void checkReversible(bool undo, const std::string& before) const {
+        TextEditor copy = m_editor;
+        std::string clipboard;
+        copy.key({Key::Char, undo ? std::uint8_t{'y'} : std::uint8_t{'z'}, {.ctrl = true}}, clipboard);
+        if (copy.text() != before) __builtin_trap();
+    }
+
+    void checkState() const {
+        const std::string& text = m_editor.text();
+        if (text.size() > kLimit) __builtin_trap();
+        if (m_editor.cursor() > text.size() || m_editor.blockEnd() > text.size()) __builtin_trap();
+        if (m_editor.blockStart() > m_editor.blockEnd()) __builtin_trap();
+        if (m_editor.cursor() != m_editor.blockStart() && m_editor.cursor() != m_editor.blockEnd()) __builtin_trap();
+        if (insidePair(text, m_editor.blockStart()) || insidePair(text, m_editor.blockEnd())) __builtin_trap();
+    }
+
+    // Drawn at (2, 3) on a larger screen marked all over with a cell the box cannot make.
+    void checkDrawing() const {
+        constexpr int kTop = 2;
+        constexpr int kLeft = 3;
+        const krx::term::Cell mark{0xB0, 200, 200};
+        krx::term::ScreenBuffer focused(m_rows + 2 * kTop, m_cols + 2 * kLeft);
+        focused.clear(mark);
+        krx::term::ScreenBuffer unfocused = focused;
+        m_editor.draw(focused, kTop, kLeft, m_fg, m_bg, true);
+        m_editor.draw(unfocused, kTop, kLeft, m_fg, m_bg, false);
+
+        for (int r = 0; r < focused.rows(); ++r) {
+            for (int c = 0; c < focused.cols(); ++c) {
+                const krx::term::Cell& cell = focused.at(r, c);
+                const bool inside = r >= kTop && r < kTop + m_rows && c >= kLeft && c < kLeft + m_cols;
+                if (!inside) {
+                    if (cell != mark) __builtin_trap();
+                    continue;
+                }
+                const bool plain = cell.fg == m_fg && cell.bg == m_bg;
+                const bool marked = cell.fg == m_bg && cell.bg == m_fg;
+                if (!plain && !marked) __builtin_trap();
+            }
+        }
+        if (!focused.cursorVisible()) __builtin_trap();
+        const int cursorRow = focused.cursorRow() - kTop;
+        const int cursorCol = focused.cursorCol() - kLeft;
+        if (cursorRow < 0 || cursorRow >= m_rows || cursorCol < 0 || cursorCol >= m_cols) __builtin_trap();
+        // Unfocused, the same cells and no cursor.
+        if (unfocused.cursorVisible()) __builtin_trap();
+        unfocused.setCursor(focused.cursorRow(), focused.cursorCol(), true);
+        if (unfocused != focused) __builtin_trap();
+
+        if (m_editor.multiLine()) {
+            if (m_editor.text().size() <= kLayoutCheckLimit) checkRows(focused, kTop, kLeft, cursorRow, cursorCol);
+        } else {
+            checkLine(focused, kTop, kLeft, cursorCol);
+        }
+    }
+
+    // One cell of text position `pos` (or of the line break after a row, when `pos`
+    // is where the break starts and `glyph` is a blank).
+    void checkCell(const krx::term::Cell& cell, std::uint8_t glyph, bool marked) const {
+        const krx::term::Cell want{glyph, static_cast<std::uint8_t>(marked ? m_bg : m_fg),
+                                   static_cast<std::uint8_t>(marked ? m_fg : m_bg)};
+        if (cell != want) __builtin_trap();
+    }
+
+    bool inBlock(std::size_t pos) const { return pos >= m_editor.blockStart() && pos < m_editor.blockEnd(); }
+
+    void checkLine(const krx::term::ScreenBuffer& screen, int top, int left, int cursorCol) const {
+        const std::string& text = m_editor.text();
+        const std::size_t start = m_editor.cursor() - static_cast<std::size_t>(cursorCol);
+        for (int r = 0; r < m_rows; ++r) {
+            for (int c = 0; c < m_cols; ++c) {
+                const std::size_t pos = start + static_cast<std::size_t>(c);
+                const bool shown = r == 0 && pos < text.size();
+                checkCell(screen.at(top + r, left + c), shown ? static_cast<std::uint8_t>(text[pos]) : ' ',
+                          shown && inBlock(pos));
+            }
+        }
+    }
+
+    struct RefRow {
+        std::size_t start;
+        std::size_t length;
+        bool broken;  // ended by a line break rather than by the width
+    };
+
+    // The rows of the whole text by the plain rule: a row takes at most `cols` bytes,
+    // a full row always has a row after it, CR LF and a lone LF end a row.
+    std::vector<RefRow> layOut() const {
+        const std::string& text = m_editor.text();
+        const auto cols = static_cast<std::size_t>(m_cols);
+        std::vector<RefRow> rows;
+        RefRow row{0, 0, false};
+        std::size_t i = 0;
+        for (;;) {
+            if (row.length == cols) {
+                rows.push_back(row);
+                row = {i, 0, false};
+                continue;
+            }
+            if (i == text.size()) break;
+            const bool crlf = text.compare(i, 2, "\r\n") == 0;
+            if (crlf || text[i] == '\n') {
+                row.broken = true;
+                rows.push_back(row);
+                i += crlf ? 2 : 1;
+                row = {i, 0, false};
+                continue;
+            }
+            ++row.length;
+            ++i;
+        }
+        rows.push_back(row);
+        return rows;
+    }
+
+    void checkRows(const krx::term::ScreenBuffer& screen, int top, int left, int cursorRow, int cursorCol) const {
+        const std::string& text = m_editor.text();
+        const auto cols = static_cast<std::size_t>(m_cols);
+        const std::vector<RefRow> rows = layOut();
+        const std::size_t cursor = m_editor.cursor();
+        std::size_t at = rows.size();
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::size_t last = rows[r].start + std::min(rows[r].length, cols - 1);
+            if (cursor >= rows[r].start && cursor <= last) {
+                at = r;
+                break;
+            }
+        }
+        if (at == rows.size()) __builtin_trap();
+        if (cursor - rows[at].start != static_cast<std::size_t>(cursorCol)) __builtin_trap();
+        if (at < static_cast<std::size_t>(cursorRow)) __builtin_trap();
+        const std::size_t first = at - static_cast<std::size_t>(cursorRow);
+        for (int r = 0; r < m_rows; ++r) {
+            const std::size_t ref = first + static_cast<std::size_t>(r);
+            for (int c = 0; c < m_cols; ++c) {
+                const krx::term::Cell& cell = screen.at(top + r, left + c);
+                const auto col = static_cast<std::size_t>(c);
+                if (ref >= rows.size() || col > rows[ref].length) {
+                    checkCell(cell, ' ', false);
+                } else if (col < rows[ref].length) {
+                    const std::size_t pos = rows[ref].start + col;
+                    checkCell(cell, static_cast<std::uint8_t>(text[pos]), inBlock(pos));
+                } else {
+                    const std::size_t pos = rows[ref].start + col;
+                    checkCell(cell, ' ', rows[ref].broken && inBlock(pos));
+                }
+            }
+        }
+    }
+
+    // Undoing every step since the text was set gives that text back.
+    void checkUndoAll() const {
+        if (m_historyBytes >= kUntrimmedHistory) return;
+        TextEditor copy = m_editor;
+        std::string clipboard;
+        for (std::size_t i = 0; i <= m_steps; ++i) copy.key({Key::Char, 'z', {.ctrl = true}}, clipboard);
+        if (copy.text() != m_baseline) __builtin_trap();
+    }
+
+    TextEditor m_editor;
+    int m_fg;
+    int m_bg;
+    int m_rows = 1;
+    int m_cols = 1;
+    std::string m_clipboard;
+    std::string m_baseline;
+    std::size_t m_historyBytes = 0;
+    std::size_t m_steps = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput input(data, size);
+    const int colours = input.byte();
+    const std::vector<Op> ops = parse(input);
+    Session(true, colours & 15, colours >> 4).play(ops);
+    Session(false, colours & 15, colours >> 4).play(ops);
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "services/dos/rescue_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "services/dos/host_io.h"
+
+namespace krx::dos {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".save";
+constexpr std::string_view kHomeName = "krx";
+// Past this many taken names a place counts as refusing.
+constexpr unsigned kMaxNumber = 999;
+
+// Builds text into a fixed buffer; no allocation, so usable in a signal handler.
+class PathBuilder {
+public:
+    explicit PathBuilder(std::span<char> buffer) : m_buffer(buffer) {}
+
+    void append(std::string_view text) {
+        for (char c : text) put(c);
+    }
+    void appendNumber(unsigned number) {
+        char digits[10];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (count > 0) put(digits[--count]);
+    }
+    // False when the text did not fit; the buffer then holds no usable path.
+    bool finish() {
+        if (m_length >= m_buffer.size()) return false;
+        m_buffer[m_length] = '\0';
+        return !m_overflow;
+    }
+
+private:
+    void put(char c) {
+        // A NUL inside would silently shorten the path.
+        if (c == '\0' || m_length + 1 >= m_buffer.size()) {
+            m_overflow = true;
+            return;
+        }
+        m_buffer[m_length++] = c;
+    }
+
+    std::span<char> m_buffer;
+    std::size_t m_length = 0;
+    bool m_overflow = false;
+};
+
+bool buildName(std::span<char> path, std::string_view base, unsigned number) {
+    PathBuilder builder(path);
+    builder.append(base);
+    builder.append(kSuffix);
+    if (number > 0) {
+        builder.append(".");
+        builder.appendNumber(number);
+    }
+    return builder.finish();
+}
+
+// Writes the whole file, or removes what it made.
+bool writeNew(const char* path, int descriptor, std::string_view bytes) {
+    int error = writeAll(descriptor, bytes);
+    // A file system that cannot flush (EINVAL) has still taken the bytes.
+    if (error == 0 && ::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
+    const int closeError = closeDescriptor(descriptor);
+    if (error == 0) error = closeError;
+    if (error == 0) return true;
+    ::unlink(path);
+    return false;
+}
+
+bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> chosen) {
+    if (base.empty()) return false;
+    unsigned number = 0;
+    while (number <= kMaxNumber) {
+        if (!buildName(chosen, base, number)) return false;
+        const int descriptor =
+            ::open(chosen.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, bytes);
+        if (errno == EEXIST) {
+            ++number;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool writeRescueFile(std::string_view base, std::string_view home, std::string_view bytes,
+                     std::span<char> chosen) noexcept {
+    if (chosen.empty()) return false;
+    if (writeBeside(base, bytes, chosen)) return true;
+    if (!home.empty()) {
+        char homeBase[kRescuePathSize];
+        PathBuilder builder(homeBase);
+        builder.append(home);
+        if (home.back() != '/') builder.append("/");
+        builder.append(kHomeName);
+        if (builder.finish() && writeBeside(homeBase, bytes, chosen)) return true;
+    }
+    chosen[0] = '\0';
+    return false;
+}
+
+}  // namespace krx::dos

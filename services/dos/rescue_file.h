@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace krx::dos {
+
+// Room for the path of a rescue file, its terminating NUL included.
+inline constexpr std::size_t kRescuePathSize = 4096 + 16;
+
+// Writes the bytes into a new file beside `base`: BASE.save, or BASE.save.1,
+// BASE.save.2, ... while those names are taken. When no such file can be made and
+// written whole there (the directory refuses, the disk is full, base is empty), the same
+// names are tried for HOME/krx; an empty home gives no second place. Nothing that exists
+// is opened (O_CREAT | O_EXCL: not even a dangling link is followed), the file gets mode
+// 0600 and reaches the disk, and a file left half written is removed again.
+// Only open, write, fsync, close and unlink: safe inside a signal handler. Returns true
+// with the file's host path, NUL-terminated, in `chosen`; false with `chosen` empty.
+bool writeRescueFile(std::string_view base, std::string_view home, std::string_view bytes,
+                     std::span<char> chosen) noexcept;
+
+}  // namespace krx::dos

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "services/dos/rescue_file.h"
+#include "tests/dos/temp_drive.h"
+
+namespace krx::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string everyByte() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    return bytes + std::string("\0\xff", 2);
+}
+
+// A mail directory with the message file and a home directory, side by side.
+class RescueFile : public ::testing::Test {
+protected:
+    RescueFile() : mail(dir.makeDirectory("mail")), home(dir.makeDirectory("home")) {}
+
+    // Writes through a fresh path buffer; the chosen path, or "" when nothing was written
+    // ("?" when the result and the path disagree).
+    static std::string rescue(const fs::path& base, std::string_view bytes, const fs::path& homeDir) {
+        std::array<char, kRescuePathSize> chosen;
+        chosen.fill('x');
+        const bool written = writeRescueFile(base.native(), homeDir.native(), bytes, chosen);
+        const std::string path = chosen.data();
+        return written == !path.empty() ? path : "?";
+    }
+    std::string rescue(const fs::path& base, std::string_view bytes) { return rescue(base, bytes, home); }
+
+    std::vector<std::string> entries(const fs::path& directory) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().native());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir;
+    fs::path mail;
+    fs::path home;
+};
+
+TEST_F(RescueFile, WritesTheBytesExactlyBesideTheFileForItsOwnerOnly) {
+    const std::string bytes = everyByte();
+    const std::string path = rescue(mail / "MSG.TXT", bytes);
+
+    EXPECT_EQ(path, (mail / "MSG.TXT.save").native());
+    EXPECT_EQ(dir.readFile("mail/MSG.TXT.save"), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(RescueFile, AnEmptyTextMakesAnEmptyFile) {
+    EXPECT_EQ(rescue(mail / "MSG.TXT", ""), (mail / "MSG.TXT.save").native());
+    EXPECT_EQ(dir.readFile("mail/MSG.TXT.save"), "");
+}
+
+struct Numbering {
+    const char* name;
+    std::vector<std::string> taken;
+    std::string expected;
+};
+
+class RescueNumbering : public RescueFile, public ::testing::WithParamInterface<Numbering> {};
+
+TEST_P(RescueNumbering, TakesTheFirstFreeNameAndLeavesTheOthersAlone) {
+    for (const std::string& name : GetParam().taken) dir.writeFile("mail/" + name, "older " + name);
+    EXPECT_EQ(rescue(mail / "MSG.TXT", "new"), (mail / GetParam().expected).native());
+    EXPECT_EQ(dir.readFile("mail/" + GetParam().expected), "new");
+    for (const std::string& name : GetParam().taken) EXPECT_EQ(dir.readFile("mail/" + name), "older " + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TakenNames, RescueNumbering,
+    ::testing::Values(Numbering{"OneTaken", {"MSG.TXT.save"}, "MSG.TXT.save.1"},
+                      Numbering{"TwoTaken", {"MSG.TXT.save", "MSG.TXT.save.1"}, "MSG.TXT.save.2"},
+                      Numbering{"FirstFree", {"MSG.TXT.save.1"}, "MSG.TXT.save"},
+                      Numbering{"TenTaken", {"MSG.TXT.save", "MSG.TXT.save.1", "MSG.TXT.save.2", "MSG.TXT.save.3",
+                                 "MSG.TXT.save.4", "MSG.TXT.save.5", "MSG.TXT.save.6", "MSG.TXT.save.7",
+                                 "MSG.TXT.save.8", "MSG.TXT.save.9"},
+                                "MSG.TXT.save.10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RescueFile, NeverWritesThroughALink) {
+    fs::create_symlink(dir.path() / "elsewhere", mail / "MSG.TXT.save");
+    EXPECT_EQ(rescue(mail / "MSG.TXT", "new"), (mail / "MSG.TXT.save.1").native());
+    EXPECT_FALSE(dir.exists("elsewhere"));
+}
+
+struct Fallback {
+    const char* name;
+    std::string base;  // relative to the test directory; "" for none
+    std::vector<std::string> takenInHome;
+    std::string expected;
+};
+
+class RescueFallback : public RescueFile, public ::testing::WithParamInterface<Fallback> {};
+
+TEST_P(RescueFallback, GoesToTheHomeDirectory) {
+    for (const std::string& name : GetParam().takenInHome) dir.writeFile("home/" + name, "older");
+    const fs::path base = GetParam().base.empty() ? fs::path() : dir.path() / GetParam().base;
+    EXPECT_EQ(rescue(base, "text"), (home / GetParam().expected).native());
+    EXPECT_EQ(dir.readFile("home/" + GetParam().expected), "text");
+    for (const std::string& name : GetParam().takenInHome) EXPECT_EQ(dir.readFile("home/" + name), "older");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RescueFallback,
+    ::testing::Values(Fallback{"NoName", "", {}, "krx.save"},
+                      Fallback{"MissingDirectory", "gone/MSG.TXT", {}, "krx.save"},
+                      Fallback{"NameTooLong", "mail/" + std::string(300, 'n'), {}, "krx.save"},
+                      Fallback{"TakenInHome", "gone/MSG.TXT", {"krx.save", "krx.save.1"}, "krx.save.2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RescueFile, HomeWithATrailingSlashGivesOneSeparator) {
+    EXPECT_EQ(rescue(fs::path(), "text", home.native() + "/"), (home / "krx.save").native());
+}
+
+TEST_F(RescueFile, ADirectoryThatRefusesSendsItHome) {
+    fs::permissions(mail, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(home, fs::perms::all);
+    dir.openToEveryone();
+    const std::optional<std::string> outcome = test::runWithoutPrivileges([this]() -> std::string {
+        const std::string path = rescue(mail / "MSG.TXT", "text");
+        return path == (home / "krx.save").native() ? "" : "written to '" + path + "'";
+    });
+    fs::permissions(mail, fs::perms::owner_all);
+    if (!outcome) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_EQ(*outcome, "");
+    EXPECT_EQ(dir.readFile("home/krx.save"), "text");
+    EXPECT_EQ(entries(mail), std::vector<std::string>{});
+}
+
+TEST_F(RescueFile, NoPlaceAtAllWritesNothing) {
+    EXPECT_EQ(rescue(dir.path() / "gone/MSG.TXT", "text", ""), "");
+    EXPECT_EQ(rescue(dir.path() / "gone/MSG.TXT", "text", dir.path() / "gone"), "");
+}
+
+TEST_F(RescueFile, AWriteThatFailsPartWayLeavesNoFileBehind) {
+    std::string path;
+    test::withFileSizeLimit(4096, [&] { path = rescue(mail / "MSG.TXT", std::string(10000, 'n')); });
+
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(entries(mail), std::vector<std::string>{});
+    EXPECT_EQ(entries(home), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace krx::dos
