@@ -52,8 +52,12 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         m_originCol = originCol;
         clear(out);
     }
+    m_unchanged.resize(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) m_unchanged[static_cast<std::size_t>(r)] = rowShown(r, wanted(screen, r));
     moveLines(screen, out);
-    for (int r = 0; r < rows; ++r) drawRow(r, wanted(screen, r), out);
+    for (int r = 0; r < rows; ++r) {
+        if (!m_unchanged[static_cast<std::size_t>(r)]) drawRow(r, wanted(screen, r), out);
+    }
     placeCursor(screen, out);
 }
 
@@ -84,10 +88,11 @@ bool FrameWriter::rowShown(int row, Row wanted) const {
 // that came in are drawn.
 void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
     if (!m_controls.scrollRegion || m_controls.scrollUp.empty() || m_controls.scrollDown.empty()) return;
+    const auto unchanged = [this](int row) { return m_unchanged[static_cast<std::size_t>(row)] != 0; };
     int top = 0;
-    while (top < m_viewRows && rowShown(top, wanted(screen, top))) ++top;
+    while (top < m_viewRows && unchanged(top)) ++top;
     int bottom = m_viewRows - 1;
-    while (bottom > top && rowShown(bottom, wanted(screen, bottom))) --bottom;
+    while (bottom > top && unchanged(bottom)) --bottom;
     if (bottom - top + 1 <= kMinLinesSpared) return;
 
     // Smaller shifts first: once one spares every row it can, no larger one can beat it.
@@ -98,8 +103,7 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
         for (const int shift : {-distance, distance}) {
             int spared = 0;
             for (int r = std::max(top, top + shift); r <= std::min(bottom, bottom + shift); ++r) {
-                const Row row = wanted(screen, r);
-                if (rowShown(r - shift, row) && !rowShown(r, row)) ++spared;
+                if (!unchanged(r) && rowShown(r - shift, wanted(screen, r))) ++spared;
             }
             if (spared > bestSpared) {
                 bestSpared = spared;
@@ -143,6 +147,7 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
         if (blank) std::fill_n(shown(r), cols, *blank);
         m_known[static_cast<std::size_t>(r)] = blank.has_value();
     }
+    for (int r = top; r <= bottom; ++r) m_unchanged[static_cast<std::size_t>(r)] = rowShown(r, wanted(screen, r));
 }
 
 void FrameWriter::setRegion(int top, int bottom, std::string& out) {
@@ -180,7 +185,6 @@ void FrameWriter::setPen(Pen pen, std::string& out) {
 void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     const bool known = m_known[static_cast<std::size_t>(row)];
     const Cell* have = shown(row);
-    if (known && sameCells(have, wanted.data(), m_viewCols)) return;
     const auto changed = [&](int col) { return !known || have[col] != wanted[static_cast<std::size_t>(col)]; };
     const auto penAt = [&](int col) {
         const Cell& cell = wanted[static_cast<std::size_t>(col)];

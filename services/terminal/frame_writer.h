@@ -112,7 +112,8 @@ private:
     // What the terminal shows in the view; a row not known is drawn whole.
     std::vector<Cell> m_shown;
     std::vector<bool> m_known;
-    std::vector<Run> m_runs;  // drawRow's, kept for their storage
+    std::vector<Run> m_runs;         // drawRow's, kept for their storage
+    std::vector<char> m_unchanged;  // this frame's rows the terminal already shows
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
     // Where the next glyph goes, if known; the column past the last when it waits to wrap.
     std::optional<std::pair<int, int>> m_cursor;

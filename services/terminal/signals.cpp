@@ -118,9 +118,13 @@ void setNonBlocking(int fd) {
 void setEmergencyHook(EmergencyHook hook) { g_emergencyHook.store(hook); }
 
 void holdEndingSignals(bool hold) {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int s : kEndingSignals) sigaddset(&ending, s);
+    // Made once: this runs twice for every input event.
+    static const sigset_t ending = [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : kEndingSignals) sigaddset(&set, s);
+        return set;
+    }();
     ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &ending, nullptr);
 }
 
