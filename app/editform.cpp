@@ -5,6 +5,7 @@
 #include "app/control_colors.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
+#include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/read_text.h"
 #include "services/dos/command_interpreter.h"
@@ -17,7 +18,6 @@ namespace krx::app {
 
 namespace {
 
-constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kDefaultName = "NONAME.TXT";
 constexpr int kYes = 6;
 
@@ -100,12 +100,12 @@ void Editform::loadFile(std::string_view name) {
     m_files.closeAll();
 }
 
-void Editform::loadFailed(int number, std::string_view name) {
+void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
     // A failure part of the way through a load leaves its file open.
     m_files.closeAll();
     m_cues.attention();
     m_toolkit.msgBox("Sorry, the filename is invalid...", 0,
-                     "ERROR" + settings::printForm(number) + " @ " + std::string(name) + "!");
+                     "ERROR" + settings::printForm(dos::numberOf(number)) + " @ " + std::string(name) + "!");
     m_cues.leave();
     m_shell.run("cls");
     m_toolkit.end(0);
@@ -133,7 +133,7 @@ void Editform::quitCommand() {
         // The help texts promise that Quit leaves without saving, as closing does.
         close();
     }
-    control("Text3").setText(kLeaveMarker);
+    control("Text3").setText(dialogs::kLeaveMarker);
     m_cues.attention();
     m_fileDialog.saveAsCommand();
 }

@@ -27,7 +27,7 @@ Style styleOf(int style) {
     case 3: return {{{"&Yes", 6}, {"&No", 7}, {"Cancel", 2}}, 2};
     case 4: return {{{"&Yes", 6}, {"&No", 7}}, 0};
     case 5: return {{{"&Retry", 4}, {"Cancel", 2}}, 2};
-    default: dos::raise(5);
+    default: dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     }
 }
 
