@@ -32,13 +32,14 @@ std::string upperCase(std::string_view text) {
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
                    sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-                   std::string commandTail)
+                   std::string commandTail, std::optional<std::size_t> startLine)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
       m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
+      m_startLine(startLine),
       m_cues(player, m_flags) {}
 
 void Editform::bind(forms::Window& window) {
@@ -88,6 +89,10 @@ void Editform::load() {
         if (!commandLineName.empty()) {
             loadFile(name);
             if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
+        }
+        if (m_startLine) {
+            forms::Control& text = control("Text1");
+            text.setProperty("SelStart", static_cast<int>(startOfLine(text.textView(), *m_startLine)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {

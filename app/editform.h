@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
              sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-             std::string commandTail);
+             std::string commandTail, std::optional<std::size_t> startLine);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -54,6 +56,8 @@ private:
     dialogs::Filedlg& m_fileDialog;
     Rescue& m_rescue;
     std::string m_commandTail;
+    // Where the cursor goes after the load: the start of this line, counted from 1.
+    std::optional<std::size_t> m_startLine;
     settings::Flags m_flags;
     Cues m_cues;
     forms::Window* m_window = nullptr;

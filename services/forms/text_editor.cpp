@@ -320,6 +320,12 @@ void TextEditor::dropRedo() {
 
 // Movement.
 
+void TextEditor::setCursor(std::size_t pos) {
+    m_goalCol = -1;
+    m_run = EditKind::None;
+    moveTo(snapBack(std::min(pos, m_text.size())), false);
+}
+
 void TextEditor::moveTo(std::size_t pos, bool extend) {
     m_cursor = pos;
     if (!extend) m_anchor = pos;
