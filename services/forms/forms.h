@@ -14,6 +14,7 @@ namespace krx::term { class Backend; }
 
 namespace krx::forms {
 
+// LostFocus stays last: it sizes the table of procedures.
 enum class Event { Load, Click, Change, DblClick, GotFocus, LostFocus };
 
 // A setting's value when read or written by name: numbers for colours, positions and
