@@ -139,7 +139,7 @@ void Desktop::focusWithin(WindowImpl& window, ControlImpl* control) {
     }
 }
 
-int Desktop::msgBox(std::string_view text, int style, std::string_view title) {
+Answer Desktop::msgBox(std::string_view text, BoxStyle style, std::string_view title) {
     MessageBox box(text, style, title);
     m_menu.close();
     m_boxes.push_back(&box);
@@ -153,7 +153,7 @@ int Desktop::msgBox(std::string_view text, int style, std::string_view title) {
         if (const auto* k = std::get_if<term::KeyEvent>(&event)) box.key(*k);
         if (const auto* m = std::get_if<term::MouseEvent>(&event)) box.mouse(*m);
     }
-    return box.answer();
+    return *box.answer();
 }
 
 int Desktop::run(std::string_view startForm) {
