@@ -30,7 +30,7 @@ Style styleOf(BoxStyle style) {
     case BoxStyle::YesNo: return {{{"&Yes", Answer::Yes}, {"&No", Answer::No}}, std::nullopt};
     case BoxStyle::RetryCancel: return {{{"&Retry", Answer::Retry}, {"Cancel", Answer::Cancel}}, Answer::Cancel};
     }
-    dos::raise(5);
+    dos::raise(dos::ErrorNumber::IllegalFunctionCall);
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

@@ -102,12 +102,12 @@ void WindowImpl::show() { m_desktop->showWindow(*this); }
 void WindowImpl::hide() { m_desktop->hideWindow(*this); }
 
 void WindowImpl::setHeight(int height) {
-    if (height < 0) dos::raise(380);
+    if (height < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_height = height;
 }
 
 void WindowImpl::setWidth(int width) {
-    if (width < 0) dos::raise(380);
+    if (width < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_width = width;
 }
 
@@ -181,7 +181,7 @@ ControlImpl* WindowImpl::nextInTabOrder(bool backwards) const {
 }
 
 void WindowImpl::focusControl(ControlImpl* control) {
-    if (control != nullptr && !control->canFocus()) dos::raise(5);
+    if (control != nullptr && !control->canFocus()) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_desktop->focusWithin(*this, control);
 }
 

@@ -181,7 +181,9 @@ TEST_F(PathResolution, AnyNameStaysOnItsDriveOrFailsWithANumber) {
             EXPECT_TRUE(onC || onD) << name << " -> " << host;
             EXPECT_EQ(host.find("/../"), std::string::npos) << name;
         } catch (const RuntimeError& error) {
-            EXPECT_TRUE(error.number() == 64 || error.number() == 68) << name << ": " << error.number();
+            EXPECT_TRUE(error.number() == ErrorNumber::BadFileName ||
+                        error.number() == ErrorNumber::DeviceUnavailable)
+                << name << ": " << numberOf(error.number());
         }
     }
 }
