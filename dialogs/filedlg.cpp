@@ -176,7 +176,7 @@ void Filedlg::readInto(forms::Control& box, const std::string& path) {
 }
 
 void Filedlg::refuse(forms::Window& dialog) {
-    m_toolkit.msgBox(kRefusal, 0, kRefusalTitle);
+    m_toolkit.msgBox(kRefusal, forms::BoxStyle::Ok, kRefusalTitle);
     forms::Control& nameBox = dialog.control("Text1");
     if (nameBox.visible()) {
         nameBox.setFocus();

@@ -97,8 +97,6 @@ void ControlImpl::require(Setting setting, std::string_view name) const {
     if (!hasSetting(setting)) lacks(name);
 }
 
-void ControlImpl::fire(Event event) { m_owner->fire(*this, event); }
-
 std::string ControlImpl::text() const {
     require(Setting::Caption, "Caption");
     return m_caption;

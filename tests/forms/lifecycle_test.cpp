@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, TheLoadProcedureMayAskAndEndBeforeAnyWindowShows) {
     forms::WindowDesign design = windowDesign("Failing", 3, 15, 17, 63);
     add(design, [this](forms::Window& w) {
         w.onWindow(Event::Load, [this] {
-            toolkit.msgBox("Sorry, the filename is invalid...", 0, "ERROR 76 @ X!");
+            toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok, "ERROR 76 @ X!");
             toolkit.end(0);
         });
     });
