@@ -10,7 +10,7 @@
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
-namespace krx::dos { class FileSystem; class Trace; }
+namespace krx::dos { struct Arguments; class FileSystem; class Trace; }
 namespace krx::sound { class Player; }
 namespace krx::term { class Backend; }
 
@@ -19,11 +19,12 @@ namespace krx::app {
 // The whole program on a given terminal, file system, trace and tune player: the three
 // windows on one toolkit, started from the editor window. The user's text is rescued on
 // every way out but the leaving paths (Rescue); homeDirectory is the rescue file's
-// second place, empty for none.
+// second place, empty for none. The arguments' request is the caller's business: the
+// program takes their command tail and start line.
 class Program {
 public:
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-            sound::Player& player, std::string commandTail, std::string homeDirectory);
+            sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
