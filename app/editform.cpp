@@ -82,10 +82,12 @@ void Editform::load() {
         control("Text1").setText("");
         control("Text3").setText("");
 
-        const std::string commandLineName = dos::commandLineName(m_commandTail);
+        // The name is held in DOS form; the host file is the one the caller's spelling finds.
+        const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         control("Text2").setText(name);
         if (!commandLineName.empty()) {
+            m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             loadFile(name);
             if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
         }
