@@ -78,15 +78,15 @@ ControlImpl& WindowImpl::find(std::string_view name) const {
 Control& WindowImpl::control(std::string_view name) { return find(name); }
 
 void WindowImpl::on(std::string_view control, Event event, std::function<void()> procedure) {
-    find(control).bind(event, std::move(procedure));
+    find(control).bind(event, m_desktop->drawingAllAfter(std::move(procedure)));
 }
 
 void WindowImpl::onWindow(Event event, std::function<void()> procedure) {
-    m_handlers.bind(event, std::move(procedure));
+    m_handlers.bind(event, m_desktop->drawingAllAfter(std::move(procedure)));
 }
 
 void WindowImpl::onUnload(std::function<void(int& cancel)> procedure) {
-    m_unloadProcedure = std::move(procedure);
+    m_unloadProcedure = m_desktop->drawingAllAfter(std::move(procedure));
 }
 
 int WindowImpl::fireUnload() {
