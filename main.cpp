@@ -11,6 +11,7 @@
 #include "app/usage.h"
 #include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
+#include "services/dos/host_conventions.h"
 #include "services/dos/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
@@ -44,7 +45,8 @@ std::string environment(const char* name) {
 }
 
 // The player is stopped and the terminal handed back on every way out.
-int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments) {
+int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments,
+              const dos::HostConventions& host) {
     // The player's thread starts with the signals that end the program held back, so
     // they always come to this thread, whose state the rescue knows.
     term::holdEndingSignals(true);
@@ -59,7 +61,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, arguments, environment("HOME"));
+    app::Program program(*backend, files, trace, player, arguments, host, environment("HOME"));
     const int status = program.run();
     player.stop();
     backend->release();
@@ -69,8 +71,9 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
 // The file services come from the environment; the trace already records their failure.
 int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
+        const dos::HostConventions host = dos::hostConventionsFromEnvironment();
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
-        return runEditor(trace, files, arguments);
+        return runEditor(trace, files, arguments, host);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());
     }

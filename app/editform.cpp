@@ -32,7 +32,8 @@ std::string upperCase(std::string_view text) {
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
                    sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-                   std::string commandTail, std::optional<std::size_t> startLine)
+                   std::string commandTail, std::optional<std::size_t> startLine,
+                   const dos::HostConventions& host)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
@@ -40,6 +41,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
       m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
+      m_host(host),
       m_cues(player, m_flags) {}
 
 void Editform::bind(forms::Window& window) {
@@ -72,7 +74,7 @@ void Editform::load() {
     std::string name;
     try {
         ControlColors colours(control("Text1"));
-        settings::ReadSettings(m_files, colours, m_flags);
+        settings::ReadSettings(m_files, m_host.settingsFile, colours, m_flags);
         m_cues.start();
 
         m_window->setWidth(80);
@@ -113,7 +115,8 @@ void Editform::loadFailed(int number, std::string_view name) {
                      "ERROR" + settings::printForm(number) + " @ " + std::string(name) + "!");
     m_cues.leave();
     m_shell.run("cls");
-    m_toolkit.end(0);
+    // A Unix caller must not take the unchanged file for the user's answer.
+    m_toolkit.end(m_host.loadFailedStatus);
 }
 
 std::string Editform::defaultFileName() const {
@@ -180,7 +183,7 @@ void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, 0, box.
 
 void Editform::writeSettings() {
     ControlColors colours(control("Text1"));
-    settings::WriteSettings(m_files, colours, m_flags);
+    settings::WriteSettings(m_files, m_host.settingsFile, colours, m_flags);
 }
 
 }  // namespace krx::app

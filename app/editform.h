@@ -7,6 +7,7 @@
 
 #include "app/cues.h"
 #include "app/help_texts.h"
+#include "services/dos/host_conventions.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
@@ -24,7 +25,8 @@ class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
              sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-             std::string commandTail, std::optional<std::size_t> startLine);
+             std::string commandTail, std::optional<std::size_t> startLine,
+             const dos::HostConventions& host);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -58,6 +60,7 @@ private:
     std::string m_commandTail;
     // Where the cursor goes after the load: the start of this line, counted from 1.
     std::optional<std::size_t> m_startLine;
+    const dos::HostConventions m_host;
     settings::Flags m_flags;
     Cues m_cues;
     forms::Window* m_window = nullptr;

@@ -5,6 +5,7 @@
 
 #include "services/dos/arguments.h"
 #include "services/dos/error_report.h"
+#include "services/dos/host_conventions.h"
 #include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
@@ -20,7 +21,8 @@ constexpr int kTerminalGoneStatus = 1;
 }  // namespace
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-                 sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory)
+                 sound::Player& player, const dos::Arguments& arguments,
+                 const dos::HostConventions& host, std::string homeDirectory)
     : m_backend(backend),
       m_trace(trace),
       m_rescue(files, std::move(homeDirectory)),
@@ -29,8 +31,8 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_shell(trace, [&backend] { backend.release(); }),
       m_fileDialog(m_toolkit, files, m_shell),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, arguments.commandTail,
-                 arguments.startLine),
-      m_colourDialog(m_toolkit, files, m_editform.flags()) {
+                 arguments.startLine, host),
+      m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);

@@ -10,7 +10,7 @@
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
-namespace krx::dos { struct Arguments; class FileSystem; class Trace; }
+namespace krx::dos { struct Arguments; class FileSystem; struct HostConventions; class Trace; }
 namespace krx::sound { class Player; }
 namespace krx::term { class Backend; }
 
@@ -20,11 +20,14 @@ namespace krx::app {
 // windows on one toolkit, started from the editor window. The user's text is rescued on
 // every way out but the leaving paths (Rescue); homeDirectory is the rescue file's
 // second place, empty for none. The arguments' request is the caller's business: the
-// program takes their command tail and start line.
+// program takes their command tail and start line. The host's conventions decide line
+// ends, character set, the settings file's place, the screen on leaving and the status
+// after a failed load.
 class Program {
 public:
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-            sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory);
+            sound::Player& player, const dos::Arguments& arguments,
+            const dos::HostConventions& host, std::string homeDirectory);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

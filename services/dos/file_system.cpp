@@ -243,6 +243,26 @@ int FileSystem::openRead(std::string_view dosPath) {
     return track(opened.descriptor);
 }
 
+int FileSystem::openHostRead(const fs::path& host) {
+    Opened opened = openHostFile(host, O_RDONLY);
+    if (opened.descriptor < 0) raiseForPath(opened.error, host);
+    return track(opened.descriptor);
+}
+
+void FileSystem::makeHostDirectories(const fs::path& host) {
+    fs::path made;
+    for (const fs::path& part : host) {
+        made /= part;
+        struct stat st {};
+        if (::stat(made.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) raiseForPath(ENOTDIR, made);
+            continue;
+        }
+        if (errno != ENOENT) raiseForPath(errno, made);
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) raiseForPath(errno, made);
+    }
+}
+
 int FileSystem::openAppend(std::string_view dosPath) {
     fs::path host = hostFile(dosPath);
     Opened opened = openHostFile(host, O_WRONLY | O_APPEND | O_CREAT);

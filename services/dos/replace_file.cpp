@@ -78,7 +78,11 @@ void syncDirectory(const fs::path& directory) {
 }  // namespace
 
 void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
-    fs::path target = followLinks(hostFile(dosPath));
+    replaceHostFile(hostFile(dosPath), bytes);
+}
+
+void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
+    fs::path target = followLinks(host);
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) raise(errorNumberFromErrno(EISDIR));

@@ -212,6 +212,8 @@ void ControlImpl::setFocus() {
 }
 
 bool ControlImpl::key(const term::KeyEvent&) { return false; }
+void ControlImpl::setTypingForm(TypingForm) { lacks("TypingForm"); }
+
 bool ControlImpl::paste(std::string_view) { return false; }
 void ControlImpl::mouse(const term::MouseEvent&, int, int) {}
 void ControlImpl::drawPopup(const Painter&) const {}

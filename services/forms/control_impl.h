@@ -57,6 +57,8 @@ public:
     virtual std::string pattern() const;
     virtual void setPattern(std::string_view pattern);
 
+    void setTypingForm(TypingForm form) override;
+
     void refresh() override {}
     void setFocus() override;
 

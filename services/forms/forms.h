@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "services/forms/design.h"
+#include "services/forms/typing_form.h"
 
 namespace krx::dos { class FileSystem; }
 namespace krx::term { class Backend; }
@@ -67,6 +68,9 @@ public:
     virtual void setPath(std::string_view path) = 0;
     virtual std::string fileName() const = 0;
     virtual void setFileName(std::string_view name) = 0;
+
+    // A text box's typing form (TypingForm); other controls lack it.
+    virtual void setTypingForm(TypingForm form) = 0;
 
     // Repaints now; a file list reads its directory again.
     virtual void refresh() = 0;

@@ -21,6 +21,8 @@ public:
     Value property(std::string_view setting) const override;
     void setProperty(std::string_view setting, const Value& value) override;
 
+    void setTypingForm(TypingForm form) override;
+
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
     bool paste(std::string_view bytes) override;

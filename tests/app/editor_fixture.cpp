@@ -28,7 +28,7 @@ Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::s
     m_trace.emplace((m_root.path() / "trace.txt").string());
     m_player.emplace(sound::openOutput("none"), [this](std::string_view line) { m_trace->line(line); });
     const dos::Arguments arguments{.commandTail = std::string(commandTail), .startLine = m_startLine};
-    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_home.string());
+    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_host, m_home.string());
 }
 
 void EditorTest::writeSettings(std::string_view bytes) { m_root.writeFile("MAIL/krx.cfg", bytes); }

@@ -72,7 +72,7 @@ Harness::Harness(const test::TempDir& scratch, const dos::DriveMap& drives,
       m_flags(flags),
       m_toolkit(m_backend, m_files),
       m_filedlg(m_toolkit, m_files, m_shell),
-      m_colinit(m_toolkit, m_files, m_flags),
+      m_colinit(m_toolkit, m_files, {}, m_flags),
       m_editform(m_toolkit, m_filedlg, std::move(setup)),
       m_driver(m_toolkit, m_backend) {
     fs::remove(scratch.path() / "trace");
