@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogs/editor_window.h"
 #include "services/dos/arguments.h"
 #include "services/dos/error_report.h"
 #include "services/dos/host_conventions.h"
@@ -64,7 +65,7 @@ std::string Program::rescueNote() {
 
 int Program::runToolkit() {
     try {
-        return m_toolkit.run("Editform");
+        return m_toolkit.run(dialogs::kEditform);
     } catch (const dos::RuntimeError& error) {
         const std::string note = rescueNote();
         // The report goes to the user's terminal, not under the screen.

@@ -9,8 +9,6 @@ namespace krx::settings {
 namespace {
 
 constexpr std::string_view kFileName = "krx.cfg";
-constexpr int kFileNotFound = 53;
-constexpr int kPathNotFound = 76;
 constexpr std::size_t kBlock = 128;
 // Four numbers need a few bytes; a settings name bound to an endless device (a link to
 // /dev/zero) must not keep the reading going, so only this much is looked at.
@@ -23,8 +21,8 @@ std::optional<std::string> readSettingsBytes(dos::FileSystem& files, const Setti
         handle = place.empty() ? files.openRead(kFileName) : files.openHostRead(place);
     } catch (const dos::RuntimeError& error) {
         // A host place's folder is made only with the file's first write.
-        const bool folderMissing = !place.empty() && error.number() == kPathNotFound;
-        if (error.number() != kFileNotFound && !folderMissing) throw;
+        const bool folderMissing = !place.empty() && error.number() == dos::ErrorNumber::PathNotFound;
+        if (error.number() != dos::ErrorNumber::FileNotFound && !folderMissing) throw;
         return std::nullopt;
     }
     std::string bytes;
@@ -104,7 +102,7 @@ void ReadSettings(dos::FileSystem& files, const SettingsPlace& place, ColorTarge
         WriteSettings(files, place, box, flags);
         bytes = readSettingsBytes(files, place);
         // Written but still not there: report it rather than go round again.
-        if (!bytes) dos::raise(kFileNotFound);
+        if (!bytes) dos::raise(dos::ErrorNumber::FileNotFound);
     }
     if (!applySettings(parseSettings(*bytes), box, flags)) WriteSettings(files, place, box, flags);
 }
