@@ -7,7 +7,7 @@
 #include "app/rescue.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/read_text.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
@@ -30,13 +30,15 @@ std::string upperCase(std::string_view text) {
 }  // namespace
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-                   sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
+                   sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
+                   Rescue& rescue,
                    std::string commandTail, std::optional<std::size_t> startLine,
                    const dos::HostConventions& host)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
+      m_messageFile(messageFile),
       m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
@@ -46,7 +48,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
 void Editform::bind(forms::Window& window) {
     m_window = &window;
     // The window is never discarded while the program runs: its unload ends it.
-    m_rescue.watch(window.control("Text1"), window.control("Text2"));
+    m_rescue.watch(window.control("Text1"), window.control("Text2"), m_messageFile);
     window.onWindow(forms::Event::Load, [this] { load(); });
     window.onUnload([this](int&) { close(); });
     window.on("Text1", forms::Event::GotFocus, [] {});
@@ -87,8 +89,10 @@ void Editform::load() {
         const std::string commandLineName = dos::commandLineName(m_commandTail);
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         control("Text2").setText(name);
-        if (!commandLineName.empty()) {
-            loadFile(name);
+        if (commandLineName.empty()) {
+            m_messageFile.startEmpty(control("Text1"));
+        } else {
+            m_messageFile.load(name, control("Text1"));
             if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
         }
         if (m_startLine) {
@@ -99,11 +103,6 @@ void Editform::load() {
     } catch (const dos::RuntimeError& error) {
         loadFailed(error.number(), name);
     }
-}
-
-void Editform::loadFile(std::string_view name) {
-    dialogs::readText(m_files, m_files.openReadWrite(name), control("Text1"));
-    m_files.closeAll();
 }
 
 void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
@@ -127,7 +126,7 @@ std::string Editform::defaultFileName() const {
 
 void Editform::exitCommand() {
     const std::string name = control("Text2").text();
-    m_files.replaceFile(name, control("Text1").text() + std::string(kLineBreak));
+    m_messageFile.save(name, control("Text1").textView());
     m_rescue.textStored();
     m_window->hide();
     m_cues.leave();

@@ -12,7 +12,7 @@
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
-namespace krx::dialogs { class Filedlg; }
+namespace krx::dialogs { class Filedlg; class MessageFile; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
 
 namespace krx::app {
@@ -25,7 +25,8 @@ class Rescue;
 class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-             sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
+             sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
+             Rescue& rescue,
              std::string commandTail, std::optional<std::size_t> startLine,
              const dos::HostConventions& host);
 
@@ -37,7 +38,6 @@ public:
 
 private:
     void load();
-    void loadFile(std::string_view name);
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
@@ -57,6 +57,7 @@ private:
     dos::FileSystem& m_files;
     dos::CommandInterpreter& m_shell;
     dialogs::Filedlg& m_fileDialog;
+    dialogs::MessageFile& m_messageFile;
     Rescue& m_rescue;
     std::string m_commandTail;
     // Where the cursor goes after the load: the start of this line, counted from 1.

@@ -19,6 +19,13 @@ namespace {
 
 constexpr int kTerminalGoneStatus = 1;
 
+// The command interpreter's screen commands, done by the terminal as its description says.
+dos::ScreenActions screenActionsOf(term::Backend& backend) {
+    return {[&backend] { backend.release(); },
+            [&backend] { backend.screenCommand(term::ScreenCommand::Clear); },
+            [&backend] { backend.screenCommand(term::ScreenCommand::ResetAttributes); }};
+}
+
 }  // namespace
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
@@ -29,9 +36,10 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_rescue(files, std::move(homeDirectory)),
       m_rescueBackend(backend, m_rescue),
       m_toolkit(m_rescueBackend, files),
-      m_shell(trace, [&backend] { backend.release(); }),
-      m_fileDialog(m_toolkit, files, m_shell),
-      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, arguments.commandTail,
+      m_shell(trace, screenActionsOf(backend), host.keepCallerScreen),
+      m_messageFile(files, host.lineEnds, host.charset),
+      m_fileDialog(m_toolkit, m_shell, m_messageFile),
+      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_messageFile, m_rescue, arguments.commandTail,
                  arguments.startLine, host),
       m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });

@@ -7,6 +7,7 @@
 #include "app/rescue_backend.h"
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
@@ -53,6 +54,7 @@ private:
     RescueBackend m_rescueBackend;
     forms::Toolkit m_toolkit;
     dos::CommandInterpreter m_shell;
+    dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;

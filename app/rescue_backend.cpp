@@ -41,4 +41,6 @@ term::InputEvent RescueBackend::next() {
 
 void RescueBackend::release() { m_backend.release(); }
 
+void RescueBackend::screenCommand(term::ScreenCommand command) { m_backend.screenCommand(command); }
+
 }  // namespace krx::app

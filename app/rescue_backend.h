@@ -19,6 +19,7 @@ public:
     bool inputPending() override;
     term::InputEvent next() override;
     void release() override;
+    void screenCommand(term::ScreenCommand command) override;
 
 private:
     term::Backend& m_backend;

@@ -4,8 +4,8 @@
 
 #include "dialogs/editor_window.h"
 #include "dialogs/file_names.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
-#include "services/dos/file_system.h"
 
 namespace krx::dialogs {
 
@@ -16,12 +16,11 @@ using forms::Event;
 
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
-constexpr std::size_t kBlock = 128;
 
 }  // namespace
 
-Filedlg::Filedlg(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell)
-    : m_toolkit(toolkit), m_files(files), m_shell(shell) {}
+Filedlg::Filedlg(forms::Toolkit& toolkit, dos::CommandInterpreter& shell, MessageFile& messageFile)
+    : m_toolkit(toolkit), m_shell(shell), m_messageFile(messageFile) {}
 
 forms::WindowDesign Filedlg::design() const {
     forms::WindowDesign d;
@@ -134,7 +133,7 @@ void Filedlg::save(forms::Window& dialog) {
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
-    m_files.replaceFile(target, editor("Text1").text() + "\r\n");
+    m_messageFile.save(target, editor("Text1").textView());
     if (m_textStored) m_textStored();
     dialog.control("File1").refresh();
     ending(dialog);
@@ -149,30 +148,11 @@ void Filedlg::open(forms::Window& dialog) {
     const std::string target = targetPath(dialog.control("Dir1").path(), name);
     editor("Text2").setText(target);
     dialog.control("Text1").setText(name);
-    readInto(editor("Text1"), target);
+    // A read that fails, or a file past the box's limit, leaves the user's text in the
+    // box, where the rescue finds it.
+    m_messageFile.open(target, editor("Text1"));
     if (m_textStored) m_textStored();
     ending(dialog);
-}
-
-// Reads the file block by block and replaces the box's text once it is all in. A read
-// that fails, or a file past the box's limit (run-time error 5 from the box), leaves
-// the user's text in the box, where the rescue finds it.
-void Filedlg::readInto(forms::Control& box, const std::string& path) {
-    std::string content;
-    try {
-        const int handle = m_files.openRead(path);
-        for (;;) {
-            const std::string block = m_files.read(handle, kBlock);
-            content += block;
-            // One block past the limit is enough for the box to refuse it.
-            if (block.size() < kBlock || content.size() > forms::kTextLimit) break;
-        }
-    } catch (...) {
-        m_files.closeAll();
-        throw;
-    }
-    m_files.closeAll();
-    box.setText(content);
 }
 
 void Filedlg::refuse(forms::Window& dialog) {

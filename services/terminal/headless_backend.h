@@ -18,6 +18,8 @@ public:
     InputEvent next() override;
     bool inputPending() override;
     void release() override;
+    // Recorded, with whether the terminal was released by then.
+    void screenCommand(ScreenCommand command) override;
 
     void push(InputEvent event);
     // Queues the events together, as one read from a terminal would bring them.
@@ -30,6 +32,12 @@ public:
     ScreenBuffer screen() const;
     int presentCount() const;
     bool released() const;
+    struct RecordedCommand {
+        ScreenCommand command;
+        bool afterRelease;
+        bool operator==(const RecordedCommand&) const = default;
+    };
+    std::vector<RecordedCommand> screenCommands() const;
     bool finished() const;
 
 private:
@@ -40,6 +48,7 @@ private:
     int m_presents = 0;
     bool m_waiting = false;
     bool m_released = false;
+    std::vector<RecordedCommand> m_screenCommands;
     bool m_finished = false;
 };
 

@@ -343,6 +343,7 @@ public:
     InputEvent next();
     bool inputPending();
     void release();
+    void screenCommand(ScreenCommand command);
 
 private:
     void addTerminfoKeys();
@@ -547,6 +548,12 @@ void NcursesBackend::Impl::endOfInput() {
     m_ended = true;
 }
 
+void NcursesBackend::Impl::screenCommand(ScreenCommand command) {
+    writeAll(capability(command == ScreenCommand::Clear ? "clear" : "sgr0"));
+    // While the program holds the terminal the next frame draws everything again.
+    if (!m_released) m_writer->reset(m_termRows, m_termCols);
+}
+
 void NcursesBackend::Impl::release() {
     if (m_released) return;
     m_released = true;
@@ -570,5 +577,7 @@ InputEvent NcursesBackend::next() { return m_impl->next(); }
 bool NcursesBackend::inputPending() { return m_impl->inputPending(); }
 
 void NcursesBackend::release() { m_impl->release(); }
+
+void NcursesBackend::screenCommand(ScreenCommand command) { m_impl->screenCommand(command); }
 
 }  // namespace krx::term

@@ -41,6 +41,7 @@ public:
     InputEvent next() override;
     bool inputPending() override;
     void release() override;
+    void screenCommand(ScreenCommand command) override;
 
 private:
     class Impl;
