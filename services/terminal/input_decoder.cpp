@@ -380,9 +380,10 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view in, std::uint64_t
     if (next == '[') return decodeCsi(in, nowMs, final);
     if (next == 'O') return decodeSs3(in, final);
     if (opensString(next)) {
-        // Typed, the same two bytes are an Alt key, and nothing follows them.
+        // Typed, the same two bytes are an Alt key, which nothing follows at once but
+        // perhaps the next key.
         if (in.size() == 2 && !final) return Step{};
-        if (in.size() > 2) {
+        if (in.size() > 2 && byteAt(in, 2) >= 0x20 && byteAt(in, 2) != 0x7F) {
             m_inString = true;
             m_stringStartMs = nowMs;
             return Step{2, std::nullopt};

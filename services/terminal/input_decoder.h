@@ -22,8 +22,9 @@ namespace krx::term {
 // Control strings (OSC, DCS, APC, PM and SOS: a terminal's answers to queries) are
 // swallowed whole up to their terminator (ST, BEL, CAN or SUB, or the ESC that starts
 // another sequence). One whose terminator never comes ends kStringMs after it began, so
-// typing is never lost for longer. An introducer that nothing follows within the escape
-// delay is the Alt key it also is (ESC ] is Alt+], ESC P is Alt+Shift+P).
+// typing is never lost for longer. An introducer that no printable byte follows at once
+// (nothing within the escape delay, or the next key's ESC) is the Alt key it also is:
+// ESC ] is Alt+], ESC P is Alt+Shift+P.
 //
 // Mouse reports name cells of the 80 x 25 screen; reports outside it are dropped, except
 // that a drag or release is clipped to the edge so a held button is always let go. A

@@ -448,6 +448,8 @@ TEST(InputDecoderTest, ControlStringsAreSwallowedWhole) {
         {"\x1bP", {c('p', {.shift = true, .alt = true})}},
         {"\x1bX", {c('x', {.shift = true, .alt = true})}},
         {"\x1b_", {c('_', kAlt)}},
+        {"\x1bX\x1b[3;2~", {c('x', {.shift = true, .alt = true}), k(Key::Delete, kShift)}},
+        {"\x1b]\r", {c(']', kAlt), k(Key::Enter)}},
     });
 }
 
