@@ -80,10 +80,12 @@ void Editform::load() {
         textBox("Text1").setText("");
         textBox("Text3").setText("");
 
-        const std::string commandLineName = dos::commandLineName(m_commandTail);
+        // The name is held in DOS form; the host file is the one the caller's spelling finds.
+        const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         textBox("Text2").setText(name);
         if (!commandLineName.empty()) {
+            m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             loadFile(name);
             if (upperCase(name).find(kDefaultName) != std::string::npos) textBox("Text1").setText("");
         }

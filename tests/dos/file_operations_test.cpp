@@ -96,7 +96,11 @@ TEST_F(FileOperations, RemoveDeletesAndReportsWhatIsMissing) {
 TEST_F(FileOperations, FailuresCarryThePlatformNumbers) {
     dir.writeFile("file.txt", "x");
     dir.makeDirectory("sub");
-    const std::pair<std::string, int> opening[] = {
+    struct Case {
+        std::string name;
+        int number;
+    };
+    const Case opening[] = {
         {"MISSING.TXT", 53},
         {"\\NOWHERE\\MSG.TXT", 76},
         {"FILE.TXT\\MSG.TXT", 76},
@@ -108,8 +112,8 @@ TEST_F(FileOperations, FailuresCarryThePlatformNumbers) {
         {std::string("MSG\0.TXT", 8), 64},
         {std::string(256, 'n'), 64},
     };
-    for (const auto& [name, number] : opening) {
-        EXPECT_EQ(errorNumberOf([&] { files.openRead(name); }), number) << name;
+    for (const Case& c : opening) {
+        EXPECT_EQ(errorNumberOf([&] { files.openRead(c.name); }), c.number) << c.name;
     }
     EXPECT_EQ(errorNumberOf([&] { files.openReadWrite("\\NOWHERE\\MSG.TXT"); }), 76);
     EXPECT_EQ(errorNumberOf([&] { files.openReadWrite("SUB"); }), 75);
