@@ -6,7 +6,7 @@
 #include "app/line_text.h"
 #include "app/rescue.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/read_text.h"
+#include "dialogs/append_blocks.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
@@ -101,13 +101,11 @@ void Editform::load() {
 }
 
 void Editform::loadFile(std::string_view name) {
-    dialogs::readText(m_files, m_files.openReadWrite(name), control("Text1"));
-    m_files.closeAll();
+    dialogs::appendBlocks(control("Text1"),
+                          m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
 }
 
 void Editform::loadFailed(int number, std::string_view name) {
-    // A failure part of the way through a load leaves its file open.
-    m_files.closeAll();
     m_cues.attention();
     m_toolkit.msgBox("Sorry, the filename is invalid...", 0,
                      "ERROR" + settings::printForm(number) + " @ " + std::string(name) + "!");
