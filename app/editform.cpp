@@ -5,6 +5,7 @@
 #include "app/control_colors.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
+#include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/append_blocks.h"
 #include "services/dos/command_interpreter.h"
@@ -17,9 +18,7 @@ namespace krx::app {
 
 namespace {
 
-constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kDefaultName = "NONAME.TXT";
-constexpr int kYes = 6;
 
 std::string upperCase(std::string_view text) {
     std::string upper(text);
@@ -83,10 +82,12 @@ void Editform::load() {
         control("Text1").setText("");
         control("Text3").setText("");
 
-        const std::string commandLineName = dos::commandLineName(m_commandTail);
+        // The name is held in DOS form; the host file is the one the caller's spelling finds.
+        const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         control("Text2").setText(name);
         if (!commandLineName.empty()) {
+            m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             loadFile(name);
             if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
         }
@@ -105,10 +106,10 @@ void Editform::loadFile(std::string_view name) {
                           m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
 }
 
-void Editform::loadFailed(int number, std::string_view name) {
+void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
     m_cues.attention();
-    m_toolkit.msgBox("Sorry, the filename is invalid...", 0,
-                     "ERROR" + settings::printForm(number) + " @ " + std::string(name) + "!");
+    m_toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok,
+                     "ERROR" + settings::printForm(dos::numberOf(number)) + " @ " + std::string(name) + "!");
     m_cues.leave();
     m_shell.run("cls");
     m_toolkit.end(0);
@@ -136,7 +137,7 @@ void Editform::quitCommand() {
         // The help texts promise that Quit leaves without saving, as closing does.
         close();
     }
-    control("Text3").setText(kLeaveMarker);
+    control("Text3").setText(dialogs::kLeaveMarker);
     m_cues.attention();
     m_fileDialog.saveAsCommand();
 }
@@ -150,22 +151,23 @@ void Editform::close() {
 
 void Editform::promptQuestion() {
     m_cues.attention();
-    const int answer = m_toolkit.msgBox(joinLines({
-                                            "Do you want a warning when you are closing the",
-                                            "KRX program without saving first?",
-                                            "When YES, you will be prompted for a last-minute",
-                                            "save...",
-                                        }),
-                                        4, "Ah, you admit that you're a little weird!");
-    m_flags.PromptFlag = answer == kYes ? -1 : 0;
+    const std::string question = joinLines({
+        "Do you want a warning when you are closing the",
+        "KRX program without saving first?",
+        "When YES, you will be prompted for a last-minute",
+        "save...",
+    });
+    const forms::Answer answer =
+        m_toolkit.msgBox(question, forms::BoxStyle::YesNo, "Ah, you admit that you're a little weird!");
+    m_flags.PromptFlag = answer == forms::Answer::Yes ? -1 : 0;
     writeSettings();
 }
 
 void Editform::soundQuestion() {
     m_cues.attention();
-    const int answer = m_toolkit.msgBox(joinLines({"Should some actions be accompanied", "by sound?"}),
-                                        4, "Shall I Put On Some Funky Sounds?");
-    m_flags.SoundFlag = answer == kYes ? -1 : 0;
+    const forms::Answer answer = m_toolkit.msgBox(joinLines({"Should some actions be accompanied", "by sound?"}),
+                                                  forms::BoxStyle::YesNo, "Shall I Put On Some Funky Sounds?");
+    m_flags.SoundFlag = answer == forms::Answer::Yes ? -1 : 0;
     writeSettings();
 }
 
@@ -174,7 +176,7 @@ void Editform::colorsCommand() {
     m_toolkit.window("Colinit").show();
 }
 
-void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, 0, box.title); }
+void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::BoxStyle::Ok, box.title); }
 
 void Editform::writeSettings() {
     ControlColors colours(control("Text1"));

@@ -7,6 +7,7 @@
 
 #include "app/cues.h"
 #include "app/help_texts.h"
+#include "services/dos/error_number.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
@@ -35,7 +36,7 @@ public:
 private:
     void load();
     void loadFile(std::string_view name);
-    [[noreturn]] void loadFailed(int number, std::string_view name);
+    [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
     void exitCommand();

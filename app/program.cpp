@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogs/editor_window.h"
 #include "services/dos/arguments.h"
 #include "services/dos/error_report.h"
 #include "services/dos/printable.h"
@@ -62,7 +63,7 @@ std::string Program::rescueNote() {
 
 int Program::runToolkit() {
     try {
-        return m_toolkit.run("Editform");
+        return m_toolkit.run(dialogs::kEditform);
     } catch (const dos::RuntimeError& error) {
         const std::string note = rescueNote();
         // The report goes to the user's terminal, not under the screen.
@@ -71,13 +72,15 @@ int Program::runToolkit() {
     } catch (const forms::TerminalGone& gone) {
         const std::string note = rescueNote();
         m_backend.release();
-        std::fprintf(stderr, "krx: %s\n", dos::printable(gone.what() + note).c_str());
+        const std::string line = dos::printable(gone.what() + note, dos::userTerminalText());
+        std::fprintf(stderr, "krx: %s\n", line.c_str());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
         m_backend.release();
-        std::fprintf(stderr, "krx: internal error: %s\n", dos::printable(error.what() + note).c_str());
+        const std::string line = dos::printable(error.what() + note, dos::userTerminalText());
+        std::fprintf(stderr, "krx: internal error: %s\n", line.c_str());
         return dos::kRuntimeErrorStatus;
     }
 }

@@ -24,16 +24,16 @@ std::vector<std::string> FileSystem::files(std::string_view dosDirectory,
 std::vector<std::string> FileSystem::entries(std::string_view dosDirectory, bool directories,
                                              std::string_view pattern) const {
     DIR* dir = ::opendir(hostPath(locateDirectory(dosDirectory)).c_str());
-    if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? 76 : errorNumberFromErrno(errno));
+    if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : errorNumberFromErrno(errno));
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name.front() == '.') continue;
+        if (entry->d_name[0] == '.') continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;
+        std::string name = dosFormOf(entry->d_name);
         bool wanted = directories ? S_ISDIR(st.st_mode)
                                   : S_ISREG(st.st_mode) && matchesPattern(pattern, name);
-        if (wanted) names.emplace_back(name);
+        if (wanted) names.push_back(std::move(name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -11,6 +11,7 @@
 
 #include "services/dos/dos_path.h"
 #include "services/dos/host_io.h"
+#include "services/dos/locale_charset.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
 
@@ -19,11 +20,6 @@ namespace krx::dos {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kBadFileName = 64;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kDiskNotReady = 71;
-constexpr int kPathNotFound = 76;
 
 fs::path resolvedLinks(const fs::path& path) {
     std::error_code error;
@@ -46,26 +42,6 @@ std::optional<std::vector<std::string>> partsBelow(const fs::path& root, const f
     return parts;
 }
 
-// The spelling of name in directory: the exact name when it exists, else the first
-// entry (in byte order) equal to it without regard to case.
-std::optional<std::string> matchEntry(const fs::path& directory, const std::string& name) {
-    struct stat st {};
-    if (::lstat((directory / name).c_str(), &st) == 0) return name;
-    if (errno != ENOENT) return std::nullopt;
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == "..") continue;
-        if (equalIgnoringCase(candidate, name) && (!best || candidate < *best)) {
-            best = std::string(candidate);
-        }
-    }
-    ::closedir(dir);
-    return best;
-}
-
 bool isDirectory(const fs::path& host) {
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -73,7 +49,8 @@ bool isDirectory(const fs::path& host) {
 
 }  // namespace
 
-FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory) {
+FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, HostNames hostNames)
+    : m_hostNames(hostNames) {
     for (char letter : drives.letters()) m_drives.add(letter, resolvedLinks(*drives.root(letter)));
     fs::path cwd = resolvedLinks(fs::absolute(hostWorkingDirectory));
     std::optional<std::size_t> bestDepth;
@@ -97,7 +74,7 @@ FileSystem FileSystem::fromEnvironment() {
     std::error_code error;
     fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return FileSystem(DriveMap::fromEnvironment(), cwd);
+    return FileSystem(DriveMap::fromEnvironment(), cwd, localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
 }
 
 char FileSystem::currentDrive() const { return m_currentDrive; }
@@ -116,41 +93,63 @@ std::vector<char> FileSystem::drives() const { return m_drives.letters(); }
 
 fs::path FileSystem::rootOf(char drive) const {
     std::optional<fs::path> root = m_drives.root(drive);
-    if (!root) raise(kDeviceUnavailable);
+    if (!root) raise(ErrorNumber::DeviceUnavailable);
     return *root;
 }
 
+std::string FileSystem::dosFormOf(std::string_view host) const { return dos::dosFormOf(host, m_hostNames); }
+
+void FileSystem::keepCallerSpelling(std::string_view dosName, std::string_view spelling) {
+    m_callerSpelling = CallerSpelling{std::string(dosName), std::string(spelling)};
+}
+
 FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
-    if (dosPath.find('\0') != std::string_view::npos || dosPath.size() >= PATH_MAX) {
-        raise(kBadFileName);
+    if (m_callerSpelling && dosPath == m_callerSpelling->dosName) {
+        return locate(m_callerSpelling->spelling, Spelling::Host);
     }
-    DosPath split = splitDosPath(dosPath);
+    return locate(dosPath, Spelling::Dos);
+}
+
+FileSystem::Location FileSystem::locate(std::string_view path, Spelling spelling) const {
+    if (path.find('\0') != std::string_view::npos || path.size() >= PATH_MAX) {
+        raise(ErrorNumber::BadFileName);
+    }
+    DosPath split = splitDosPath(path);
     Location location{split.drive.value_or(m_currentDrive), {}};
     fs::path directory = rootOf(location.drive);
     if (!split.fromRoot && location.drive == m_currentDrive) location.parts = m_currentParts;
+    std::size_t given = location.parts.size();
     for (std::string_view component : split.components) {
         if (component == ".") continue;
         if (component == "..") {
             if (!location.parts.empty()) location.parts.pop_back();
+            given = std::min(given, location.parts.size());
             continue;
         }
-        if (component.size() > NAME_MAX) raise(kBadFileName);
         location.parts.emplace_back(component);
     }
+    // The parts taken from the working directory are host spellings already.
     bool matching = true;
-    for (std::string& part : location.parts) {
+    for (std::size_t i = 0; i < location.parts.size(); ++i) {
+        std::string& part = location.parts[i];
+        const bool hostSpelled = i < given || spelling == Spelling::Host;
         if (matching) {
-            std::optional<std::string> spelling = matchEntry(directory, part);
-            if (spelling) {
-                part = std::move(*spelling);
+            std::optional<std::string> entry = hostSpelled ? matchHostName(directory, part)
+                                                           : matchDosName(directory, part, m_hostNames);
+            if (entry) {
+                part = std::move(*entry);
             } else {
                 matching = false;
             }
         }
-        if (!matching && !isCreatableName(part)) raise(kBadFileName);
+        if (!matching) {
+            if (!isCreatableName(part)) raise(ErrorNumber::BadFileName);
+            if (!hostSpelled) part = hostFormOf(part, m_hostNames);
+        }
+        if (part.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
         directory /= part;
     }
-    if (directory.native().size() >= PATH_MAX) raise(kBadFileName);
+    if (directory.native().size() >= PATH_MAX) raise(ErrorNumber::BadFileName);
     return location;
 }
 
@@ -164,14 +163,14 @@ std::string FileSystem::dosForm(const Location& location) const {
     std::string form{location.drive, ':', '\\'};
     for (std::size_t i = 0; i < location.parts.size(); ++i) {
         if (i > 0) form += '\\';
-        form += location.parts[i];
+        form += dosFormOf(location.parts[i]);
     }
     return form;
 }
 
 fs::path FileSystem::hostFile(std::string_view dosPath) const {
     DosPath split = splitDosPath(dosPath);
-    if (split.components.empty() || split.endsWithSeparator) raise(kBadFileName);
+    if (split.components.empty() || split.endsWithSeparator) raise(ErrorNumber::BadFileName);
     return hostPath(locate(dosPath));
 }
 
@@ -179,8 +178,8 @@ fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(l
 
 FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const {
     Location location = locate(dosPath);
-    if (!isDirectory(rootOf(location.drive))) raise(kDiskNotReady);
-    if (!isDirectory(hostPath(location))) raise(kPathNotFound);
+    if (!isDirectory(rootOf(location.drive))) raise(ErrorNumber::DiskNotReady);
+    if (!isDirectory(hostPath(location))) raise(ErrorNumber::PathNotFound);
     return location;
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "services/dos/error_number.h"
 #include "services/dos/host_file.h"
 
 namespace krx::dos {
@@ -26,9 +27,9 @@ struct Opened {
 Opened openHostFile(const std::filesystem::path& host, int flags);
 int closeDescriptor(int descriptor);
 
-// The platform's number for a host failure on a path: a missing entry is 53 when its
-// directory exists, 76 when the directory does not.
-int errorNumberForPath(int hostErrno, const std::filesystem::path& host);
+// The platform's number for a host failure on a path: a missing entry is FileNotFound
+// when its directory exists, PathNotFound when the directory does not.
+ErrorNumber errorNumberForPath(int hostErrno, const std::filesystem::path& host);
 [[noreturn]] void raiseForPath(int hostErrno, const std::filesystem::path& host);
 
 }  // namespace krx::dos

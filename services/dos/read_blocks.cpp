@@ -11,8 +11,6 @@ namespace krx::dos {
 
 namespace {
 
-constexpr int kPathFileAccessError = 75;
-
 bool mayOnlyBeRead(int hostErrno) {
     return hostErrno == EACCES || hostErrno == EPERM || hostErrno == EROFS ||
            hostErrno == ETXTBSY;
@@ -36,7 +34,7 @@ std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access,
     const Opened opened = openForReading(host, access);
     if (!opened.file.isOpen()) raiseForPath(opened.error, host);
     // Reading a FIFO, a terminal or a device could wait for ever, or never end.
-    if (!S_ISREG(opened.status.st_mode)) raise(kPathFileAccessError);
+    if (!S_ISREG(opened.status.st_mode)) raise(ErrorNumber::PathFileAccessError);
 
     std::string bytes;
     char block[kReadBlock];

@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathFileAccessError = 75;
 // How long a FIFO or a device may take no byte at all before the write gives up.
 constexpr int kDeviceWaitMilliseconds = 3000;
 
@@ -204,7 +203,7 @@ void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
         return;
     }
     // The owner's write bit decides for every user, root included.
-    if (!created && (target.status.st_mode & S_IWUSR) == 0) raise(kPathFileAccessError);
+    if (!created && (target.status.st_mode & S_IWUSR) == 0) raise(ErrorNumber::PathFileAccessError);
 
     const std::optional<fs::path> real = realPath(target);
     if (created) {

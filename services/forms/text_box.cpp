@@ -47,7 +47,7 @@ Value TextBox::property(std::string_view setting) const {
 void TextBox::setProperty(std::string_view setting, const Value& value) {
     if (!sameName(setting, kSelStart)) return ControlImpl::setProperty(setting, value);
     const int offset = numberOf(value, setting);
-    if (offset < 0) dos::raise(380);
+    if (offset < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 

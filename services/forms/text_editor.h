@@ -35,7 +35,7 @@ public:
 
     bool multiLine() const { return m_multiLine; }
     const std::string& text() const { return m_text; }
-    // Replaces the whole text; past kLimit raises dos::RuntimeError(5) and changes
+    // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
 

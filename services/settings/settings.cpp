@@ -9,7 +9,6 @@ namespace krx::settings {
 namespace {
 
 constexpr std::string_view kFileName = "krx.cfg";
-constexpr int kFileNotFound = 53;
 // Four numbers need a few bytes; of a huge file only this much is looked at.
 constexpr std::size_t kMostBytesRead = 64 * 1024;
 
@@ -18,7 +17,7 @@ std::optional<std::string> readSettingsBytes(dos::FileSystem& files) {
     try {
         return files.readBlocks(kFileName, dos::ReadAccess::Read, kMostBytesRead);
     } catch (const dos::RuntimeError& error) {
-        if (error.number() != kFileNotFound) throw;
+        if (error.number() != dos::ErrorNumber::FileNotFound) throw;
         return std::nullopt;
     }
 }
@@ -85,7 +84,7 @@ void ReadSettings(dos::FileSystem& files, ColorTarget& box, Flags& flags) {
         WriteSettings(files, box, flags);
         bytes = readSettingsBytes(files);
         // Written but still not there: report it rather than go round again.
-        if (!bytes) dos::raise(kFileNotFound);
+        if (!bytes) dos::raise(dos::ErrorNumber::FileNotFound);
     }
     if (!applySettings(parseSettings(*bytes), box, flags)) WriteSettings(files, box, flags);
 }

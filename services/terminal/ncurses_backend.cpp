@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <term.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -13,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -21,7 +19,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/terminal/cp437.h"
+#include "services/dos/cp437.h"
+#include "services/dos/locale_charset.h"
+#include "services/dos/utf8.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
 #include "services/terminal/signals.h"
@@ -157,21 +157,6 @@ private:
     std::unordered_map<std::int64_t, std::string> m_known;
 };
 
-std::string utf8(char32_t ch) {
-    std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    return out;
-}
-
 // How a cell's colours show on this terminal: its colours, or attributes standing in for
 // those it lacks. Without colour numbers the terminal's own colours show.
 struct Look {
@@ -275,7 +260,8 @@ public:
         c.veryVisibleCursor = capability("cvvis");
         for (int b = 0; b < 256; ++b) {
             const auto byte = static_cast<std::uint8_t>(b);
-            c.glyphs[byte] = utf8Glyphs ? utf8(cp437ToUnicode(byte)) : std::string(1, cp437ToAscii(byte));
+            if (utf8Glyphs) dos::appendUtf8(c.glyphs[byte], dos::cp437ToUnicode(byte));
+            else c.glyphs[byte] = dos::cp437ToAscii(byte);
         }
         return c;
     }
@@ -395,9 +381,7 @@ NcursesBackend::Impl::Impl(Options options)
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
     }
-    // Only the character type: number formats elsewhere in the program stay "C".
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8Glyphs = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8Glyphs = dos::localeIsUtf8();
     m_signals.emplace(kOutFd, kInFd, m_saved, std::string_view());
 
     use_extended_names(TRUE);

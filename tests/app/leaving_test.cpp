@@ -27,10 +27,23 @@ TEST_F(EditorTest, ExitWritesTheTextAndOneLineEnd) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"shell CLS"}));
 }
 
+TEST_F(EditorTest, TheFileTheCallerSpelledIsLoadedAndSavedWhereNamesDifferOnlyInCase) {
+    m_root.writeFile("MAIL/reply.txt", "lower");
+    m_root.writeFile("MAIL/REPLY.TXT", "upper");
+    start("reply.txt");
+    EXPECT_EQ(text("Editform", "Text2"), "REPLY.TXT");
+    EXPECT_EQ(text("Editform", "Text1"), "lower");
+    driver().type("new ");
+    chooseExit(driver());
+
+    EXPECT_EQ(m_root.readFile("MAIL/reply.txt"), "new lower\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/REPLY.TXT"), "upper");
+}
+
 TEST_F(EditorTest, ExitOfAnEmptyBoxWritesTwoBytes) {
     start("msg.txt");
     chooseExit(driver());
-    EXPECT_EQ(m_root.readFile("MAIL/MSG.TXT"), "\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "\r\n");
 }
 
 TEST_F(EditorTest, ExitAddsALineEndToTextThatHasOne) {
@@ -132,7 +145,7 @@ TEST_F(EditorTest, ExitIntoADirectoryStopsWithTheRunTimeError) {
     try {
         std::rethrow_exception(driver().error());
     } catch (const dos::RuntimeError& error) {
-        EXPECT_EQ(error.number(), 75);
+        EXPECT_EQ(dos::numberOf(error.number()), 75);
     }
     // Nothing of the way out ran: the window stays shown and no leave cue plays.
     EXPECT_EQ(number("Editform", "", "Visible"), -1);
@@ -186,7 +199,8 @@ TEST_F(EditorTest, ExitIntoAReadOnlyFileKeepsItsContent) {
             if (driver().error()) std::rethrow_exception(driver().error());
             return "no run-time error";
         } catch (const dos::RuntimeError& error) {
-            return error.number() == 75 ? "" : "error " + std::to_string(error.number());
+            const int number = dos::numberOf(error.number());
+            return number == 75 ? "" : "error " + std::to_string(number);
         }
     });
     if (!outcome) GTEST_SKIP() << "cannot run without privileges here";

@@ -91,15 +91,16 @@ TEST_F(EditorTest, MissingFileIsCreatedEmpty) {
     start("new.msg");
     EXPECT_EQ(text("Editform", "Text2"), "NEW.MSG");
     EXPECT_EQ(text("Editform", "Text1"), "");
-    ASSERT_TRUE(m_root.exists("MAIL/NEW.MSG"));
-    EXPECT_EQ(m_root.readFile("MAIL/NEW.MSG"), "");
+    ASSERT_TRUE(m_root.exists("MAIL/new.msg"));
+    EXPECT_EQ(m_root.readFile("MAIL/new.msg"), "");
+    EXPECT_FALSE(m_root.exists("MAIL/NEW.MSG"));
 }
 
 TEST_F(EditorTest, NoNameFileIsStillOpenedAndCreated) {
     m_root.makeDirectory("OUT");
     start("c:\\out\\noname.txt");
     EXPECT_EQ(text("Editform", "Text1"), "");
-    EXPECT_TRUE(m_root.exists("OUT/NONAME.TXT"));
+    EXPECT_TRUE(m_root.exists("OUT/noname.txt"));
 }
 
 TEST_F(EditorTest, StartLinePutsTheCursorAtItsStartAndTypingGoesThere) {

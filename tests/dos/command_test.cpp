@@ -43,6 +43,17 @@ TEST(CommandTail, NameDropsLeadingBlanksAndUpperCasesAToZOnly) {
     for (const auto& [tail, name] : cases) EXPECT_EQ(commandLineName(tail), name) << tail;
 }
 
+TEST(CommandTail, SpellingDropsLeadingBlanksOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"  msg.Txt", "msg.Txt"},
+        {"c:\\Mail\\reply.txt /x ", "c:\\Mail\\reply.txt /x "},
+        {"\tcaf\xc3\xa9", "\tcaf\xc3\xa9"},
+    };
+    for (const auto& [tail, spelling] : cases) EXPECT_EQ(commandLineSpelling(tail), spelling) << tail;
+}
+
 class WithTrace : public ::testing::Test {
 protected:
     std::string tracePath() const { return (dir.path() / "trace.log").native(); }
@@ -145,8 +156,8 @@ TEST_F(WithTrace, EmptyPathTurnsTheTraceOff) {
 TEST_F(WithTrace, RuntimeErrorReportIsOnePrintableLineAndStatus255) {
     int fd = ::open((dir.path() / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(reportRuntimeError(RuntimeError(76), fd), 255);
-    EXPECT_EQ(reportRuntimeError(RuntimeError(61), " (text rescued in X\x1b]0;t\a)", fd), 255);
+    EXPECT_EQ(reportRuntimeError(RuntimeError(ErrorNumber::PathNotFound), fd), 255);
+    EXPECT_EQ(reportRuntimeError(RuntimeError(ErrorNumber::DiskFull), " (text rescued in X\x1b]0;t\a)", fd), 255);
     ::close(fd);
     EXPECT_EQ(dir.readFile("stderr"),
               "krx: run-time error 76: Path not found\n"

@@ -35,7 +35,7 @@ private:
 dos::FileSystem fileSystemOn(const std::filesystem::path& root,
                              const std::filesystem::path& workingDirectory);
 
-// The run-time error number that call raises, or 0 when it raises none.
+// The run-time error number that call raises, as the user sees it, or 0 when it raises none.
 int errorNumberOf(const std::function<void()>& call);
 
 // The run-time error number that call raises (0 for none), with call run in a child

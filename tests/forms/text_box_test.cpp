@@ -138,7 +138,7 @@ TEST_F(TextBoxTest, SelStartPlacesTheCursorOutsideALineBreakAndNeverPastTheEnd) 
         text1().setProperty("SelStart", -1);
         ADD_FAILURE() << "a negative offset was taken";
     } catch (const dos::RuntimeError& error) {
-        EXPECT_EQ(error.number(), 380);
+        EXPECT_EQ(dos::numberOf(error.number()), 380);
     }
     EXPECT_EQ(std::get<int>(text1().property("SelStart")), 5);
 }
