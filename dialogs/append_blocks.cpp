@@ -3,10 +3,11 @@
 #include <string>
 
 #include "services/dos/file_system.h"
+#include "services/forms/forms.h"
 
 namespace krx::dialogs {
 
-void appendBlocks(forms::Control& box, std::string_view bytes) {
+void appendBlocks(forms::TextBox& box, std::string_view bytes) {
     const std::string text = box.text();
     if (text.size() + bytes.size() <= forms::kTextLimit) {
         box.setText(text + std::string(bytes));

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "services/forms/forms.h"
+#include "services/forms/text_box.h"
 
 namespace krx::dialogs {
 
@@ -10,6 +10,6 @@ namespace krx::dialogs {
 // each block in turn would: a block that would take the text past the box's limit is
 // refused by the box with run-time error 5, which leaves the box holding the blocks
 // before it. The box is set once when everything fits.
-void appendBlocks(forms::Control& box, std::string_view bytes);
+void appendBlocks(forms::TextBox& box, std::string_view bytes);
 
 }  // namespace krx::dialogs

@@ -10,6 +10,7 @@ namespace krx::dos {
 class FileSystem;
 class CommandInterpreter;
 }  // namespace krx::dos
+namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
 
@@ -36,7 +37,7 @@ public:
     void onTextStored(std::function<void()> procedure);
 
 private:
-    forms::Control& editor(std::string_view control);
+    forms::TextBox& editor(std::string_view control);
     bool leaveMarkerSet();
 
     void accept(forms::Window& dialog);

@@ -87,7 +87,7 @@ void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, s
     driver.key(Key::Enter);
 }
 
-TEST_F(EditorTest, ExitAfterSaveAsWritesToTheNewName) {
+TEST_F(EditorTest, ExitAfterSaveAsThroughTheKeysWritesToTheNewName) {
     m_root.writeFile("MAIL/msg.txt", "abc");
     start("msg.txt");
     driver().alt('f');

@@ -126,12 +126,17 @@ TEST_F(EditorTest, FullBoxRefusesTyping) {
     EXPECT_EQ(text("Editform", "Text1"), std::string(32767, 'a'));
 }
 
-// Read in blocks of 128 bytes, the box stops at the last block that fits.
+// Read in blocks of 128 bytes, the box stops at the last block that fits; the load then
+// fails with error 5 before the editor window is ever shown.
 TEST_F(EditorTest, AFileLongerThanTheBoxLeavesItHoldingTheBlocksThatFit) {
     m_root.writeFile("MAIL/BIG.TXT", std::string(32700, 'a') + std::string(100, 'b'));
     start("big.txt");
     ASSERT_FALSE(driver().finished());
     EXPECT_EQ(text("Editform", "Text1"), std::string(32640, 'a'));
+    EXPECT_TRUE(driver().screenContains("Sorry, the filename is invalid...")) << driver().screenText();
+    EXPECT_TRUE(driver().screenContains("ERROR 5 @ BIG.TXT!")) << driver().screenText();
+    EXPECT_EQ(number("Editform", "", "Visible"), 0);
+    EXPECT_FALSE(driver().screenContains("Korvane V2.2")) << driver().screenText();
 }
 
 TEST_F(EditorTest, MissingSettingsFileIsCreatedWithTheDesignedValues) {
