@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,5 +12,9 @@ namespace krx::dos {
 // terminal takes 8-bit controls or UTF-8 is not known here, so no name can move the
 // cursor, set the title or make the terminal answer, whatever its encoding.
 std::string printable(std::string_view bytes);
+
+// The same into a fixed buffer, without allocating: safe in a signal handler. Writes
+// as many whole bytes and escapes as fit and returns how many chars it wrote.
+std::size_t printableInto(std::string_view bytes, std::span<char> out) noexcept;
 
 }  // namespace krx::dos

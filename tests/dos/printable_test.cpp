@@ -19,7 +19,17 @@ TEST(Printable, OnlyPrintableAsciiPassesEveryOtherByteIsEscaped) {
         {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},  // the same in UTF-8
         {"j\xc3\xbcrgen", "j\\xc3\\xbcrgen"},
     };
-    for (const Case& c : cases) EXPECT_EQ(printable(c.bytes), c.shown) << c.shown;
+    for (const Case& c : cases) {
+        EXPECT_EQ(printable(c.bytes), c.shown) << c.shown;
+        char out[64];
+        EXPECT_EQ(std::string_view(out, printableInto(c.bytes, out)), c.shown) << c.shown;
+    }
+}
+
+TEST(Printable, AFixedBufferTakesOnlyWholeEscapes) {
+    char out[6];
+    EXPECT_EQ(std::string_view(out, printableInto("ab\x1b" "cd", out)), "ab\\x1b");
+    EXPECT_EQ(std::string_view(out, printableInto("abc\x1b" "d", out)), "abc");
 }
 
 }  // namespace
