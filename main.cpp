@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/program.h"
-#include "services/dos/command_tail.h"
+#include "app/usage.h"
+#include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
 #include "services/dos/printable.h"
 #include "services/dos/startup_error.h"
@@ -43,7 +47,7 @@ std::string environment(const char* name) {
 }
 
 // The player is stopped and the terminal handed back on every way out.
-int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail) {
+int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments) {
     // From here on the signals that end the program come through only where the program
     // waits (Program), so that any thread a library starts keeps them held too.
     term::holdEndingSignals(true);
@@ -58,7 +62,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, std::move(commandTail), environment("HOME"),
+    app::Program program(*backend, files, trace, player, arguments, environment("HOME"),
                          [](bool hold) { term::holdEndingSignals(hold); });
     const int status = program.run();
     player.stop();
@@ -67,23 +71,33 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, std::string commandTail
 }
 
 // The file services come from the environment; the trace already records their failure.
-int runTraced(dos::Trace& trace, std::string commandTail) {
+int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
-        return runEditor(trace, files, std::move(commandTail));
+        return runEditor(trace, files, arguments);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());
     }
 }
 
+// Standard output closed or full: the caller learns it from the status.
+int printed(std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : kStartupFailed;
+}
+
 }  // namespace
 
-// krx [file]: the editor on the user's terminal.
+// krx [--] [+LINE] [file]: the editor on the user's terminal; --help, --version.
 int main(int argc, char** argv) {
     term::ignoreWriteSignals();
+    const std::vector<std::string_view> given(argv + std::min(argc, 1), argv + argc);
+    const dos::Arguments arguments = dos::readArguments(given);
+    if (arguments.request == dos::Arguments::Request::Help) return printed(app::usageText());
+    if (arguments.request == dos::Arguments::Request::Version) return printed(app::versionText());
     try {
         dos::Trace trace = dos::Trace::fromEnvironment();
-        return runTraced(trace, dos::commandTail(argc, argv));
+        return runTraced(trace, arguments);
     } catch (const dos::StartupError& error) {
         return startupFailed(nullptr, error.what());
     }

@@ -27,7 +27,7 @@ void Cues::play(std::string_view tune) {
         m_player.play(tune);
     } catch (const sound::TuneError&) {
         // The platform's player reports a tune it cannot play as an illegal call.
-        dos::raise(5);
+        dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/control_colors.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
+#include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/read_text.h"
 #include "services/dos/command_interpreter.h"
@@ -17,9 +18,7 @@ namespace krx::app {
 
 namespace {
 
-constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kDefaultName = "NONAME.TXT";
-constexpr int kYes = 6;
 
 std::string upperCase(std::string_view text) {
     std::string upper(text);
@@ -32,13 +31,14 @@ std::string upperCase(std::string_view text) {
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
                    sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-                   std::string commandTail)
+                   std::string commandTail, std::optional<std::size_t> startLine)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
       m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
+      m_startLine(startLine),
       m_cues(player, m_flags) {}
 
 void Editform::bind(forms::Window& window) {
@@ -89,6 +89,10 @@ void Editform::load() {
             loadFile(name);
             if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
         }
+        if (m_startLine) {
+            forms::Control& text = control("Text1");
+            text.setProperty("SelStart", static_cast<int>(startOfLine(text.textView(), *m_startLine)));
+        }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
         loadFailed(error.number(), name);
@@ -100,12 +104,12 @@ void Editform::loadFile(std::string_view name) {
     m_files.closeAll();
 }
 
-void Editform::loadFailed(int number, std::string_view name) {
+void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
     // A failure part of the way through a load leaves its file open.
     m_files.closeAll();
     m_cues.attention();
-    m_toolkit.msgBox("Sorry, the filename is invalid...", 0,
-                     "ERROR" + settings::printForm(number) + " @ " + std::string(name) + "!");
+    m_toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok,
+                     "ERROR" + settings::printForm(dos::numberOf(number)) + " @ " + std::string(name) + "!");
     m_cues.leave();
     m_shell.run("cls");
     m_toolkit.end(0);
@@ -133,7 +137,7 @@ void Editform::quitCommand() {
         // The help texts promise that Quit leaves without saving, as closing does.
         close();
     }
-    control("Text3").setText(kLeaveMarker);
+    control("Text3").setText(dialogs::kLeaveMarker);
     m_cues.attention();
     m_fileDialog.saveAsCommand();
 }
@@ -147,22 +151,23 @@ void Editform::close() {
 
 void Editform::promptQuestion() {
     m_cues.attention();
-    const int answer = m_toolkit.msgBox(joinLines({
-                                            "Do you want a warning when you are closing the",
-                                            "KRX program without saving first?",
-                                            "When YES, you will be prompted for a last-minute",
-                                            "save...",
-                                        }),
-                                        4, "Ah, you admit that you're a little weird!");
-    m_flags.PromptFlag = answer == kYes ? -1 : 0;
+    const std::string question = joinLines({
+        "Do you want a warning when you are closing the",
+        "KRX program without saving first?",
+        "When YES, you will be prompted for a last-minute",
+        "save...",
+    });
+    const forms::Answer answer =
+        m_toolkit.msgBox(question, forms::BoxStyle::YesNo, "Ah, you admit that you're a little weird!");
+    m_flags.PromptFlag = answer == forms::Answer::Yes ? -1 : 0;
     writeSettings();
 }
 
 void Editform::soundQuestion() {
     m_cues.attention();
-    const int answer = m_toolkit.msgBox(joinLines({"Should some actions be accompanied", "by sound?"}),
-                                        4, "Shall I Put On Some Funky Sounds?");
-    m_flags.SoundFlag = answer == kYes ? -1 : 0;
+    const forms::Answer answer = m_toolkit.msgBox(joinLines({"Should some actions be accompanied", "by sound?"}),
+                                                  forms::BoxStyle::YesNo, "Shall I Put On Some Funky Sounds?");
+    m_flags.SoundFlag = answer == forms::Answer::Yes ? -1 : 0;
     writeSettings();
 }
 
@@ -171,7 +176,7 @@ void Editform::colorsCommand() {
     m_toolkit.window("Colinit").show();
 }
 
-void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, 0, box.title); }
+void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::BoxStyle::Ok, box.title); }
 
 void Editform::writeSettings() {
     ControlColors colours(control("Text1"));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/cues.h"
 #include "app/help_texts.h"
+#include "services/dos/error_number.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
@@ -22,7 +25,7 @@ class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
              sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-             std::string commandTail);
+             std::string commandTail, std::optional<std::size_t> startLine);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -33,7 +36,7 @@ public:
 private:
     void load();
     void loadFile(std::string_view name);
-    [[noreturn]] void loadFailed(int number, std::string_view name);
+    [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
     void exitCommand();
@@ -54,6 +57,8 @@ private:
     dialogs::Filedlg& m_fileDialog;
     Rescue& m_rescue;
     std::string m_commandTail;
+    // Where the cursor goes after the load: the start of this line, counted from 1.
+    std::optional<std::size_t> m_startLine;
     settings::Flags m_flags;
     Cues m_cues;
     forms::Window* m_window = nullptr;

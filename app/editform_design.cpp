@@ -1,5 +1,7 @@
 #include "app/editform.h"
 
+#include "dialogs/editor_window.h"
+
 namespace krx::app {
 
 namespace {
@@ -25,7 +27,7 @@ forms::ControlDesign hiddenBox(std::string name, int top, int tabIndex) {
 
 forms::WindowDesign Editform::design() const {
     forms::WindowDesign window;
-    window.name = "Editform";
+    window.name = std::string(dialogs::kEditform);
     window.caption = " Korvane V2.2 ";
     window.top = 3;
     window.left = 15;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogs/editor_window.h"
+#include "services/dos/arguments.h"
 #include "services/dos/error_report.h"
 #include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
@@ -18,7 +20,7 @@ constexpr int kTerminalGoneStatus = 1;
 }  // namespace
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-                 sound::Player& player, std::string commandTail, std::string homeDirectory,
+                 sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory,
                  HoldSignals holdSignals)
     : m_trace(trace),
       m_player(player),
@@ -32,7 +34,8 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                   m_toolkit.releaseTerminal();
               }),
       m_fileDialog(m_toolkit, files, m_shell),
-      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, std::move(commandTail)),
+      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, arguments.commandTail,
+                 arguments.startLine),
       m_colourDialog(m_toolkit, files, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
@@ -88,7 +91,7 @@ std::string Program::rescueNote() {
 
 int Program::runToolkit() {
     try {
-        return m_toolkit.run("Editform");
+        return m_toolkit.run(dialogs::kEditform);
     } catch (const dos::RuntimeError& error) {
         const std::string note = rescueNote();
         // The report goes to the user's terminal, not under the screen.

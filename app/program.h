@@ -11,7 +11,7 @@
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
-namespace krx::dos { class FileSystem; class Trace; }
+namespace krx::dos { struct Arguments; class FileSystem; class Trace; }
 namespace krx::sound { class Player; }
 
 namespace krx::app {
@@ -19,7 +19,8 @@ namespace krx::app {
 // The whole program on a given terminal, file system, trace and tune player: the three
 // windows on one toolkit, started from the editor window. The user's text is rescued on
 // every way out but the leaving paths (Rescue, SignalEnd); homeDirectory is the rescue
-// file's second place, empty for none.
+// file's second place, empty for none. The arguments' request is the caller's business:
+// the program takes their command tail and start line.
 class Program {
 public:
     // Holds back the signals that end the program (true) or lets them through (false).
@@ -27,7 +28,7 @@ public:
     using HoldSignals = std::function<void(bool hold)>;
 
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-            sound::Player& player, std::string commandTail, std::string homeDirectory,
+            sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory,
             HoldSignals holdSignals = {});
     ~Program();
     Program(const Program&) = delete;

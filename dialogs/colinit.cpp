@@ -1,5 +1,6 @@
 #include "dialogs/colinit.h"
 
+#include "dialogs/editor_window.h"
 #include "services/settings/settings.h"
 
 namespace krx::dialogs {
@@ -67,7 +68,7 @@ void Colinit::bind(forms::Window& dialog) {
     dialog.onUnload([&dialog](int&) { dialog.hide(); });
 }
 
-forms::Control& Colinit::editBox() { return m_toolkit.window("Editform").control("Text1"); }
+forms::Control& Colinit::editBox() { return m_toolkit.window(kEditform).control("Text1"); }
 
 void Colinit::accept(forms::Window& dialog) {
     const forms::Control& preview = dialog.control("Text1");

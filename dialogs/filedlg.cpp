@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/editor_window.h"
 #include "dialogs/file_names.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/file_system.h"
@@ -13,8 +14,6 @@ namespace {
 using forms::ControlKind;
 using forms::Event;
 
-constexpr std::string_view kEditform = "Editform";
-constexpr std::string_view kLeaveMarker = "wegermee";
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
 constexpr std::size_t kBlock = 128;
@@ -177,7 +176,7 @@ void Filedlg::readInto(forms::Control& box, const std::string& path) {
 }
 
 void Filedlg::refuse(forms::Window& dialog) {
-    m_toolkit.msgBox(kRefusal, 0, kRefusalTitle);
+    m_toolkit.msgBox(kRefusal, forms::BoxStyle::Ok, kRefusalTitle);
     forms::Control& nameBox = dialog.control("Text1");
     if (nameBox.visible()) {
         nameBox.setFocus();

@@ -303,7 +303,7 @@ private:
                 m_editor.setText(op.bytes);
                 __builtin_trap();
             } catch (const krx::dos::RuntimeError& error) {
-                if (error.number() != 5) __builtin_trap();
+                if (error.number() != krx::dos::ErrorNumber::IllegalFunctionCall) __builtin_trap();
             }
             if (snapshot() != before) __builtin_trap();
             return;

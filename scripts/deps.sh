@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when run as root and
-# something is missing. Other users get a list of what to install.
+# something is missing; other users get the command to run as root. Arguments name
+# packages needed beyond these (fuzz/run adds clang).
+# Usage: scripts/deps.sh [PACKAGE...]
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux)
+          libgtest-dev libgmock-dev libbenchmark-dev tmux
+          dpkg-dev lintian groff-base "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
-else
+if [ "$(id -u)" -ne 0 ]; then
   echo "krx needs these Debian packages: ${missing[*]}" >&2
-  echo "install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "as root: apt-get update && apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+# Several hundred lines of dpkg output are kept in a log, shown only when it fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+echo "installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+if ! { apt-get update && apt-get install -y "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "krx: installing ${missing[*]} failed" >&2
   exit 1
 fi

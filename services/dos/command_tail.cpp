@@ -4,11 +4,11 @@
 
 namespace krx::dos {
 
-std::string commandTail(int argc, char** argv) {
+std::string commandTail(std::span<const std::string_view> arguments) {
     std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
-        tail += argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) tail += ' ';
+        tail += arguments[i];
     }
     return tail;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace krx::dos {
 
-// The platform's command tail: the program's arguments joined by single blanks.
-std::string commandTail(int argc, char** argv);
+// The platform's command tail: the arguments after the program's name, joined by single
+// blanks.
+std::string commandTail(std::span<const std::string_view> arguments);
 
 // The message file name taken from a command tail: leading blanks (code 32 only)
 // removed and a to z upper-cased; nothing else changes, the rest is taken whole.

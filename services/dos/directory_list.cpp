@@ -24,7 +24,7 @@ std::vector<std::string> FileSystem::files(std::string_view dosDirectory,
 std::vector<std::string> FileSystem::entries(std::string_view dosDirectory, bool directories,
                                              std::string_view pattern) const {
     DIR* dir = ::opendir(hostPath(locateDirectory(dosDirectory)).c_str());
-    if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? 76 : errorNumberFromErrno(errno));
+    if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : errorNumberFromErrno(errno));
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         std::string_view name(entry->d_name);

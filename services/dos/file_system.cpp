@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBadFileName = 64;
-constexpr int kBadFileMode = 54;
-constexpr int kBadFileNumber = 52;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kDiskNotReady = 71;
-constexpr int kPathNotFound = 76;
-
 fs::path resolvedLinks(const fs::path& path) {
     std::error_code error;
     fs::path result = fs::weakly_canonical(path, error);
@@ -138,13 +131,13 @@ std::vector<char> FileSystem::drives() const { return m_drives.letters(); }
 
 fs::path FileSystem::rootOf(char drive) const {
     std::optional<fs::path> root = m_drives.root(drive);
-    if (!root) raise(kDeviceUnavailable);
+    if (!root) raise(ErrorNumber::DeviceUnavailable);
     return *root;
 }
 
 FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
     if (dosPath.find('\0') != std::string_view::npos || dosPath.size() >= PATH_MAX) {
-        raise(kBadFileName);
+        raise(ErrorNumber::BadFileName);
     }
     DosPath split = splitDosPath(dosPath);
     Location location{split.drive.value_or(m_currentDrive), {}};
@@ -156,7 +149,7 @@ FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
             if (!location.parts.empty()) location.parts.pop_back();
             continue;
         }
-        if (component.size() > NAME_MAX) raise(kBadFileName);
+        if (component.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
         location.parts.emplace_back(component);
     }
     bool matching = true;
@@ -169,10 +162,10 @@ FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
                 matching = false;
             }
         }
-        if (!matching && !isCreatableName(part)) raise(kBadFileName);
+        if (!matching && !isCreatableName(part)) raise(ErrorNumber::BadFileName);
         directory /= part;
     }
-    if (directory.native().size() >= PATH_MAX) raise(kBadFileName);
+    if (directory.native().size() >= PATH_MAX) raise(ErrorNumber::BadFileName);
     return location;
 }
 
@@ -193,7 +186,7 @@ std::string FileSystem::dosForm(const Location& location) const {
 
 fs::path FileSystem::hostFile(std::string_view dosPath) const {
     DosPath split = splitDosPath(dosPath);
-    if (split.components.empty() || split.endsWithSeparator) raise(kBadFileName);
+    if (split.components.empty() || split.endsWithSeparator) raise(ErrorNumber::BadFileName);
     return hostPath(locate(dosPath));
 }
 
@@ -201,8 +194,8 @@ fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(l
 
 FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const {
     Location location = locate(dosPath);
-    if (!isDirectory(rootOf(location.drive))) raise(kDiskNotReady);
-    if (!isDirectory(hostPath(location))) raise(kPathNotFound);
+    if (!isDirectory(rootOf(location.drive))) raise(ErrorNumber::DiskNotReady);
+    if (!isDirectory(hostPath(location))) raise(ErrorNumber::PathNotFound);
     return location;
 }
 
@@ -219,7 +212,7 @@ int FileSystem::track(int descriptor) {
 
 int FileSystem::descriptor(int handle) const {
     auto found = m_open.find(handle);
-    if (found == m_open.end()) raise(kBadFileNumber);
+    if (found == m_open.end()) raise(ErrorNumber::BadFileNameOrNumber);
     return found->second;
 }
 
@@ -265,7 +258,7 @@ std::string FileSystem::read(int handle, std::size_t count) {
         ssize_t n = ::read(fd, bytes.data() + got, count - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            raise(errno == EBADF ? kBadFileMode : errorNumberFromErrno(errno));
+            raise(errno == EBADF ? ErrorNumber::BadFileMode : errorNumberFromErrno(errno));
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -276,7 +269,7 @@ std::string FileSystem::read(int handle, std::size_t count) {
 
 void FileSystem::write(int handle, std::string_view bytes) {
     int error = writeAll(descriptor(handle), bytes);
-    if (error != 0) raise(error == EBADF ? kBadFileMode : errorNumberFromErrno(error));
+    if (error != 0) raise(error == EBADF ? ErrorNumber::BadFileMode : errorNumberFromErrno(error));
 }
 
 long long FileSystem::length(int handle) const {

@@ -41,11 +41,11 @@ int closeDescriptor(int descriptor) {
     return errno;
 }
 
-int errorNumberForPath(int hostErrno, const std::filesystem::path& host) {
+ErrorNumber errorNumberForPath(int hostErrno, const std::filesystem::path& host) {
     if (hostErrno != ENOENT) return errorNumberFromErrno(hostErrno);
     struct stat parent {};
-    if (::stat(host.parent_path().c_str(), &parent) == 0 && S_ISDIR(parent.st_mode)) return 53;
-    return 76;
+    if (::stat(host.parent_path().c_str(), &parent) == 0 && S_ISDIR(parent.st_mode)) return ErrorNumber::FileNotFound;
+    return ErrorNumber::PathNotFound;
 }
 
 void raiseForPath(int hostErrno, const std::filesystem::path& host) {

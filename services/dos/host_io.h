@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "services/dos/error_number.h"
+
 namespace krx::dos {
 
 // Thin wrappers over the host's calls, shared by the file services. Each returns 0 or
@@ -19,9 +21,9 @@ struct Opened {
 Opened openHostFile(const std::filesystem::path& host, int flags);
 int closeDescriptor(int descriptor);
 
-// The platform's number for a host failure on a path: a missing entry is 53 when its
-// directory exists, 76 when the directory does not.
-int errorNumberForPath(int hostErrno, const std::filesystem::path& host);
+// The platform's number for a host failure on a path: a missing entry is FileNotFound
+// when its directory exists, PathNotFound when the directory does not.
+ErrorNumber errorNumberForPath(int hostErrno, const std::filesystem::path& host);
 [[noreturn]] void raiseForPath(int hostErrno, const std::filesystem::path& host);
 
 }  // namespace krx::dos

@@ -5,71 +5,59 @@
 
 namespace krx::dos {
 
-namespace {
-
-struct ErrorText {
-    int number;
-    std::string_view message;
-};
-
-constexpr ErrorText kErrors[] = {
-    {5, "Illegal function call"},
-    {6, "Overflow"},
-    {7, "Out of memory"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O error"},
-    {58, "File already exists"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-    {380, "Invalid property value"},
-};
-
-}  // namespace
-
-std::string_view errorMessage(int number) {
-    for (const ErrorText& e : kErrors) {
-        if (e.number == number) return e.message;
+std::string_view errorMessage(ErrorNumber number) {
+    switch (number) {
+    case ErrorNumber::IllegalFunctionCall: return "Illegal function call";
+    case ErrorNumber::Overflow: return "Overflow";
+    case ErrorNumber::OutOfMemory: return "Out of memory";
+    case ErrorNumber::BadFileNameOrNumber: return "Bad file name or number";
+    case ErrorNumber::FileNotFound: return "File not found";
+    case ErrorNumber::BadFileMode: return "Bad file mode";
+    case ErrorNumber::FileAlreadyOpen: return "File already open";
+    case ErrorNumber::DeviceIoError: return "Device I/O error";
+    case ErrorNumber::FileAlreadyExists: return "File already exists";
+    case ErrorNumber::DiskFull: return "Disk full";
+    case ErrorNumber::InputPastEndOfFile: return "Input past end of file";
+    case ErrorNumber::BadFileName: return "Bad file name";
+    case ErrorNumber::TooManyFiles: return "Too many files";
+    case ErrorNumber::DeviceUnavailable: return "Device unavailable";
+    case ErrorNumber::PermissionDenied: return "Permission denied";
+    case ErrorNumber::DiskNotReady: return "Disk not ready";
+    case ErrorNumber::PathFileAccessError: return "Path/File access error";
+    case ErrorNumber::PathNotFound: return "Path not found";
+    case ErrorNumber::InvalidPropertyValue: return "Invalid property value";
     }
+    // The platform's text for a number it has no message for.
     return "Unprintable error";
 }
 
-RuntimeError::RuntimeError(int number)
+RuntimeError::RuntimeError(ErrorNumber number)
     : std::runtime_error(std::string(errorMessage(number))), m_number(number) {}
 
-void raise(int number) { throw RuntimeError(number); }
+void raise(ErrorNumber number) { throw RuntimeError(number); }
 
-int errorNumberFromErrno(int hostErrno) {
+ErrorNumber errorNumberFromErrno(int hostErrno) {
     switch (hostErrno) {
-    case ENOENT: return 53;
-    case ENOTDIR: return 76;
+    case ENOENT: return ErrorNumber::FileNotFound;
+    case ENOTDIR: return ErrorNumber::PathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ELOOP:
-    case ETXTBSY: return 75;
-    case EROFS: return 70;
+    case ETXTBSY: return ErrorNumber::PathFileAccessError;
+    case EROFS: return ErrorNumber::PermissionDenied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 61;
+    case EFBIG: return ErrorNumber::DiskFull;
     case EMFILE:
-    case ENFILE: return 67;
+    case ENFILE: return ErrorNumber::TooManyFiles;
     case ENAMETOOLONG:
-    case EINVAL: return 64;
+    case EINVAL: return ErrorNumber::BadFileName;
     case ENXIO:
-    case ENODEV: return 68;
-    case EBADF: return 52;
-    case ENOMEM: return 7;
-    default: return 57;
+    case ENODEV: return ErrorNumber::DeviceUnavailable;
+    case EBADF: return ErrorNumber::BadFileNameOrNumber;
+    case ENOMEM: return ErrorNumber::OutOfMemory;
+    default: return ErrorNumber::DeviceIoError;
     }
 }
 

@@ -3,25 +3,27 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "services/dos/error_number.h"
+
 namespace krx::dos {
 
-// A failure carrying one of the platform's run-time error numbers (5, 6, 53, 57, 61,
-// 64, 67, 68, 70, 75, 76, 380, ...). what() is the platform's message for it.
+// A failure carrying one of the platform's run-time error numbers. what() is the
+// platform's message for it.
 class RuntimeError : public std::runtime_error {
 public:
-    explicit RuntimeError(int number);
-    int number() const { return m_number; }
+    explicit RuntimeError(ErrorNumber number);
+    ErrorNumber number() const { return m_number; }
 
 private:
-    int m_number;
+    ErrorNumber m_number;
 };
 
-// The platform's message for an error number, e.g. 76 -> "Path not found".
-std::string_view errorMessage(int number);
+// The platform's message for an error number, e.g. PathNotFound -> "Path not found".
+std::string_view errorMessage(ErrorNumber number);
 
-[[noreturn]] void raise(int number);
+[[noreturn]] void raise(ErrorNumber number);
 
 // Maps a host errno to the platform's error number.
-int errorNumberFromErrno(int hostErrno);
+ErrorNumber errorNumberFromErrno(int hostErrno);
 
 }  // namespace krx::dos

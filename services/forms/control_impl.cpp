@@ -33,13 +33,13 @@ const SettingName* findSetting(std::string_view name) {
 }
 
 void checkSize(int size) {
-    if (size < 0) dos::raise(380);
+    if (size < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
 }
 
 }  // namespace
 
 void checkColour(int colour) {
-    if (colour < 0 || colour > 15) dos::raise(380);
+    if (colour < 0 || colour > 15) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
 }
 
 int numberOf(const Value& value, std::string_view setting) {
@@ -96,8 +96,6 @@ void ControlImpl::lacks(std::string_view setting) const {
 void ControlImpl::require(Setting setting, std::string_view name) const {
     if (!hasSetting(setting)) lacks(name);
 }
-
-void ControlImpl::fire(Event event) { m_owner->fire(*this, event); }
 
 std::string ControlImpl::text() const {
     require(Setting::Caption, "Caption");

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "services/forms/forms.h"
+#include "services/forms/handlers.h"
 #include "services/forms/painter.h"
 #include "services/terminal/events.h"
 
@@ -71,6 +72,9 @@ public:
     Rect rect() const { return Rect{m_top, m_left, m_height, m_width}; }
     WindowImpl& owner() const { return *m_owner; }
 
+    void bind(Event event, std::function<void()> procedure) { m_handlers.bind(event, std::move(procedure)); }
+    void fire(Event event) const { m_handlers.fire(event); }
+
     // Draws the control into a painter whose origin is its top left cell.
     virtual void draw(const Painter& painter, bool focused) const = 0;
     // Input while it has the focus; false when the key is not its own.
@@ -91,7 +95,6 @@ protected:
     virtual bool hasSetting(Setting setting) const;
     [[noreturn]] void lacks(std::string_view setting) const;
     void require(Setting setting, std::string_view name) const;
-    void fire(Event event);
     // Called after the rectangle changed.
     virtual void resized() {}
 
@@ -106,6 +109,7 @@ private:
     int m_fg, m_bg;
     bool m_visible, m_enabled, m_tabStop;
     int m_tabIndex;
+    Handlers m_handlers;
 };
 
 // Colours are 0..15; anything else is run-time error 380.

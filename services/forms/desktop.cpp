@@ -104,7 +104,7 @@ void Desktop::activate(WindowImpl* target) {
     m_menu.close();
     if (old != nullptr && !old->discarded() && old->focused() != nullptr) {
         old->focused()->closePopup();
-        old->fire(*old->focused(), Event::LostFocus);
+        old->focused()->fire(Event::LostFocus);
     }
     if (old != nullptr && !old->discarded() && target != nullptr) old->fireWindow(Event::LostFocus);
     if (target == nullptr || m_active != target) return;
@@ -112,7 +112,7 @@ void Desktop::activate(WindowImpl* target) {
     target->setFocused(control);
     target->fireWindow(Event::GotFocus);
     if (m_active == target && control != nullptr && target->focused() == control) {
-        target->fire(*control, Event::GotFocus);
+        control->fire(Event::GotFocus);
     }
 }
 
@@ -132,14 +132,14 @@ void Desktop::focusWithin(WindowImpl& window, ControlImpl* control) {
     window.setFocused(control);
     if (old != nullptr) {
         old->closePopup();
-        window.fire(*old, Event::LostFocus);
+        old->fire(Event::LostFocus);
     }
     if (control != nullptr && window.focused() == control && m_active == &window) {
-        window.fire(*control, Event::GotFocus);
+        control->fire(Event::GotFocus);
     }
 }
 
-int Desktop::msgBox(std::string_view text, int style, std::string_view title) {
+Answer Desktop::msgBox(std::string_view text, BoxStyle style, std::string_view title) {
     MessageBox box(text, style, title);
     m_menu.close();
     m_boxes.push_back(&box);
@@ -153,7 +153,7 @@ int Desktop::msgBox(std::string_view text, int style, std::string_view title) {
         if (const auto* k = std::get_if<term::KeyEvent>(&event)) box.key(*k);
         if (const auto* m = std::get_if<term::MouseEvent>(&event)) box.mouse(*m);
     }
-    return box.answer();
+    return *box.answer();
 }
 
 int Desktop::run(std::string_view startForm) {

@@ -35,7 +35,7 @@ public:
     WindowImpl& window(std::string_view name);
     WindowImpl* loadedWindow(std::string_view name) const;
     void unload(std::string_view name);
-    int msgBox(std::string_view text, int style, std::string_view title);
+    Answer msgBox(std::string_view text, BoxStyle style, std::string_view title);
     int run(std::string_view startForm);
 
     void setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }

@@ -34,7 +34,7 @@ std::string DriveList::drive() const { return driveText(m_drive); }
 void DriveList::setDrive(std::string_view drive) {
     char letter = drive.empty() ? 0 : drive.front();
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (indexOf(letter) < 0) dos::raise(68);
+    if (indexOf(letter) < 0) dos::raise(dos::ErrorNumber::DeviceUnavailable);
     choose(letter);
 }
 

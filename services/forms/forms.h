@@ -14,11 +14,17 @@ namespace krx::term { class Backend; }
 
 namespace krx::forms {
 
+// LostFocus stays last: it sizes the table of procedures.
 enum class Event { Load, Click, Change, DblClick, GotFocus, LostFocus };
 
 // A setting's value when read or written by name: numbers for colours, positions and
 // visibility (-1 or 0), text for the rest.
 using Value = std::variant<int, std::string>;
+
+// A message box's buttons, by the platform's style numbers.
+enum class BoxStyle { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+// The button that answered a message box, by the platform's answer codes.
+enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 // The most bytes a text box holds.
 inline constexpr std::size_t kTextLimit = 32767;
@@ -166,10 +172,10 @@ public:
     // Fires the unload event; a cancel keeps the window, else it is discarded.
     void unload(std::string_view name);
 
-    // Modal: returns the code of the button pressed (OK 1, Yes 6, No 7). Style 0 has
-    // OK (Esc answers it too); style 4 has Yes and No, and no Escape answer. Lines
-    // break at CR LF. Nothing else takes input until it is answered.
-    int msgBox(std::string_view text, int style, std::string_view title);
+    // Modal: returns the button pressed. Ok has OK (Esc answers it too); YesNo has Yes
+    // and No, and no Escape answer. Lines break at CR LF. Nothing else takes input
+    // until it is answered.
+    Answer msgBox(std::string_view text, BoxStyle style, std::string_view title);
 
     // Ends the program from inside an event procedure; nothing after it runs.
     [[noreturn]] void end(int status);

@@ -15,20 +15,22 @@ constexpr int kButtonGap = 2;
 constexpr int kButtonRows = 3;
 
 struct Style {
-    std::vector<std::pair<const char*, int>> buttons;
-    int escape;
+    std::vector<std::pair<const char*, Answer>> buttons;
+    std::optional<Answer> escape;
 };
 
-Style styleOf(int style) {
-    switch (style & 7) {
-    case 0: return {{{"OK", 1}}, 1};
-    case 1: return {{{"OK", 1}, {"Cancel", 2}}, 2};
-    case 2: return {{{"&Abort", 3}, {"&Retry", 4}, {"&Ignore", 5}}, 0};
-    case 3: return {{{"&Yes", 6}, {"&No", 7}, {"Cancel", 2}}, 2};
-    case 4: return {{{"&Yes", 6}, {"&No", 7}}, 0};
-    case 5: return {{{"&Retry", 4}, {"Cancel", 2}}, 2};
-    default: dos::raise(5);
+Style styleOf(BoxStyle style) {
+    switch (style) {
+    case BoxStyle::Ok: return {{{"OK", Answer::Ok}}, Answer::Ok};
+    case BoxStyle::OkCancel: return {{{"OK", Answer::Ok}, {"Cancel", Answer::Cancel}}, Answer::Cancel};
+    case BoxStyle::AbortRetryIgnore:
+        return {{{"&Abort", Answer::Abort}, {"&Retry", Answer::Retry}, {"&Ignore", Answer::Ignore}}, std::nullopt};
+    case BoxStyle::YesNoCancel:
+        return {{{"&Yes", Answer::Yes}, {"&No", Answer::No}, {"Cancel", Answer::Cancel}}, Answer::Cancel};
+    case BoxStyle::YesNo: return {{{"&Yes", Answer::Yes}, {"&No", Answer::No}}, std::nullopt};
+    case BoxStyle::RetryCancel: return {{{"&Retry", Answer::Retry}, {"Cancel", Answer::Cancel}}, Answer::Cancel};
     }
+    dos::raise(dos::ErrorNumber::IllegalFunctionCall);
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -54,12 +56,11 @@ int buttonWidth(const std::string& caption) {
 
 }  // namespace
 
-MessageBox::MessageBox(std::string_view text, int style, std::string_view title)
+MessageBox::MessageBox(std::string_view text, BoxStyle style, std::string_view title)
     : m_lines(splitLines(text)), m_title(title) {
     Style s = styleOf(style);
-    for (const auto& [caption, code] : s.buttons) m_buttons.push_back({caption, code});
+    for (const auto& [caption, answer] : s.buttons) m_buttons.push_back({caption, answer});
     m_escape = s.escape;
-    m_focus = std::min(static_cast<int>(m_buttons.size()) - 1, (style >> 8) & 3);
 
     constexpr int maxLines = term::ScreenBuffer::kRows - 2 - kButtonRows;
     if (static_cast<int>(m_lines.size()) > maxLines) m_lines.resize(maxLines);
@@ -108,7 +109,7 @@ void MessageBox::key(const term::KeyEvent& key) {
     int count = static_cast<int>(m_buttons.size());
     switch (key.key) {
     case term::Key::Enter:
-        m_answer = m_buttons[static_cast<std::size_t>(m_focus)].code;
+        m_answer = m_buttons[static_cast<std::size_t>(m_focus)].answer;
         return;
     case term::Key::Escape:
         m_answer = m_escape;
@@ -125,12 +126,12 @@ void MessageBox::key(const term::KeyEvent& key) {
     case term::Key::Char:
         if (key.mods.ctrl) return;
         if (key.ch == ' ' && !key.mods.alt) {
-            m_answer = m_buttons[static_cast<std::size_t>(m_focus)].code;
+            m_answer = m_buttons[static_cast<std::size_t>(m_focus)].answer;
             return;
         }
         for (const Choice& b : m_buttons) {
             if (matchesAccess(parseAccess(b.caption), key.ch)) {
-                m_answer = b.code;
+                m_answer = b.answer;
                 return;
             }
         }
@@ -146,7 +147,7 @@ void MessageBox::mouse(const term::MouseEvent& event) {
         Rect r = buttonRect(i);
         if (r.contains(event.row - m_rect.top, event.col - m_rect.left)) {
             m_focus = i;
-            m_answer = m_buttons[static_cast<std::size_t>(i)].code;
+            m_answer = m_buttons[static_cast<std::size_t>(i)].answer;
             return;
         }
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "services/dos/runtime_error.h"
 #include "services/forms/desktop.h"
+#include "services/forms/names.h"
 #include "services/forms/window_impl.h"
 
 namespace krx::forms {
@@ -29,6 +31,24 @@ void TextBox::setText(std::string_view text) {
     bool differs = text != m_editor.text();
     m_editor.setText(text);
     if (differs) fire(Event::Change);
+}
+
+namespace {
+
+constexpr std::string_view kSelStart = "SelStart";
+
+}  // namespace
+
+Value TextBox::property(std::string_view setting) const {
+    if (sameName(setting, kSelStart)) return static_cast<int>(m_editor.cursor());
+    return ControlImpl::property(setting);
+}
+
+void TextBox::setProperty(std::string_view setting, const Value& value) {
+    if (!sameName(setting, kSelStart)) return ControlImpl::setProperty(setting, value);
+    const int offset = numberOf(value, setting);
+    if (offset < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
+    m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
 Rect TextBox::inner() const {

@@ -15,6 +15,12 @@ public:
     void setText(std::string_view text) override;
     std::string_view textView() const override;
 
+    // Beside the common settings, SelStart: the cursor's offset in the text. Setting it
+    // places the cursor there with no block (the end when past it); a negative offset
+    // is run-time error 380.
+    Value property(std::string_view setting) const override;
+    void setProperty(std::string_view setting, const Value& value) override;
+
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
     bool paste(std::string_view bytes) override;

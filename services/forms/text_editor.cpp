@@ -62,7 +62,7 @@ std::size_t cost(const auto& step) {
 TextEditor::TextEditor(bool multiLine) : m_multiLine(multiLine) {}
 
 void TextEditor::setText(std::string_view text) {
-    if (text.size() > kLimit) dos::raise(5);
+    if (text.size() > kLimit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_text.assign(text);
     m_cursor = m_anchor = 0;
     m_top = m_left = 0;
@@ -319,6 +319,12 @@ void TextEditor::dropRedo() {
 }
 
 // Movement.
+
+void TextEditor::setCursor(std::size_t pos) {
+    m_goalCol = -1;
+    m_run = EditKind::None;
+    moveTo(snapBack(std::min(pos, m_text.size())), false);
+}
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {
     m_cursor = pos;

@@ -35,7 +35,7 @@ public:
 
     bool multiLine() const { return m_multiLine; }
     const std::string& text() const { return m_text; }
-    // Replaces the whole text; past kLimit raises dos::RuntimeError(5) and changes
+    // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
 
@@ -62,6 +62,9 @@ public:
     void draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
+    // Puts the cursor at pos (the end when past it, before the CR when between a CR and
+    // its LF) with no block; the view follows it.
+    void setCursor(std::size_t pos);
     bool hasBlock() const { return m_anchor != m_cursor; }
     std::size_t blockStart() const;  // the block is [blockStart, blockEnd)
     std::size_t blockEnd() const;

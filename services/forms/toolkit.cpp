@@ -24,7 +24,7 @@ bool Toolkit::loaded(std::string_view name) const { return m_impl->desktop.loade
 
 void Toolkit::unload(std::string_view name) { m_impl->desktop.unload(name); }
 
-int Toolkit::msgBox(std::string_view text, int style, std::string_view title) {
+Answer Toolkit::msgBox(std::string_view text, BoxStyle style, std::string_view title) {
     return m_impl->desktop.msgBox(text, style, title);
 }
 

@@ -65,7 +65,7 @@ WindowImpl::WindowImpl(Desktop& desktop, const WindowDesign& design)
 
 WindowImpl::~WindowImpl() = default;
 
-Control& WindowImpl::control(std::string_view name) {
+ControlImpl& WindowImpl::find(std::string_view name) const {
     for (const auto& c : m_controls) {
         if (sameName(c->name(), name)) return *c;
     }
@@ -75,32 +75,18 @@ Control& WindowImpl::control(std::string_view name) {
     throw std::logic_error("window " + m_name + " has no control " + std::string(name));
 }
 
+Control& WindowImpl::control(std::string_view name) { return find(name); }
+
 void WindowImpl::on(std::string_view control, Event event, std::function<void()> procedure) {
-    const std::string& name = this->control(control).name();
-    m_procedures[{foldName(name), event}] = std::move(procedure);
+    find(control).bind(event, std::move(procedure));
 }
 
 void WindowImpl::onWindow(Event event, std::function<void()> procedure) {
-    m_windowProcedures[event] = std::move(procedure);
+    m_handlers.bind(event, std::move(procedure));
 }
 
 void WindowImpl::onUnload(std::function<void(int& cancel)> procedure) {
     m_unloadProcedure = std::move(procedure);
-}
-
-void WindowImpl::fire(const Control& control, Event event) {
-    auto found = m_procedures.find({foldName(control.name()), event});
-    if (found == m_procedures.end() || !found->second) return;
-    // A copy, so the procedure may rebind itself or unload the window while it runs.
-    std::function<void()> procedure = found->second;
-    procedure();
-}
-
-void WindowImpl::fireWindow(Event event) {
-    auto found = m_windowProcedures.find(event);
-    if (found == m_windowProcedures.end() || !found->second) return;
-    std::function<void()> procedure = found->second;
-    procedure();
 }
 
 int WindowImpl::fireUnload() {
@@ -116,12 +102,12 @@ void WindowImpl::show() { m_desktop->showWindow(*this); }
 void WindowImpl::hide() { m_desktop->hideWindow(*this); }
 
 void WindowImpl::setHeight(int height) {
-    if (height < 0) dos::raise(380);
+    if (height < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_height = height;
 }
 
 void WindowImpl::setWidth(int width) {
-    if (width < 0) dos::raise(380);
+    if (width < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_width = width;
 }
 
@@ -195,7 +181,7 @@ ControlImpl* WindowImpl::nextInTabOrder(bool backwards) const {
 }
 
 void WindowImpl::focusControl(ControlImpl* control) {
-    if (control != nullptr && !control->canFocus()) dos::raise(5);
+    if (control != nullptr && !control->canFocus()) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_desktop->focusWithin(*this, control);
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "services/forms/control_impl.h"
 #include "services/forms/forms.h"
+#include "services/forms/handlers.h"
 #include "services/forms/menu_entry.h"
 #include "services/forms/painter.h"
 
@@ -57,10 +56,10 @@ public:
 
     Desktop& desktop() const { return *m_desktop; }
 
-    // Runs the procedure bound to this event, if any. A procedure may unload the
-    // window; the window object then lives on until the event is fully handled.
-    void fire(const Control& control, Event event);
-    void fireWindow(Event event);
+    // Runs the window's own procedure bound to this event, if any. A procedure may
+    // unload the window; the window object then lives on until the event is fully
+    // handled.
+    void fireWindow(Event event) const { m_handlers.fire(event); }
     // Runs the unload procedure and returns the cancel flag it left.
     int fireUnload();
 
@@ -99,6 +98,8 @@ public:
     Painter controlPainter(term::ScreenBuffer& screen, const ControlImpl& control) const;
 
 private:
+    ControlImpl& find(std::string_view name) const;
+
     Desktop* m_desktop;
     std::string m_name;
     std::string m_caption;
@@ -113,8 +114,7 @@ private:
     std::vector<MenuTitle> m_menu;
     ControlImpl* m_focused = nullptr;
 
-    std::map<std::pair<std::string, Event>, std::function<void()>> m_procedures;
-    std::map<Event, std::function<void()>> m_windowProcedures;
+    Handlers m_handlers;
     std::function<void(int&)> m_unloadProcedure;
 };
 

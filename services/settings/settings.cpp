@@ -9,7 +9,6 @@ namespace krx::settings {
 namespace {
 
 constexpr std::string_view kFileName = "krx.cfg";
-constexpr int kFileNotFound = 53;
 constexpr std::size_t kBlock = 128;
 // Four numbers need a few bytes; a settings name bound to an endless device (a link to
 // /dev/zero) must not keep the reading going, so only this much is looked at.
@@ -21,7 +20,7 @@ std::optional<std::string> readSettingsBytes(dos::FileSystem& files) {
     try {
         handle = files.openRead(kFileName);
     } catch (const dos::RuntimeError& error) {
-        if (error.number() != kFileNotFound) throw;
+        if (error.number() != dos::ErrorNumber::FileNotFound) throw;
         return std::nullopt;
     }
     std::string bytes;
@@ -101,7 +100,7 @@ void ReadSettings(dos::FileSystem& files, ColorTarget& box, Flags& flags) {
         WriteSettings(files, box, flags);
         bytes = readSettingsBytes(files);
         // Written but still not there: report it rather than go round again.
-        if (!bytes) dos::raise(kFileNotFound);
+        if (!bytes) dos::raise(dos::ErrorNumber::FileNotFound);
     }
     if (!applySettings(parseSettings(*bytes), box, flags)) WriteSettings(files, box, flags);
 }

@@ -21,7 +21,7 @@ public:
     virtual ~ColorTarget() = default;
     virtual int foreColor() const = 0;
     virtual int backColor() const = 0;
-    // Raise dos::RuntimeError(380) outside 0..15 and keep the colour.
+    // Raise dos::ErrorNumber::InvalidPropertyValue outside 0..15 and keep the colour.
     virtual void setForeColor(int colour) = 0;
     virtual void setBackColor(int colour) = 0;
 };

@@ -21,7 +21,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/terminal/cp437.h"
+#include "services/dos/cp437.h"
+#include "services/dos/utf8.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
 #include "services/terminal/signals.h"
@@ -157,21 +158,6 @@ private:
     std::unordered_map<std::int64_t, std::string> m_known;
 };
 
-std::string utf8(char32_t ch) {
-    std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    return out;
-}
-
 // How a cell's colours show on this terminal: its colours, or attributes standing in for
 // those it lacks. Without colour numbers the terminal's own colours show.
 struct Look {
@@ -275,7 +261,8 @@ public:
         c.veryVisibleCursor = capability("cvvis");
         for (int b = 0; b < 256; ++b) {
             const auto byte = static_cast<std::uint8_t>(b);
-            c.glyphs[byte] = utf8Glyphs ? utf8(cp437ToUnicode(byte)) : std::string(1, cp437ToAscii(byte));
+            if (utf8Glyphs) dos::appendUtf8(c.glyphs[byte], dos::cp437ToUnicode(byte));
+            else c.glyphs[byte] = dos::cp437ToAscii(byte);
         }
         return c;
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <variant>
 
+#include "services/dos/arguments.h"
 #include "services/settings/settings.h"
 
 namespace krx::app {
@@ -27,8 +28,9 @@ Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::s
     m_trace.emplace((m_root.path() / "trace.txt").string());
     m_player.emplace(m_output ? std::move(m_output) : sound::openOutput("none"),
                      [this](std::string_view line) { m_trace->line(line); });
-    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, std::string(commandTail),
-                             m_home.string(), [this](bool hold) { m_letThrough.store(!hold); });
+    const dos::Arguments arguments{.commandTail = std::string(commandTail), .startLine = m_startLine};
+    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_home.string(),
+                             [this](bool hold) { m_letThrough.store(!hold); });
 }
 
 void EditorTest::writeSettings(std::string_view bytes) { m_root.writeFile("MAIL/krx.cfg", bytes); }

@@ -63,6 +63,8 @@ protected:
     test::TempDir m_root;
     std::filesystem::path m_mail;
     std::filesystem::path m_home;
+    // The +N of the command line, for the next start.
+    std::optional<std::size_t> m_startLine;
 
 private:
     term::HeadlessBackend m_backend;

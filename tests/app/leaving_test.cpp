@@ -132,7 +132,7 @@ TEST_F(EditorTest, ExitIntoADirectoryStopsWithTheRunTimeError) {
     try {
         std::rethrow_exception(driver().error());
     } catch (const dos::RuntimeError& error) {
-        EXPECT_EQ(error.number(), 75);
+        EXPECT_EQ(dos::numberOf(error.number()), 75);
     }
     // Nothing of the way out ran: the window stays shown and no leave cue plays.
     EXPECT_EQ(number("Editform", "", "Visible"), -1);
@@ -186,7 +186,8 @@ TEST_F(EditorTest, ExitIntoAReadOnlyFileKeepsItsContent) {
             if (driver().error()) std::rethrow_exception(driver().error());
             return "no run-time error";
         } catch (const dos::RuntimeError& error) {
-            return error.number() == 75 ? "" : "error " + std::to_string(error.number());
+            const int number = dos::numberOf(error.number());
+            return number == 75 ? "" : "error " + std::to_string(number);
         }
     });
     if (!outcome) GTEST_SKIP() << "cannot run without privileges here";

@@ -102,6 +102,22 @@ TEST_F(EditorTest, NoNameFileIsStillOpenedAndCreated) {
     EXPECT_TRUE(m_root.exists("OUT/NONAME.TXT"));
 }
 
+TEST_F(EditorTest, StartLinePutsTheCursorAtItsStartAndTypingGoesThere) {
+    m_root.writeFile("MAIL/msg.txt", "one\r\ntwo\nthree");
+    m_startLine = 2;
+    start("msg.txt");
+    EXPECT_EQ(number("Editform", "Text1", "SelStart"), 5);
+    driver().type("X");
+    EXPECT_EQ(text("Editform", "Text1"), "one\r\nXtwo\nthree");
+}
+
+TEST_F(EditorTest, StartLinePastTheEndPutsTheCursorAtTheEnd) {
+    m_root.writeFile("MAIL/msg.txt", "one\ntwo\n");
+    m_startLine = 40;
+    start("msg.txt");
+    EXPECT_EQ(number("Editform", "Text1", "SelStart"), 8);
+}
+
 TEST_F(EditorTest, FullBoxRefusesTyping) {
     m_root.writeFile("MAIL/A.TXT", std::string(32767, 'a'));
     start("a.txt");

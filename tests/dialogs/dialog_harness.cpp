@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dialogs/editor_window.h"
+
 namespace krx::dialogs::testing {
 
 namespace fs = std::filesystem;
@@ -13,7 +15,7 @@ TestEditform::TestEditform(forms::Toolkit& toolkit, Filedlg& fileDialog, EditorS
 
 forms::WindowDesign TestEditform::design() const {
     forms::WindowDesign d;
-    d.name = "Editform";
+    d.name = std::string(kEditform);
     d.caption = " Editor ";
     d.top = 0;
     d.left = 0;
@@ -55,7 +57,7 @@ void TestEditform::bind(forms::Window& window) {
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
     window.on("mfile_open", forms::Event::Click, [this] { m_fileDialog.openCommand(); });
     window.on("mfiles_exit", forms::Event::Click, [this, &window] {
-        window.control("Text3").setText("wegermee");
+        window.control("Text3").setText(kLeaveMarker);
         m_fileDialog.saveAsCommand();
     });
     window.on("mrequest_pelrond_colors", forms::Event::Click,

@@ -19,18 +19,14 @@ namespace krx::dos {
 namespace {
 
 TEST(CommandTail, JoinsTheArgumentsWithSingleBlanks) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"krx"},
-        {"krx", "msg.txt"},
-        {"krx", "c:\\mail\\msg.txt", "/x"},
-        {"krx", "  two", "", "words  "},
+    const std::vector<std::vector<std::string_view>> cases = {
+        {},
+        {"msg.txt"},
+        {"c:\\mail\\msg.txt", "/x"},
+        {"  two", "", "words  "},
     };
     const std::string expected[] = {"", "msg.txt", "c:\\mail\\msg.txt /x", "  two  words  "};
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        std::vector<char*> argv;
-        for (const std::string& arg : cases[i]) argv.push_back(const_cast<char*>(arg.c_str()));
-        EXPECT_EQ(commandTail(static_cast<int>(argv.size()), argv.data()), expected[i]);
-    }
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(commandTail(cases[i]), expected[i]);
 }
 
 TEST(CommandTail, NameDropsLeadingBlanksAndUpperCasesAToZOnly) {
@@ -149,8 +145,8 @@ TEST_F(WithTrace, EmptyPathTurnsTheTraceOff) {
 TEST_F(WithTrace, RuntimeErrorReportIsOnePrintableLineAndStatus255) {
     int fd = ::open((dir.path() / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(reportRuntimeError(RuntimeError(76), fd), 255);
-    EXPECT_EQ(reportRuntimeError(RuntimeError(61), " (text rescued in X\x1b]0;t\a)", fd), 255);
+    EXPECT_EQ(reportRuntimeError(RuntimeError(ErrorNumber::PathNotFound), fd), 255);
+    EXPECT_EQ(reportRuntimeError(RuntimeError(ErrorNumber::DiskFull), " (text rescued in X\x1b]0;t\a)", fd), 255);
     ::close(fd);
     EXPECT_EQ(dir.readFile("stderr"),
               "krx: run-time error 76: Path not found\n"

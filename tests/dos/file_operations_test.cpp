@@ -96,7 +96,11 @@ TEST_F(FileOperations, RemoveDeletesAndReportsWhatIsMissing) {
 TEST_F(FileOperations, FailuresCarryThePlatformNumbers) {
     dir.writeFile("file.txt", "x");
     dir.makeDirectory("sub");
-    const std::pair<std::string, int> opening[] = {
+    struct Case {
+        std::string name;
+        int number;
+    };
+    const Case opening[] = {
         {"MISSING.TXT", 53},
         {"\\NOWHERE\\MSG.TXT", 76},
         {"FILE.TXT\\MSG.TXT", 76},
@@ -108,8 +112,8 @@ TEST_F(FileOperations, FailuresCarryThePlatformNumbers) {
         {std::string("MSG\0.TXT", 8), 64},
         {std::string(256, 'n'), 64},
     };
-    for (const auto& [name, number] : opening) {
-        EXPECT_EQ(errorNumberOf([&] { files.openRead(name); }), number) << name;
+    for (const Case& c : opening) {
+        EXPECT_EQ(errorNumberOf([&] { files.openRead(c.name); }), c.number) << c.name;
     }
     EXPECT_EQ(errorNumberOf([&] { files.openReadWrite("\\NOWHERE\\MSG.TXT"); }), 76);
     EXPECT_EQ(errorNumberOf([&] { files.openReadWrite("SUB"); }), 75);
@@ -149,16 +153,42 @@ TEST(ErrorNumbers, HostErrorsMapToPlatformNumbers) {
         {ENXIO, 68},  {ENODEV, 68},  {EBADF, 52},       {ENOMEM, 7},  {EPIPE, 57},
     };
     for (const auto& [hostErrno, number] : cases) {
-        EXPECT_EQ(errorNumberFromErrno(hostErrno), number) << hostErrno;
+        EXPECT_EQ(numberOf(errorNumberFromErrno(hostErrno)), number) << hostErrno;
     }
 }
 
-TEST(ErrorNumbers, MessagesAreThePlatformTexts) {
-    EXPECT_STREQ(RuntimeError(76).what(), "Path not found");
-    EXPECT_STREQ(RuntimeError(75).what(), "Path/File access error");
-    EXPECT_STREQ(RuntimeError(68).what(), "Device unavailable");
-    EXPECT_STREQ(RuntimeError(64).what(), "Bad file name");
-    EXPECT_EQ(RuntimeError(61).number(), 61);
+TEST(ErrorNumbers, EachCarriesThePlatformNumberAndText) {
+    struct Case {
+        ErrorNumber error;
+        int number;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ErrorNumber::IllegalFunctionCall, 5, "Illegal function call"},
+        {ErrorNumber::Overflow, 6, "Overflow"},
+        {ErrorNumber::OutOfMemory, 7, "Out of memory"},
+        {ErrorNumber::BadFileNameOrNumber, 52, "Bad file name or number"},
+        {ErrorNumber::FileNotFound, 53, "File not found"},
+        {ErrorNumber::BadFileMode, 54, "Bad file mode"},
+        {ErrorNumber::FileAlreadyOpen, 55, "File already open"},
+        {ErrorNumber::DeviceIoError, 57, "Device I/O error"},
+        {ErrorNumber::FileAlreadyExists, 58, "File already exists"},
+        {ErrorNumber::DiskFull, 61, "Disk full"},
+        {ErrorNumber::InputPastEndOfFile, 62, "Input past end of file"},
+        {ErrorNumber::BadFileName, 64, "Bad file name"},
+        {ErrorNumber::TooManyFiles, 67, "Too many files"},
+        {ErrorNumber::DeviceUnavailable, 68, "Device unavailable"},
+        {ErrorNumber::PermissionDenied, 70, "Permission denied"},
+        {ErrorNumber::DiskNotReady, 71, "Disk not ready"},
+        {ErrorNumber::PathFileAccessError, 75, "Path/File access error"},
+        {ErrorNumber::PathNotFound, 76, "Path not found"},
+        {ErrorNumber::InvalidPropertyValue, 380, "Invalid property value"},
+    };
+    for (const Case& c : cases) {
+        const RuntimeError error(c.error);
+        EXPECT_EQ(numberOf(error.number()), c.number) << c.message;
+        EXPECT_STREQ(error.what(), c.message) << c.number;
+    }
 }
 
 }  // namespace

@@ -82,7 +82,11 @@ TEST_F(PathResolution, ResolvesDosPathsToHostPaths) {
 }
 
 TEST_F(PathResolution, RefusesNamesWithTheirErrorNumber) {
-    const std::pair<std::string, int> cases[] = {
+    struct Case {
+        std::string dosPath;
+        int number;
+    };
+    const Case cases[] = {
         {"E:\\X.TXT", 68},
         {"z:x", 68},
         {std::string("A\0B.TXT", 7), 64},
@@ -100,8 +104,8 @@ TEST_F(PathResolution, RefusesNamesWithTheirErrorNumber) {
         {".PROFILE", 64},
         {"\\BAD*DIR\\X.TXT", 64},
     };
-    for (const auto& [dosPath, number] : cases) {
-        EXPECT_EQ(test::errorNumberOf([&] { files->resolve(dosPath); }), number) << dosPath;
+    for (const Case& c : cases) {
+        EXPECT_EQ(test::errorNumberOf([&] { files->resolve(c.dosPath); }), c.number) << c.dosPath;
     }
     std::string deep;
     for (int i = 0; i < 600; ++i) deep += "\\ABCDEFGH";
@@ -181,7 +185,9 @@ TEST_F(PathResolution, AnyNameStaysOnItsDriveOrFailsWithANumber) {
             EXPECT_TRUE(onC || onD) << name << " -> " << host;
             EXPECT_EQ(host.find("/../"), std::string::npos) << name;
         } catch (const RuntimeError& error) {
-            EXPECT_TRUE(error.number() == 64 || error.number() == 68) << name << ": " << error.number();
+            EXPECT_TRUE(error.number() == ErrorNumber::BadFileName ||
+                        error.number() == ErrorNumber::DeviceUnavailable)
+                << name << ": " << numberOf(error.number());
         }
     }
 }

@@ -84,7 +84,7 @@ int errorNumberOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const dos::RuntimeError& error) {
-        return error.number();
+        return dos::numberOf(error.number());
     }
     return 0;
 }

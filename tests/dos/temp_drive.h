@@ -34,7 +34,7 @@ private:
 dos::FileSystem fileSystemOn(const std::filesystem::path& root,
                              const std::filesystem::path& workingDirectory);
 
-// The run-time error number that call raises, or 0 when it raises none.
+// The run-time error number that call raises, as the user sees it, or 0 when it raises none.
 int errorNumberOf(const std::function<void()>& call);
 
 // Runs body with files limited to `bytes`: a write past it fails with EFBIG.

@@ -106,7 +106,7 @@ protected:
                            control(ControlKind::Button, "Hide", 4, 0, 3, 10, "Hide", 1)};
         add(dialog, logging("Dialog", {"Ask", "Hide"}, [this](forms::Window& w) {
             w.on("Ask", Event::Click, [this] {
-                events().push_back("answer " + std::to_string(toolkit.msgBox("Sure?", 4, "Ask")));
+                events().push_back("answer " + std::to_string(static_cast<int>(toolkit.msgBox("Sure?", forms::BoxStyle::YesNo, "Ask"))));
             });
             w.on("Hide", Event::Click, [this] { window("Dialog").hide(); });
         }));

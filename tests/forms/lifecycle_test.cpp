@@ -104,7 +104,7 @@ TEST_F(LifecycleTest, EndLeavesRunWithItsStatusAndNothingAfterItRuns) {
 TEST_F(LifecycleTest, AnUnhandledRuntimeErrorLeavesRun) {
     forms::WindowDesign design = windowDesign("Failing", 0, 0, 5, 20);
     design.controls.push_back(control(ControlKind::Button, "Go", 0, 0, 3, 10, "Go"));
-    add(design, [](forms::Window& w) { w.on("Go", Event::Click, [] { dos::raise(76); }); });
+    add(design, [](forms::Window& w) { w.on("Go", Event::Click, [] { dos::raise(dos::ErrorNumber::PathNotFound); }); });
     driver.start("Failing");
     driver.key(Key::Enter);
     ASSERT_TRUE(driver.finished());
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, TheLoadProcedureMayAskAndEndBeforeAnyWindowShows) {
     forms::WindowDesign design = windowDesign("Failing", 3, 15, 17, 63);
     add(design, [this](forms::Window& w) {
         w.onWindow(Event::Load, [this] {
-            toolkit.msgBox("Sorry, the filename is invalid...", 0, "ERROR 76 @ X!");
+            toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok, "ERROR 76 @ X!");
             toolkit.end(0);
         });
     });

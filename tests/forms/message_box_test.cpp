@@ -12,14 +12,14 @@ using Log = std::vector<std::string>;
 
 class MessageBoxTest : public FormsTest {
 protected:
-    void start(std::string text, int style, std::string title) {
+    void start(std::string text, forms::BoxStyle style, std::string title) {
         forms::WindowDesign design = windowDesign("Main", 0, 0, 25, 80);
         design.controls = {control(ControlKind::Button, "Ask", 0, 0, 3, 10, "Ask", 0),
                            control(ControlKind::TextBox, "Text1", 4, 0, 3, 30, "", 1)};
         design.controls[1].border = 1;
         add(design, [this, text, style, title](forms::Window& w) {
             w.on("Ask", Event::Click, [this, text, style, title] {
-                events().push_back(std::to_string(toolkit.msgBox(text, style, title)));
+                events().push_back(std::to_string(static_cast<int>(toolkit.msgBox(text, style, title))));
             });
         });
         driver.start("Main");
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(MessageBoxTest, StyleZeroAnswersOkWithEnter) {
-    start("All is well.", 0, "Note");
+    start("All is well.", forms::BoxStyle::Ok, "Note");
     EXPECT_TRUE(driver.screenContains("All is well."));
     driver.key(Key::Enter);
     EXPECT_EQ(events(), (Log{"1"}));
@@ -46,7 +46,7 @@ void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.name; }
 class YesNoTest : public MessageBoxTest, public ::testing::WithParamInterface<Answer> {};
 
 TEST_P(YesNoTest, StyleFourAnswersYesOrNo) {
-    start("Really?", 4, "Question");
+    start("Really?", forms::BoxStyle::YesNo, "Question");
     for (const term::InputEvent& event : GetParam().input) driver.send(event);
     EXPECT_EQ(events(), (Log{GetParam().code}));
 }
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Answer>& info) { return info.param.name; });
 
 TEST_F(MessageBoxTest, NothingBehindTheBoxTakesInputWhileItIsUp) {
-    start("Wait.", 4, "Modal");
+    start("Wait.", forms::BoxStyle::YesNo, "Modal");
     driver.key(Key::Escape);
     driver.key(Key::Tab);
     driver.type("q");
@@ -85,7 +85,7 @@ TEST_F(MessageBoxTest, NothingBehindTheBoxTakesInputWhileItIsUp) {
 }
 
 TEST_F(MessageBoxTest, TheBoxIsCentredSizedToItsTextAndBrokenAtCrLf) {
-    start("first line\r\nsecond, longer line\r\n", 0, "Title");
+    start("first line\r\nsecond, longer line\r\n", forms::BoxStyle::Ok, "Title");
     // Two lines, the OK button below: 7 rows; the longest line plus margins: 23 columns.
     // Over the window behind, which fills the screen.
     EXPECT_EQ(row(8, 27, 25), std::string(25, ' '));
@@ -100,14 +100,14 @@ TEST_F(MessageBoxTest, TheBoxIsCentredSizedToItsTextAndBrokenAtCrLf) {
 }
 
 TEST_F(MessageBoxTest, TheEndOfInputInsideTheBoxIsTerminalGone) {
-    start("Bye?", 4, "End");
+    start("Bye?", forms::BoxStyle::YesNo, "End");
     driver.endInput();
     ASSERT_TRUE(driver.finished());
     EXPECT_THROW(std::rethrow_exception(driver.error()), forms::TerminalGone);
 }
 
 TEST_F(MessageBoxTest, AnUnknownStyleIsError5) {
-    start("x", 6, "y");
+    start("x", static_cast<forms::BoxStyle>(6), "y");
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(errorNumberOf([&] { std::rethrow_exception(driver.error()); }), 5);
 }
@@ -121,7 +121,7 @@ namespace {
 // A terminal smaller than the screen follows the cursor; where none shows, a hidden
 // one stands at the thing that has the eye: the focused button, the open box.
 TEST_F(MessageBoxTest, AHiddenCursorMarksTheFocusedButtonOnceTheBoxIsAnswered) {
-    start("All is well.", 0, "Note");
+    start("All is well.", forms::BoxStyle::Ok, "Note");
     driver.key(Key::Enter);
     term::ScreenBuffer screen = driver.screen();  // "Ask" has the focus: rows 1..3, columns 1..10
     EXPECT_FALSE(screen.cursorVisible());
@@ -130,7 +130,7 @@ TEST_F(MessageBoxTest, AHiddenCursorMarksTheFocusedButtonOnceTheBoxIsAnswered) {
 }
 
 TEST_F(MessageBoxTest, AnOpenBoxTakesTheHiddenCursorToItsFocusedButton) {
-    start("Really?", 4, "Question");
+    start("Really?", forms::BoxStyle::YesNo, "Question");
     term::ScreenBuffer screen = driver.screen();
     EXPECT_FALSE(screen.cursorVisible());
     EXPECT_EQ(screen.cursorRow(), 9 + 4);   // the bottom row of Yes

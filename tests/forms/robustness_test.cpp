@@ -33,7 +33,7 @@ protected:
         main.controls[0].multiLine = true;
         add(main, [this](forms::Window& w) {
             w.on("mfile_dialog", Event::Click, [this] { window("Files").show(); });
-            w.on("mfile_ask", Event::Click, [this] { toolkit.msgBox("Sure?\r\nReally?", 4, "Ask"); });
+            w.on("mfile_ask", Event::Click, [this] { toolkit.msgBox("Sure?\r\nReally?", forms::BoxStyle::YesNo, "Ask"); });
             w.on("mhelp_colours", Event::Click, [this] { window("Colours").show(); });
             w.onUnload([](int& cancel) { cancel = 1; });
         });
@@ -60,7 +60,7 @@ protected:
                 if (!open) f.control("Name").setText(f.control("File1").fileName());
             });
             w.on("Cancel", Event::Click, [this] { toolkit.unload("Files"); });
-            w.on("File1", Event::DblClick, [this] { toolkit.msgBox(window("Files").control("File1").fileName(), 0, ""); });
+            w.on("File1", Event::DblClick, [this] { toolkit.msgBox(window("Files").control("File1").fileName(), forms::BoxStyle::Ok, ""); });
             w.onWindow(Event::LostFocus, [this] { window("Files").hide(); });
         });
         forms::WindowDesign colours = windowDesign("Colours", 9, 12, 5, 63, false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "services/dos/runtime_error.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace krx::test {
@@ -121,6 +122,25 @@ TEST_F(TextBoxTest, OnlyAFocusedTextBoxShowsTheCursor) {
     EXPECT_TRUE(driver.screen().cursorVisible());
     driver.alt('f');
     EXPECT_FALSE(driver.screen().cursorVisible());
+}
+
+TEST_F(TextBoxTest, SelStartPlacesTheCursorOutsideALineBreakAndNeverPastTheEnd) {
+    text1().setText("ab\r\ncd");
+    const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {6, 6}, {99, 6}};
+    for (const auto& [given, expected] : cases) {
+        text1().setProperty("SelStart", given);
+        EXPECT_EQ(std::get<int>(text1().property("selstart")), expected) << given;
+    }
+    text1().setProperty("SelStart", 4);
+    driver.type("x");
+    EXPECT_EQ(text1().text(), "ab\r\nxcd");
+    try {
+        text1().setProperty("SelStart", -1);
+        ADD_FAILURE() << "a negative offset was taken";
+    } catch (const dos::RuntimeError& error) {
+        EXPECT_EQ(dos::numberOf(error.number()), 380);
+    }
+    EXPECT_EQ(std::get<int>(text1().property("SelStart")), 5);
 }
 
 TEST_F(TextBoxTest, SettingTheTextFiresChangeOnlyWhenItDiffers) {

@@ -32,7 +32,7 @@ public:
 
 private:
     static int checked(int colour) {
-        if (colour < 0 || colour > 15) dos::raise(380);
+        if (colour < 0 || colour > 15) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
         return colour;
     }
 

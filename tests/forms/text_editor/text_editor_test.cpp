@@ -216,7 +216,7 @@ TEST(TextEditorLimit, SetTextPastTheLimitRaisesError5AndChangesNothing) {
         editor.setText(std::string(TextEditor::kLimit + 1, 'a'));
         FAIL() << "no error raised";
     } catch (const dos::RuntimeError& error) {
-        EXPECT_EQ(error.number(), 5);
+        EXPECT_EQ(dos::numberOf(error.number()), 5);
     }
     EXPECT_EQ(state(editor), "keepx|");
     run(editor, clipboard, "{C-z}");

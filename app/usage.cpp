@@ -1,0 +1,36 @@
+#include "app/usage.h"
+
+namespace krx::app {
+
+std::string_view usageText() {
+    return "Usage: krx [--] [+LINE] [FILE]\n"
+           "       krx --help | --version\n"
+           "\n"
+           "Edits one message file in a full-screen editing box. FILE is a DOS name\n"
+           "(C:\\MAIL\\MSG.TXT, msg.txt, ..\\x) on the drives of KRX_DRIVES; without one the\n"
+           "editor starts empty on NONAME.TXT in the current directory.\n"
+           "\n"
+           "  --          the rest is the file name (as visudo and sudoedit pass it)\n"
+           "  +LINE       start with the cursor at the start of line LINE\n"
+           "  --help      show this text\n"
+           "  --version   show the version\n"
+           "\n"
+           "Keys:\n"
+           "  Alt+letter, or Esc then the letter   open a menu (Alt, F, X saves and leaves)\n"
+           "  F10                                  the menu bar\n"
+           "  Shift+cursor keys                    mark a block\n"
+           "  Shift+Del, Ctrl+Ins, Shift+Ins       cut, copy, paste\n"
+           "  Ctrl+Z or Alt+Backspace, Ctrl+Y      undo, redo\n"
+           "  Ctrl+F4                              close the window (leave without saving)\n"
+           "\n"
+           "Environment:\n"
+           "  KRX_DRIVES   drive letters to host directories, C=/;D=/mnt/floppy (default C=/)\n"
+           "  KRX_SOUND    auto (default), pcspkr, alsa, none or wav:PATH\n"
+           "  KRX_TRACE    a file that gets one line per tune, sound, screen command and exit\n";
+}
+
+std::string versionText() {
+    return "krx (Korvane) 2.2\nbuild " KRX_BUILD_VERSION "\n";
+}
+
+}  // namespace krx::app

@@ -1,0 +1,48 @@
+#include "services/dos/arguments.h"
+
+#include <limits>
+
+#include "services/dos/command_tail.h"
+
+namespace krx::dos {
+
+namespace {
+
+// "+N" with at least one digit and nothing else; "+" and "+abc" are names.
+std::optional<std::size_t> lineArgument(std::string_view argument) {
+    if (argument.size() < 2 || argument[0] != '+') return std::nullopt;
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    std::size_t line = 0;
+    for (char c : argument.substr(1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::size_t>(c - '0');
+        line = line > (kMost - digit) / 10 ? kMost : line * 10 + digit;
+    }
+    return line;
+}
+
+}  // namespace
+
+Arguments readArguments(std::span<const std::string_view> arguments) {
+    Arguments result;
+    if (!arguments.empty()) {
+        if (arguments[0] == "--help") {
+            result.request = Arguments::Request::Help;
+            return result;
+        }
+        if (arguments[0] == "--version") {
+            result.request = Arguments::Request::Version;
+            return result;
+        }
+        if (arguments[0] == "--") {
+            arguments = arguments.subspan(1);
+        } else if (arguments.size() >= 2) {
+            result.startLine = lineArgument(arguments[0]);
+            if (result.startLine) arguments = arguments.subspan(1);
+        }
+    }
+    result.commandTail = commandTail(arguments);
+    return result;
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,85 @@
+#include "services/dos/charset.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "services/dos/cp437.h"
+#include "services/dos/utf8.h"
+
+namespace krx::dos {
+namespace {
+
+using Upper = std::array<std::pair<char32_t, std::uint8_t>, 128>;
+
+// The characters of bytes 0x80-0xFF sorted by code point; each byte has its own.
+Upper buildUpper() {
+    Upper table{};
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const auto b = static_cast<std::uint8_t>(byte);
+        table[static_cast<std::size_t>(byte - 0x80)] = {cp437ToUnicode(b), b};
+    }
+    std::sort(table.begin(), table.end());
+    return table;
+}
+
+// The byte of a character in file text: exact, without the look-alikes typing accepts.
+std::optional<std::uint8_t> exactByte(char32_t ch) {
+    if (ch < 0x80) return static_cast<std::uint8_t>(ch);
+    static const Upper upper = buildUpper();
+    auto it = std::lower_bound(upper.begin(), upper.end(), ch,
+                               [](const auto& entry, char32_t key) { return entry.first < key; });
+    if (it == upper.end() || it->first != ch) return std::nullopt;
+    return it->second;
+}
+
+// The character of a byte in file text: ASCII below 0x80, the glyph above.
+char32_t characterOf(unsigned char b) { return b < 0x80 ? b : cp437ToUnicode(b); }
+
+}  // namespace
+
+std::optional<std::string> cp437FromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Step step = utf8StepAt(utf8, at);
+        if (!step.valid) return std::nullopt;
+        const std::optional<std::uint8_t> byte = exactByte(step.value);
+        if (!byte) return std::nullopt;
+        out += static_cast<char>(*byte);
+        at += step.length;
+    }
+    return out;
+}
+
+std::string utf8FromCp437(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char c : cp437) appendUtf8(out, characterOf(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<std::string> cp437FromLatin1(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (char c : latin1) {
+        const std::optional<std::uint8_t> byte = exactByte(static_cast<unsigned char>(c));
+        if (!byte) return std::nullopt;
+        out += static_cast<char>(*byte);
+    }
+    return out;
+}
+
+std::optional<std::string> latin1FromCp437(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char c : cp437) {
+        const char32_t ch = characterOf(static_cast<unsigned char>(c));
+        if (ch > 0xFF) return std::nullopt;
+        out += static_cast<char>(ch);
+    }
+    return out;
+}
+
+}  // namespace krx::dos

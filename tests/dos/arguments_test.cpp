@@ -1,0 +1,61 @@
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "services/dos/arguments.h"
+
+namespace krx::dos {
+namespace {
+
+using Request = Arguments::Request;
+
+struct ArgumentCase {
+    std::vector<std::string_view> given;
+    Request request;
+    std::string commandTail;
+    std::optional<std::size_t> startLine;
+};
+
+TEST(Arguments, UnixFormsBeforeTheNameAreTakenOutAndTheRestIsTheTail) {
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    const ArgumentCase cases[] = {
+        {{}, Request::Edit, "", std::nullopt},
+        {{"msg.txt"}, Request::Edit, "msg.txt", std::nullopt},
+        {{"--help"}, Request::Help, "", std::nullopt},
+        {{"--version"}, Request::Version, "", std::nullopt},
+        {{"--help", "msg.txt"}, Request::Help, "", std::nullopt},
+        // Only a first argument is a request; elsewhere it is part of the name.
+        {{"msg.txt", "--help"}, Request::Edit, "msg.txt --help", std::nullopt},
+        {{"--", "/tmp/sudoers.tmp"}, Request::Edit, "/tmp/sudoers.tmp", std::nullopt},
+        {{"--"}, Request::Edit, "", std::nullopt},
+        {{"--", "--help"}, Request::Edit, "--help", std::nullopt},
+        {{"--", "+3", "x"}, Request::Edit, "+3 x", std::nullopt},
+        {{"-", "x"}, Request::Edit, "- x", std::nullopt},
+        {{"---", "x"}, Request::Edit, "--- x", std::nullopt},
+        {{"+12", "msg.txt"}, Request::Edit, "msg.txt", 12},
+        {{"+0", "msg.txt"}, Request::Edit, "msg.txt", 0},
+        {{"+007", "a", "b"}, Request::Edit, "a b", 7},
+        {{"+99999999999999999999999", "msg.txt"}, Request::Edit, "msg.txt", kMost},
+        // Without a name after it, or not all digits, it is the name itself.
+        {{"+12"}, Request::Edit, "+12", std::nullopt},
+        {{"+", "msg.txt"}, Request::Edit, "+ msg.txt", std::nullopt},
+        {{"+abc", "msg.txt"}, Request::Edit, "+abc msg.txt", std::nullopt},
+        {{"+1a", "msg.txt"}, Request::Edit, "+1a msg.txt", std::nullopt},
+        {{"+-1", "msg.txt"}, Request::Edit, "+-1 msg.txt", std::nullopt},
+        {{"msg.txt", "+3"}, Request::Edit, "msg.txt +3", std::nullopt},
+    };
+    for (const ArgumentCase& c : cases) {
+        std::string shown;
+        for (std::string_view a : c.given) shown += "[" + std::string(a) + "]";
+        const Arguments arguments = readArguments(c.given);
+        EXPECT_EQ(arguments.request, c.request) << shown;
+        EXPECT_EQ(arguments.commandTail, c.commandTail) << shown;
+        EXPECT_EQ(arguments.startLine, c.startLine) << shown;
+    }
+}
+
+}  // namespace
+}  // namespace krx::dos
