@@ -27,7 +27,7 @@ constexpr int kStartupFailed = 1;
 
 int startupFailed(dos::Trace* trace, std::string message) {
     if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
-    std::fprintf(stderr, "%s\n", dos::printable(message).c_str());
+    std::fprintf(stderr, "%s\n", dos::printable(message, dos::userTerminalText()).c_str());
     if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
     return kStartupFailed;
 }

@@ -100,13 +100,15 @@ int Program::runToolkit() {
     } catch (const forms::TerminalGone& gone) {
         const std::string note = rescueNote();
         m_toolkit.releaseTerminal();
-        std::fprintf(stderr, "krx: %s\n", dos::printable(gone.what() + note).c_str());
+        const std::string line = dos::printable(gone.what() + note, dos::userTerminalText());
+        std::fprintf(stderr, "krx: %s\n", line.c_str());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
         m_toolkit.releaseTerminal();
-        std::fprintf(stderr, "krx: internal error: %s\n", dos::printable(error.what() + note).c_str());
+        const std::string line = dos::printable(error.what() + note, dos::userTerminalText());
+        std::fprintf(stderr, "krx: internal error: %s\n", line.c_str());
         return dos::kRuntimeErrorStatus;
     }
 }

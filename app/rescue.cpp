@@ -5,7 +5,7 @@
 #include "services/dos/dos_path.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
-#include "services/forms/forms.h"
+#include "services/forms/text_box.h"
 
 namespace krx::app {
 
@@ -24,7 +24,7 @@ bool namesAFile(std::string_view fileName) {
 Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
     : m_files(files), m_home(std::move(homeDirectory)) {}
 
-void Rescue::watch(const forms::Control& text, const forms::Control& fileName) {
+void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName) {
     m_text = &text;
     m_fileName = &fileName;
 }

@@ -35,8 +35,8 @@ public:
         } while (value != 0);
         while (count > 0) append(std::string_view(&digits[--count], 1));
     }
-    void appendPrintable(std::string_view bytes) {
-        m_length += dos::printableInto(bytes, m_buffer.subspan(m_length));
+    void appendPrintable(std::string_view bytes, dos::TerminalText terminal) {
+        m_length += dos::printableInto(bytes, terminal, m_buffer.subspan(m_length));
     }
     // The line so far, NUL-terminated: the last char gives way to the NUL when full.
     std::string_view finish() {
@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 SignalEnd::SignalEnd(Rescue& rescue, const dos::Trace& trace, int reportFd)
-    : m_rescue(rescue), m_trace(trace), m_reportFd(reportFd) {}
+    : m_rescue(rescue), m_trace(trace), m_reportFd(reportFd), m_terminal(dos::userTerminalText()) {}
 
 SignalEnd::~SignalEnd() { disarm(); }
 
@@ -83,7 +83,7 @@ void SignalEnd::reportNow(int signal) noexcept {
         line.appendNumber(signal);
         if (outcome == Rescue::Outcome::Written) {
             line.append(" (text rescued in ");
-            line.appendPrintable(m_rescue.path());
+            line.appendPrintable(m_rescue.path(), m_terminal);
             line.append(")");
         } else {
             line.append(" (the text could not be rescued)");

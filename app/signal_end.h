@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/rescue.h"
+#include "services/dos/printable.h"
 
 namespace krx::dos { class Trace; }
 
@@ -37,6 +38,8 @@ private:
     Rescue& m_rescue;
     const dos::Trace& m_trace;
     const int m_reportFd;
+    // Read from the locale now: a signal handler cannot.
+    const dos::TerminalText m_terminal;
     std::atomic<Rescue::Outcome> m_outcome{Rescue::Outcome::NotNeeded};
     // Room for the line: the rescue file's path may be escaped to four times its size.
     std::array<char, 4 * dos::kRescuePathSize + 128> m_line{};

@@ -12,6 +12,7 @@
 
 #include "services/dos/dos_path.h"
 #include "services/dos/host_io.h"
+#include "services/dos/locale_charset.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
 
@@ -42,26 +43,6 @@ std::optional<std::vector<std::string>> partsBelow(const fs::path& root, const f
     return parts;
 }
 
-// The spelling of name in directory: the exact name when it exists, else the first
-// entry (in byte order) equal to it without regard to case.
-std::optional<std::string> matchEntry(const fs::path& directory, const std::string& name) {
-    struct stat st {};
-    if (::lstat((directory / name).c_str(), &st) == 0) return name;
-    if (errno != ENOENT) return std::nullopt;
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == "..") continue;
-        if (equalIgnoringCase(candidate, name) && (!best || candidate < *best)) {
-            best = std::string(candidate);
-        }
-    }
-    ::closedir(dir);
-    return best;
-}
-
 bool isDirectory(const fs::path& host) {
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -69,7 +50,8 @@ bool isDirectory(const fs::path& host) {
 
 }  // namespace
 
-FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory) {
+FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, HostNames hostNames)
+    : m_hostNames(hostNames) {
     for (char letter : drives.letters()) m_drives.add(letter, resolvedLinks(*drives.root(letter)));
     fs::path cwd = resolvedLinks(fs::absolute(hostWorkingDirectory));
     std::optional<std::size_t> bestDepth;
@@ -93,13 +75,15 @@ FileSystem FileSystem::fromEnvironment() {
     std::error_code error;
     fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return FileSystem(DriveMap::fromEnvironment(), cwd);
+    return FileSystem(DriveMap::fromEnvironment(), cwd, localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
 }
 
 FileSystem::~FileSystem() { closeQuietly(); }
 
 FileSystem::FileSystem(FileSystem&& other) noexcept
     : m_drives(std::move(other.m_drives)),
+      m_hostNames(other.m_hostNames),
+      m_callerSpelling(std::move(other.m_callerSpelling)),
       m_currentDrive(other.m_currentDrive),
       m_currentParts(std::move(other.m_currentParts)),
       m_open(std::exchange(other.m_open, {})) {}
@@ -108,6 +92,8 @@ FileSystem& FileSystem::operator=(FileSystem&& other) noexcept {
     if (this != &other) {
         closeQuietly();
         m_drives = std::move(other.m_drives);
+        m_hostNames = other.m_hostNames;
+        m_callerSpelling = std::move(other.m_callerSpelling);
         m_currentDrive = other.m_currentDrive;
         m_currentParts = std::move(other.m_currentParts);
         m_open = std::exchange(other.m_open, {});
@@ -135,34 +121,56 @@ fs::path FileSystem::rootOf(char drive) const {
     return *root;
 }
 
+std::string FileSystem::dosFormOf(std::string_view host) const { return dos::dosFormOf(host, m_hostNames); }
+
+void FileSystem::keepCallerSpelling(std::string_view dosName, std::string_view spelling) {
+    m_callerSpelling = CallerSpelling{std::string(dosName), std::string(spelling)};
+}
+
 FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
-    if (dosPath.find('\0') != std::string_view::npos || dosPath.size() >= PATH_MAX) {
+    if (m_callerSpelling && dosPath == m_callerSpelling->dosName) {
+        return locate(m_callerSpelling->spelling, Spelling::Host);
+    }
+    return locate(dosPath, Spelling::Dos);
+}
+
+FileSystem::Location FileSystem::locate(std::string_view path, Spelling spelling) const {
+    if (path.find('\0') != std::string_view::npos || path.size() >= PATH_MAX) {
         raise(ErrorNumber::BadFileName);
     }
-    DosPath split = splitDosPath(dosPath);
+    DosPath split = splitDosPath(path);
     Location location{split.drive.value_or(m_currentDrive), {}};
     fs::path directory = rootOf(location.drive);
     if (!split.fromRoot && location.drive == m_currentDrive) location.parts = m_currentParts;
+    std::size_t given = location.parts.size();
     for (std::string_view component : split.components) {
         if (component == ".") continue;
         if (component == "..") {
             if (!location.parts.empty()) location.parts.pop_back();
+            given = std::min(given, location.parts.size());
             continue;
         }
-        if (component.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
         location.parts.emplace_back(component);
     }
+    // The parts taken from the working directory are host spellings already.
     bool matching = true;
-    for (std::string& part : location.parts) {
+    for (std::size_t i = 0; i < location.parts.size(); ++i) {
+        std::string& part = location.parts[i];
+        const bool hostSpelled = i < given || spelling == Spelling::Host;
         if (matching) {
-            std::optional<std::string> spelling = matchEntry(directory, part);
-            if (spelling) {
-                part = std::move(*spelling);
+            std::optional<std::string> entry = hostSpelled ? matchHostName(directory, part)
+                                                           : matchDosName(directory, part, m_hostNames);
+            if (entry) {
+                part = std::move(*entry);
             } else {
                 matching = false;
             }
         }
-        if (!matching && !isCreatableName(part)) raise(ErrorNumber::BadFileName);
+        if (!matching) {
+            if (!isCreatableName(part)) raise(ErrorNumber::BadFileName);
+            if (!hostSpelled) part = hostFormOf(part, m_hostNames);
+        }
+        if (part.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
         directory /= part;
     }
     if (directory.native().size() >= PATH_MAX) raise(ErrorNumber::BadFileName);
@@ -179,7 +187,7 @@ std::string FileSystem::dosForm(const Location& location) const {
     std::string form{location.drive, ':', '\\'};
     for (std::size_t i = 0; i < location.parts.size(); ++i) {
         if (i > 0) form += '\\';
-        form += location.parts[i];
+        form += dosFormOf(location.parts[i]);
     }
     return form;
 }

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/dos/drive_map.h"
+#include "services/dos/host_names.h"
 
 namespace krx::dos {
 
@@ -17,8 +19,9 @@ class FileSystem {
 public:
     // Raises StartupError when the working directory lies outside every drive. Roots and
     // the working directory are taken with their symbolic links resolved.
-    FileSystem(DriveMap drives, const std::filesystem::path& hostWorkingDirectory);
-    // KRX_DRIVES and the process's working directory.
+    FileSystem(DriveMap drives, const std::filesystem::path& hostWorkingDirectory,
+               HostNames hostNames = HostNames::Bytes);
+    // KRX_DRIVES, the process's working directory and the locale's way of writing names.
     static FileSystem fromEnvironment();
     ~FileSystem();
     FileSystem(FileSystem&& other) noexcept;
@@ -31,6 +34,15 @@ public:
     std::string currentDirectory() const;
     std::string currentDirectory(char drive) const;  // another drive's is its root
     std::vector<char> drives() const;
+
+    // The form in which the program holds a host name or path (see HostNames).
+    std::string dosFormOf(std::string_view host) const;
+
+    // The name the program was started with is held in DOS form, but it names the file
+    // that the caller's own spelling finds: from now on dosName, exactly as written,
+    // resolves as the host spelling does, each component matched exactly first, then
+    // without regard to case, and created as spelled when it matches nothing.
+    void keepCallerSpelling(std::string_view dosName, std::string_view spelling);
 
     // Host path for a DOS path; components matched without regard to case, exact first.
     // Raises 68 for an unmapped drive, 64 for a NUL, a name too long for the host, or a
@@ -73,7 +85,16 @@ private:
         std::vector<std::string> parts;
     };
 
+    // How the components of a path are written: as the program holds names, or as the
+    // host spells them.
+    enum class Spelling { Dos, Host };
+    struct CallerSpelling {
+        std::string dosName;
+        std::string spelling;
+    };
+
     Location locate(std::string_view dosPath) const;
+    Location locate(std::string_view path, Spelling spelling) const;
     // 71 when the drive's root is missing, 76 when the path names no directory.
     Location locateDirectory(std::string_view dosPath) const;
     std::filesystem::path hostPath(const Location& location) const;
@@ -88,6 +109,8 @@ private:
     void closeQuietly() noexcept;
 
     DriveMap m_drives;
+    HostNames m_hostNames = HostNames::Bytes;
+    std::optional<CallerSpelling> m_callerSpelling;
     char m_currentDrive = 'C';
     std::vector<std::string> m_currentParts;
     std::map<int, int> m_open;  // file number -> host descriptor

@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <term.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -13,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -22,6 +20,7 @@
 #include <unordered_map>
 
 #include "services/dos/cp437.h"
+#include "services/dos/locale_charset.h"
 #include "services/dos/utf8.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
@@ -382,9 +381,7 @@ NcursesBackend::Impl::Impl(Options options)
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
     }
-    // Only the character type: number formats elsewhere in the program stay "C".
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8Glyphs = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8Glyphs = dos::localeIsUtf8();
     m_signals.emplace(kOutFd, kInFd, m_saved, std::string_view());
 
     use_extended_names(TRUE);

@@ -383,7 +383,7 @@ TEST_F(BadInput, ResizeStormWhileTypingLosesNothing) {
 
     krx->sendKeys({"M-f", "x"});
     EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_EQ(m_root.readFile("MAIL/STORM.MSG"), typed + "\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/storm.msg"), typed + "\r\n");
 }
 
 // The cells just left of the terminal's cursor hold text: the cursor is in view.
