@@ -5,7 +5,7 @@
 #include "services/dos/dos_path.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
-#include "services/forms/forms.h"
+#include "services/forms/text_box.h"
 
 namespace krx::app {
 
@@ -29,7 +29,7 @@ Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
 
 Rescue::~Rescue() { disarm(); }
 
-void Rescue::watch(const forms::Control& text, const forms::Control& fileName) {
+void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName) {
     m_text = &text;
     m_fileName = &fileName;
 }

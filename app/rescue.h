@@ -9,7 +9,7 @@
 #include "services/dos/rescue_file.h"
 
 namespace krx::dos { class FileSystem; }
-namespace krx::forms { class Control; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::app {
 
@@ -36,7 +36,7 @@ public:
 
     // The editing box and the box holding the current file name. They must outlive
     // every later call.
-    void watch(const forms::Control& text, const forms::Control& fileName);
+    void watch(const forms::TextBox& text, const forms::TextBox& fileName);
     // The editing box now holds what the current file holds: just loaded or saved.
     void textStored();
 
@@ -64,8 +64,8 @@ private:
 
     dos::FileSystem& m_files;
     const std::string m_home;
-    const forms::Control* m_text = nullptr;
-    const forms::Control* m_fileName = nullptr;
+    const forms::TextBox* m_text = nullptr;
+    const forms::TextBox* m_fileName = nullptr;
 
     bool m_stored = false;
     std::string m_storedText;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/forms/forms.h"
+
 namespace krx::dialogs {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr std::size_t kBlock = 128;
 
 }  // namespace
 
-void readText(dos::FileSystem& files, int handle, forms::Control& box) {
+void readText(dos::FileSystem& files, int handle, forms::TextBox& box) {
     std::string text = box.text();
     for (;;) {
         std::string block;

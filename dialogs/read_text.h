@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/dos/file_system.h"
-#include "services/forms/forms.h"
+#include "services/forms/text_box.h"
 
 namespace krx::dialogs {
 
@@ -10,6 +10,6 @@ namespace krx::dialogs {
 // text past the box's limit, which the box refuses with run-time error 5) and leaves the
 // box holding what came before it, as appending each block to the box would. Closes
 // nothing.
-void readText(dos::FileSystem& files, int handle, forms::Control& box);
+void readText(dos::FileSystem& files, int handle, forms::TextBox& box);
 
 }  // namespace krx::dialogs

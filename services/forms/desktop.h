@@ -41,7 +41,7 @@ public:
     void hideWindow(WindowImpl& window);
     // Gives the focus to a control of the window (null: the window itself), firing
     // the focus events when the window is active and activating it when shown.
-    void focusWithin(WindowImpl& window, ControlImpl* control);
+    void focusWithin(WindowImpl& window, PlacedControl* control);
     WindowImpl* activeWindow() const { return m_active; }
 
     dos::FileSystem& files() const { return *m_files; }
@@ -85,7 +85,7 @@ private:
     std::vector<const MessageBox*> m_boxes;
     MenuTracker m_menu;
     std::string m_clipboard;
-    ControlImpl* m_mouseCapture = nullptr;  // the control a press went to, for drags
+    PlacedControl* m_mouseCapture = nullptr;  // the control a press went to, for drags
     bool m_escapeArmed = false;  // a lone Esc makes the next letter an Alt+letter
 };
 

@@ -38,7 +38,7 @@ void Desktop::draw() {
     // Each window fills its own rectangle first; the screen needs clearing only when the
     // bottom one leaves some of it uncovered.
     const Rect whole{0, 0, m_screen.rows(), m_screen.cols()};
-    if (m_zOrder.empty() || m_zOrder.front()->screenRect().intersect(whole) != whole) m_screen.clear();
+    if (m_zOrder.empty() || m_zOrder.front()->geometry().intersect(whole) != whole) m_screen.clear();
     m_screen.setCursor(0, 0, false);
     for (const WindowImpl* window : m_zOrder) window->draw(m_screen);
     // Only a text box shows a cursor. Elsewhere a hidden one marks where the eye is,
@@ -51,10 +51,10 @@ void Desktop::draw() {
 }
 
 Rect Desktop::focusArea(const WindowImpl& window) const {
-    const ControlImpl* focused = window.focused();
-    if (focused == nullptr) return window.screenRect();
+    const PlacedControl* focused = window.focused();
+    if (focused == nullptr) return window.geometry();
     const Rect client = window.clientRect();
-    Rect r = focused->rect();
+    Rect r = focused->geometry();
     r.top += client.top;
     r.left += client.left;
     return r;
@@ -87,11 +87,11 @@ void Desktop::key(const term::KeyEvent& key) {
     WindowImpl* window = m_active;
     if (window == nullptr) return;
     if (key.key == Key::F4 && key.mods.ctrl) return unload(window->name());
-    ControlImpl* focused = window->focused();
+    PlacedControl* focused = window->focused();
     if (focused != nullptr && focused->key(key)) return;
     if (key.key == Key::Escape && key.mods == term::Modifiers{}) m_escapeArmed = true;
     if (key.key == Key::Tab) {
-        ControlImpl* next = window->nextInTabOrder(key.mods.shift);
+        PlacedControl* next = window->nextInTabOrder(key.mods.shift);
         if (next != nullptr) focusWithin(*window, next);
     }
 }
@@ -117,7 +117,7 @@ bool Desktop::menuKey(const term::KeyEvent& key) {
     for (const auto& control : window->controls()) {
         auto* button = dynamic_cast<Button*>(control.get());
         if (button == nullptr || !button->visible() || !button->enabled()) continue;
-        if (!matchesAccess(parseAccess(button->text()), key.ch)) continue;
+        if (!matchesAccess(parseAccess(button->caption()), key.ch)) continue;
         if (button->canFocus()) {
             focusWithin(*window, button);
             if (m_active != window || window->focused() != button) return true;
@@ -134,34 +134,34 @@ void Desktop::mouse(const term::MouseEvent& event) {
         return;
     }
     if (event.action == MouseAction::Drag || event.action == MouseAction::Release) {
-        ControlImpl* captured = m_mouseCapture;
+        PlacedControl* captured = m_mouseCapture;
         if (event.action == MouseAction::Release) m_mouseCapture = nullptr;
         if (captured == nullptr || !captured->owner().visible() || !captured->visible()) return;
         Rect client = captured->owner().clientRect();
-        Rect r = captured->rect();
+        Rect r = captured->geometry();
         captured->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
         return;
     }
     WindowImpl* window = nullptr;
     for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
-        if ((*it)->screenRect().contains(event.row, event.col)) {
+        if ((*it)->geometry().contains(event.row, event.col)) {
             window = *it;
             break;
         }
     }
     if (event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown) {
-        ControlImpl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
+        PlacedControl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
         if (control == nullptr || !control->enabled()) return;
         Rect client = window->clientRect();
-        Rect r = control->rect();
+        Rect r = control->geometry();
         control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
         return;
     }
     m_mouseCapture = nullptr;
     if (m_active != nullptr && m_active->focused() != nullptr && m_active->focused()->popupOpen()) {
-        ControlImpl* focused = m_active->focused();
+        PlacedControl* focused = m_active->focused();
         Rect client = m_active->clientRect();
-        Rect r = focused->rect();
+        Rect r = focused->geometry();
         int row = event.row - client.top - r.top;
         int col = event.col - client.left - r.left;
         if (focused->popupRect().contains(row, col)) return focused->popupMouse(event, row, col);
@@ -186,7 +186,7 @@ void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
         closePopup(window);
         return m_menu.openTitle(window, title);
     }
-    ControlImpl* control = window.controlAt(event.row, event.col);
+    PlacedControl* control = window.controlAt(event.row, event.col);
     if (control == nullptr || !control->enabled()) return;
     if (control->canFocus() && window.focused() != control) {
         focusWithin(window, control);
@@ -194,7 +194,7 @@ void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
         if (m_active != &window || window.focused() != control) return;
     }
     Rect client = window.clientRect();
-    Rect r = control->rect();
+    Rect r = control->geometry();
     m_mouseCapture = control;
     control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
 }
@@ -205,7 +205,7 @@ void Desktop::closePopup(WindowImpl& window) {
 
 void Desktop::paste(const term::PasteEvent& event) {
     if (m_menu.open() || m_active == nullptr) return;
-    if (ControlImpl* focused = m_active->focused()) focused->paste(event.bytes);
+    if (PlacedControl* focused = m_active->focused()) focused->paste(event.bytes);
 }
 
 }  // namespace krx::forms
