@@ -74,6 +74,17 @@ private:
     Rect focusArea(const WindowImpl& window) const;
     void lookAt(const Rect& area);
     void mouse(const term::MouseEvent& event);
+    // The event handed to the control in its own coordinates.
+    void mouseTo(PlacedControl& control, const term::MouseEvent& event);
+    // The topmost visible window at a screen position, or null.
+    WindowImpl* windowAt(int row, int col) const;
+    void menuMouse(const term::MouseEvent& event);
+    void capturedMouse(const term::MouseEvent& event);
+    void wheelMouse(WindowImpl* window, const term::MouseEvent& event);
+    // True when the focused control's open drop-down took the event.
+    bool popupMouse(const WindowImpl* window, const term::MouseEvent& event);
+    // False when a procedure run on the way left the window inactive or hidden.
+    bool activateByMouse(WindowImpl& window);
     void windowMouse(WindowImpl& window, const term::MouseEvent& event);
     void paste(const term::PasteEvent& event);
     void closePopup(WindowImpl& window);

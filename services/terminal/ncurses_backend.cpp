@@ -25,6 +25,7 @@
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
 #include "services/terminal/signals.h"
+#include "services/terminal/terminal_modes.h"
 
 namespace krx::term {
 namespace {
@@ -35,9 +36,11 @@ constexpr int kOutFd = STDOUT_FILENO;
 constexpr int kMaxReadErrors = 32;
 constexpr std::uint64_t kDefaultEscapeDelayMs = 25;
 
-// metaSendsEscape saved and on, bracketed paste saved and on; reversed on the way out.
-constexpr std::string_view kModesOn = "\x1b[?1036s\x1b[?1036h\x1b[?2004s\x1b[?2004h";
-constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?2004r\x1b[?1036r";
+// metaSendsEscape and bracketed paste, each saved and on; reversed on the way out.
+constexpr std::string_view kMetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaOff = "\x1b[?1036r";
+constexpr std::string_view kPasteOn = "\x1b[?2004s\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l\x1b[?2004r";
 // Press, release and drag reports in the SGR encoding.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
@@ -307,6 +310,34 @@ private:
     std::array<std::string, 16> m_background;
 };
 
+bool described(const char* name) { return terminfoString(name).has_value(); }
+
+// The terminal's name and description decide which modes it is sent.
+TerminalModes terminalModes() {
+    const char* name = std::getenv("TERM");
+    return modesFor(TerminalFacts{.name = name != nullptr ? name : "",
+                                  .describesPaste = described("BE"),
+                                  .describesMouse = described("XM"),
+                                  .describesClipboard = described("Ms")});
+}
+
+std::string modesOn(const TerminalModes& modes) {
+    std::string on;
+    if (modes.metaSendsEscape) on += kMetaOn;
+    if (modes.bracketedPaste) on += kPasteOn;
+    if (modes.mouse) on += kMouseOn;
+    return on;
+}
+
+// The modes off in the reverse order.
+std::string modesOff(const TerminalModes& modes) {
+    std::string off;
+    if (modes.mouse) off += kMouseOff;
+    if (modes.bracketedPaste) off += kPasteOff;
+    if (modes.metaSendsEscape) off += kMetaOff;
+    return off;
+}
+
 std::uint64_t nowMs() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -354,11 +385,10 @@ private:
     void readInput();
     void endOfInput();
 
-    Options m_options;
+    TerminalModes m_modes;
     InputDecoder m_decoder;
     termios m_saved{};
     std::optional<TerminalSignals> m_signals;
-    std::string m_modesOn;
     std::optional<Terminfo> m_terminfo;
     std::optional<FrameWriter> m_writer;
 
@@ -375,8 +405,7 @@ private:
 };
 
 NcursesBackend::Impl::Impl(Options options)
-    : m_options(options),
-      m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
+    : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
@@ -387,10 +416,17 @@ NcursesBackend::Impl::Impl(Options options)
     use_extended_names(TRUE);
     int status = 0;
     if (setupterm(nullptr, kOutFd, &status) != OK) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    if (capability("cup").empty()) {
+        del_curterm(cur_term);
+        const char* name = std::getenv("TERM");
+        throw std::runtime_error("cannot use this terminal: TERM=" + std::string(name != nullptr ? name : "") +
+                                 " cannot place the cursor; krx needs a full-screen terminal such as xterm or linux");
+    }
+    m_modes = terminalModes();
+    m_modes.mouse = m_modes.mouse && options.mouse;
     m_terminfo.emplace();
     m_writer.emplace(m_terminfo->controls(utf8Glyphs));
     addTerminfoKeys();
-    m_modesOn = std::string(kModesOn) + (options.mouse ? std::string(kMouseOn) : std::string());
 
     m_termRows = tigetnum("lines") > 0 ? tigetnum("lines") : ScreenBuffer::kRows;
     m_termCols = tigetnum("cols") > 0 ? tigetnum("cols") : ScreenBuffer::kCols;
@@ -414,7 +450,7 @@ void NcursesBackend::Impl::enterTerminal() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     ::tcsetattr(kInFd, TCSADRAIN, &raw);
-    writeAll(m_modesOn + m_terminfo->enter(m_termRows));
+    writeAll(modesOn(m_modes) + m_terminfo->enter(m_termRows));
     m_writer->reset(m_termRows, m_termCols);
 }
 
@@ -436,8 +472,7 @@ void NcursesBackend::Impl::addTerminfoKeys() {
 // What a signal handler writes to hand the terminal back: our modes off in reverse,
 // colours and attributes reset, the main screen back, the cursor normal.
 std::string NcursesBackend::Impl::restoreSequence() const {
-    std::string restore = m_options.mouse ? std::string(kMouseOff) : std::string();
-    restore += kModesOff;
+    std::string restore = modesOff(m_modes);
     restore += Terminfo::wholeRegion(m_termRows);
     restore += capability("op");
     restore += capability("sgr0");
@@ -547,9 +582,7 @@ void NcursesBackend::Impl::endOfInput() {
 void NcursesBackend::Impl::release() {
     if (m_released) return;
     m_released = true;
-    std::string off = m_options.mouse ? std::string(kMouseOff) : std::string();
-    off += kModesOff;
-    writeAll(off + m_terminfo->leave(m_termRows));
+    writeAll(modesOff(m_modes) + m_terminfo->leave(m_termRows));
     ::tcsetattr(kInFd, TCSADRAIN, &m_saved);
     m_signals->stopRestoring();
 }
