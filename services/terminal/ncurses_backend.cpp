@@ -24,6 +24,7 @@
 #include "services/dos/utf8.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
+#include "services/terminal/linux_console.h"
 #include "services/terminal/signals.h"
 #include "services/terminal/terminal_modes.h"
 
@@ -312,10 +313,14 @@ private:
 
 bool described(const char* name) { return terminfoString(name).has_value(); }
 
+std::string_view termName() {
+    const char* name = std::getenv("TERM");
+    return name != nullptr ? name : "";
+}
+
 // The terminal's name and description decide which modes it is sent.
 TerminalModes terminalModes() {
-    const char* name = std::getenv("TERM");
-    return modesFor(TerminalFacts{.name = name != nullptr ? name : "",
+    return modesFor(TerminalFacts{.name = termName(),
                                   .describesPaste = described("BE"),
                                   .describesMouse = described("XM"),
                                   .describesClipboard = described("Ms")});
@@ -387,6 +392,7 @@ private:
 
     TerminalModes m_modes;
     InputDecoder m_decoder;
+    std::unique_ptr<ShiftStateQuery> m_console;  // on the Linux console only
     termios m_saved{};
     std::optional<TerminalSignals> m_signals;
     std::optional<Terminfo> m_terminfo;
@@ -418,10 +424,10 @@ NcursesBackend::Impl::Impl(Options options)
     if (setupterm(nullptr, kOutFd, &status) != OK) throw std::runtime_error("cannot use this terminal (is TERM set?)");
     if (capability("cup").empty()) {
         del_curterm(cur_term);
-        const char* name = std::getenv("TERM");
-        throw std::runtime_error("cannot use this terminal: TERM=" + std::string(name != nullptr ? name : "") +
+        throw std::runtime_error("cannot use this terminal: TERM=" + std::string(termName()) +
                                  " cannot place the cursor; krx needs a full-screen terminal such as xterm or linux");
     }
+    m_console = linuxConsoleShift(kInFd, termName());
     m_modes = terminalModes();
     m_modes.mouse = m_modes.mouse && options.mouse;
     m_terminfo.emplace();
@@ -521,7 +527,11 @@ std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
 
 InputEvent NcursesBackend::Impl::next() {
     for (;;) {
-        if (std::optional<InputEvent> event = m_decoder.take()) return *event;
+        if (std::optional<InputEvent> event = m_decoder.take()) {
+            KeyEvent* key = std::get_if<KeyEvent>(&*event);
+            if (key != nullptr && m_console) *key = consoleKey(*key, *m_console);
+            return *event;
+        }
         if (m_ended || m_released) return EndOfInput{};
         if (std::optional<ResizeEvent> resize = handleWakeups()) return *resize;
         waitForInput();
