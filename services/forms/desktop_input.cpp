@@ -24,7 +24,19 @@ void Desktop::loop() {
 }
 
 term::InputEvent Desktop::nextEvent() {
-    term::InputEvent event = m_backend->next();
+    struct Waiting {
+        const WaitHooks& hooks;
+        explicit Waiting(const WaitHooks& h) : hooks(h) {
+            if (hooks.before) hooks.before();
+        }
+        ~Waiting() {
+            if (hooks.after) hooks.after();
+        }
+    };
+    term::InputEvent event = [this] {
+        Waiting waiting(m_waitHooks);
+        return m_backend->next();
+    }();
     if (std::holds_alternative<term::EndOfInput>(event)) throw TerminalGone();
     return event;
 }
@@ -52,12 +64,7 @@ void Desktop::draw() {
 
 Rect Desktop::focusArea(const WindowImpl& window) const {
     const PlacedControl* focused = window.focused();
-    if (focused == nullptr) return window.geometry();
-    const Rect client = window.clientRect();
-    Rect r = focused->geometry();
-    r.top += client.top;
-    r.left += client.left;
-    return r;
+    return focused == nullptr ? window.geometry() : window.screenRect(*focused);
 }
 
 void Desktop::lookAt(const Rect& area) {
@@ -128,52 +135,75 @@ bool Desktop::menuKey(const term::KeyEvent& key) {
     return false;
 }
 
+namespace {
+
+bool isWheel(const term::MouseEvent& event) {
+    return event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown;
+}
+
+}  // namespace
+
+// The open menu takes every mouse event; a drag or release goes to the control the
+// press went to; the wheel to the control under it; a press closes an open drop-down
+// it misses, activates the window it lands on, and then goes into that window.
 void Desktop::mouse(const term::MouseEvent& event) {
-    if (m_menu.open()) {
-        if (MenuEntry* chosen = m_menu.mouse(event)) chosen->click();
-        return;
-    }
-    if (event.action == MouseAction::Drag || event.action == MouseAction::Release) {
-        PlacedControl* captured = m_mouseCapture;
-        if (event.action == MouseAction::Release) m_mouseCapture = nullptr;
-        if (captured == nullptr || !captured->owner().visible() || !captured->visible()) return;
-        Rect client = captured->owner().clientRect();
-        Rect r = captured->geometry();
-        captured->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
-        return;
-    }
-    WindowImpl* window = nullptr;
-    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
-        if ((*it)->geometry().contains(event.row, event.col)) {
-            window = *it;
-            break;
-        }
-    }
-    if (event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown) {
-        PlacedControl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
-        if (control == nullptr || !control->enabled()) return;
-        Rect client = window->clientRect();
-        Rect r = control->geometry();
-        control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
-        return;
-    }
+    if (m_menu.open()) return menuMouse(event);
+    if (event.action == MouseAction::Drag || event.action == MouseAction::Release) return capturedMouse(event);
+    WindowImpl* window = windowAt(event.row, event.col);
+    if (isWheel(event)) return wheelMouse(window, event);
     m_mouseCapture = nullptr;
-    if (m_active != nullptr && m_active->focused() != nullptr && m_active->focused()->popupOpen()) {
-        PlacedControl* focused = m_active->focused();
-        Rect client = m_active->clientRect();
-        Rect r = focused->geometry();
-        int row = event.row - client.top - r.top;
-        int col = event.col - client.left - r.left;
-        if (focused->popupRect().contains(row, col)) return focused->popupMouse(event, row, col);
-        if (window != m_active || !Rect{0, 0, r.height, r.width}.contains(row, col)) focused->closePopup();
-    }
-    if (window == nullptr) return;
-    if (window != m_active) {
-        raise(*window);
-        activate(window);
-        if (m_active != window || !window->visible()) return;
-    }
+    if (popupMouse(window, event) || window == nullptr) return;
+    if (window != m_active && !activateByMouse(*window)) return;
     windowMouse(*window, event);
+}
+
+void Desktop::mouseTo(PlacedControl& control, const term::MouseEvent& event) {
+    const Rect r = control.owner().screenRect(control);
+    control.mouse(event, event.row - r.top, event.col - r.left);
+}
+
+WindowImpl* Desktop::windowAt(int row, int col) const {
+    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
+        if ((*it)->geometry().contains(row, col)) return *it;
+    }
+    return nullptr;
+}
+
+void Desktop::menuMouse(const term::MouseEvent& event) {
+    if (MenuEntry* chosen = m_menu.mouse(event)) chosen->click();
+}
+
+void Desktop::capturedMouse(const term::MouseEvent& event) {
+    PlacedControl* captured = m_mouseCapture;
+    if (event.action == MouseAction::Release) m_mouseCapture = nullptr;
+    if (captured == nullptr || !captured->owner().visible() || !captured->visible()) return;
+    mouseTo(*captured, event);
+}
+
+void Desktop::wheelMouse(WindowImpl* window, const term::MouseEvent& event) {
+    PlacedControl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
+    if (control != nullptr && control->enabled()) mouseTo(*control, event);
+}
+
+bool Desktop::popupMouse(const WindowImpl* window, const term::MouseEvent& event) {
+    PlacedControl* focused = m_active != nullptr ? m_active->focused() : nullptr;
+    if (focused == nullptr || !focused->popupOpen()) return false;
+    const Rect r = m_active->screenRect(*focused);
+    const int row = event.row - r.top;
+    const int col = event.col - r.left;
+    if (focused->popupRect().contains(row, col)) {
+        focused->popupMouse(event, row, col);
+        return true;
+    }
+    if (window != m_active || !r.contains(event.row, event.col)) focused->closePopup();
+    return false;
+}
+
+bool Desktop::activateByMouse(WindowImpl& window) {
+    raise(window);
+    activate(&window);
+    // A focus procedure may have hidden it or sent the focus elsewhere.
+    return m_active == &window && window.visible();
 }
 
 void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
@@ -193,10 +223,8 @@ void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
         // A focus procedure may have sent the focus on; the press then goes nowhere.
         if (m_active != &window || window.focused() != control) return;
     }
-    Rect client = window.clientRect();
-    Rect r = control->geometry();
     m_mouseCapture = control;
-    control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
+    mouseTo(*control, event);
 }
 
 void Desktop::closePopup(WindowImpl& window) {
