@@ -14,6 +14,7 @@
 
 namespace krx::dialogs { class Filedlg; class MessageFile; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::app {
 
@@ -51,7 +52,7 @@ private:
     void showHelp(const HelpBox& box);
     void writeSettings();
 
-    forms::Control& control(std::string_view name);
+    forms::TextBox& textBox(std::string_view name);
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;

@@ -175,6 +175,7 @@ bool PtyChild::finish(milliseconds timeout, ChildUsage& usage) {
     while (wait4(m_pid, &status, 0, &use) < 0 && errno == EINTR) {}
     m_reaped = true;
     usage.cpuMicroseconds = microseconds(use.ru_utime) + microseconds(use.ru_stime);
+    usage.systemMicroseconds = microseconds(use.ru_stime);
     usage.status = status;
     return ended;
 }

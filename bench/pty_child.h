@@ -14,7 +14,8 @@ using Clock = std::chrono::steady_clock;
 
 // What the child used, from wait4 once it has ended.
 struct ChildUsage {
-    long cpuMicroseconds = 0;  // user + system
+    long cpuMicroseconds = 0;     // user + system
+    long systemMicroseconds = 0;  // the part spent in the kernel
     int status = 0;            // as from wait4
 };
 

@@ -9,8 +9,10 @@
 // - First frame: the output holds the file's first line, and then the editor has written
 //   nothing for 100 ms and is asleep (blocked, waiting for a key). Startup is the time
 //   from the fork to the last byte before that quiet spell.
-// - Each step of the session (a burst of typed text, or one key) is written at once; the
-//   next one waits until the editor has answered, gone quiet for 10 ms and is asleep.
+// - Each key of the session is written on its own, as a person types, and the next one
+//   waits until the editor has answered, gone quiet for 10 ms and is asleep: every key
+//   costs a frame. With --bursts each run of typed text is written at once instead, 50
+//   keys to a write, which lets an editor draw one frame for many keys.
 // - A baseline run starts the editor and saves and quits at once. CPU (user + system,
 //   from wait4), bytes written to the terminal and, under callgrind, instructions are
 //   session minus baseline, divided by the session's keystrokes. Peak RSS is the
@@ -46,6 +48,7 @@ struct Config {
     std::vector<EditorSpec> editors;  // the first is the one under test
     int rounds = 0;
     RunOptions run;
+    bool bursts = false;
     bool verbose = false;
 };
 
@@ -75,12 +78,13 @@ std::string krxBesideUs() {
 
 void usage(std::ostream& out) {
     out << "usage: bench_session [--cmd COMMAND] [--keys RECIPE] [--vs COMMAND [--keys RECIPE]]...\n"
-           "                     [--rounds N] [--callgrind] [--keep DIR] [--verbose]\n"
+           "                     [--rounds N] [--bursts] [--callgrind] [--keep DIR] [--verbose]\n"
            "COMMAND is krx, nano, ne, or a command split at blanks, with {} for the file\n"
            "(appended when absent). The default is the krx built beside this program.\n"
            "RECIPE is the save-and-quit keys: blank-separated steps, each written at once;\n"
            "\\e Esc, \\r, \\t, \\s blank, \\xHH, ^X Ctrl+X. Presets: krx '\\ef x', nano '^S ^X',\n"
            "ne '\\ex'.\n"
+           "--bursts writes each run of typed text at once rather than one key per write.\n"
            "--callgrind counts instructions with valgrind instead of timing (1 round unless\n"
            "--rounds). --keep DIR keeps there each run's saved file, all it wrote to the\n"
            "terminal, and the callgrind outputs (see bench/annotate). --verbose prints each\n"
@@ -105,6 +109,8 @@ Config parseArguments(int argc, char** argv) {
             config.editors.back().saveAndQuit = parseRecipe(value());
         } else if (arg == "--rounds") {
             config.rounds = std::stoi(value());
+        } else if (arg == "--bursts") {
+            config.bursts = true;
         } else if (arg == "--callgrind") {
             config.run.measure = Measure::Instructions;
         } else if (arg == "--keep") {
@@ -205,14 +211,15 @@ int main(int argc, char** argv) {
         if (!config.run.keepDirectory.empty()) fs::create_directories(config.run.keepDirectory);
 
         const std::string message = MailText(1).message(kFileBytes);
-        const std::vector<Step> session = sessionSteps();
+        const std::vector<Step> session = config.bursts ? sessionSteps() : oneKeyPerStep(sessionSteps());
         const std::size_t keys = keystrokes(session);
         const std::size_t added = addedBytes(session);
         const auto byKind = keystrokesByKind(session);
         std::cout << "session: " << (timed ? "timed" : "callgrind") << ", " << config.rounds
                   << " round(s); 80 x 25, TERM=xterm-256color; " << kFileBytes
                   << "-byte CR LF file; " << keys
-                  << " keystrokes (2000 typed in 40 bursts, 500 arrows, 100 Enters)\n";
+                  << " keystrokes (2000 typed " << (config.bursts ? "in 40 bursts" : "one per write")
+                  << ", 500 arrows, 100 Enters)\n";
         for (const auto& editor : config.editors) {
             std::cout << "  " << editor.name << ":";
             for (const auto& arg : commandFor(editor, kMessageFile)) std::cout << " " << arg;
@@ -254,7 +261,8 @@ int main(int argc, char** argv) {
                 if (config.verbose) {
                     std::cerr << editor.name << " round " << tag << ": startup " << fixed(base.startupMs, 1) << "/"
                               << fixed(full.startupMs, 1) << " ms, cpu " << base.usage.cpuMicroseconds << "/"
-                              << full.usage.cpuMicroseconds << " us, out " << base.outputBytes << "/"
+                              << full.usage.cpuMicroseconds << " us (system " << base.usage.systemMicroseconds << "/"
+                              << full.usage.systemMicroseconds << "), out " << base.outputBytes << "/"
                               << full.outputBytes << " B, rss " << full.peakRssKilobytes << " KiB, saved "
                               << full.savedBytes << " B";
                     if (!timed) std::cerr << ", instr " << fixed(base.instructions, 0) << "/" << fixed(full.instructions, 0);

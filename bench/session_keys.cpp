@@ -30,6 +30,18 @@ std::vector<Step> sessionSteps() {
     return steps;
 }
 
+std::vector<Step> oneKeyPerStep(const std::vector<Step>& steps) {
+    std::vector<Step> keys;
+    for (const auto& step : steps) {
+        if (step.key != Key::Text) {
+            keys.push_back(step);
+            continue;
+        }
+        for (char c : step.text) keys.push_back({Key::Text, std::string(1, c)});
+    }
+    return keys;
+}
+
 std::array<std::size_t, kKeyKinds> keystrokesByKind(const std::vector<Step>& steps) {
     std::array<std::size_t, kKeyKinds> counts{};
     for (const auto& step : steps) {

@@ -16,8 +16,10 @@ struct Step {
     std::string text;
 };
 
-// The fixed editing session every editor goes through.
+// The fixed editing session every editor goes through, its typing in bursts of 50.
 std::vector<Step> sessionSteps();
+// The same keys, one per step, as a person types them.
+std::vector<Step> oneKeyPerStep(const std::vector<Step>& steps);
 std::size_t keystrokes(const std::vector<Step>& steps);
 // Keystrokes by kind of key, indexed by Key.
 std::array<std::size_t, kKeyKinds> keystrokesByKind(const std::vector<Step>& steps);

@@ -6,6 +6,7 @@
 #include "services/settings/settings.h"
 
 namespace krx::dos { class FileSystem; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
 
@@ -23,8 +24,8 @@ public:
     void bind(forms::Window& window) override;
 
 private:
-    forms::Control& editBox();
-    void accept(forms::Window& dialog);
+    forms::TextBox& editBox();
+    void accept(forms::Window& dialog, const forms::TextBox& preview);
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;

@@ -7,6 +7,7 @@
 #include "services/forms/forms.h"
 
 namespace krx::dos { class CommandInterpreter; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
 
@@ -35,7 +36,7 @@ public:
     void onTextStored(std::function<void()> procedure);
 
 private:
-    forms::Control& editor(std::string_view control);
+    forms::TextBox& editor(std::string_view control);
     bool leaveMarkerSet();
 
     void accept(forms::Window& dialog);

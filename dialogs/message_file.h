@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
 #include "services/dos/text_form.h"
 #include "services/forms/forms.h"
-
-namespace krx::dos { class FileSystem; }
+#include "services/forms/text_box.h"
 
 namespace krx::dialogs {
 
@@ -24,15 +24,14 @@ public:
 
     // The start-up load into the empty box: the named file opened for reading and
     // writing (created when missing, read only when it may only be read). Bytes kept as
-    // they are go in block by block, so a failure leaves the box holding the blocks read
-    // before it (those that fit, for a file past the box's limit); a converted text goes
-    // in whole or not at all. A failure leaves the file open for the caller's closeAll().
-    void load(std::string_view name, forms::Control& box);
+    // they are go in block by block, so a file past the box's limit leaves the box
+    // holding the blocks that fit; a converted text goes in whole or not at all.
+    void load(std::string_view name, forms::TextBox& box);
     // A start without a file: the box takes typing as a new, empty file would.
-    void startEmpty(forms::Control& box);
+    void startEmpty(forms::TextBox& box);
     // Open: the named file replaces the box's text once all of it is in; a failure
-    // leaves the box as it was. Closes what it opened.
-    void open(std::string_view name, forms::Control& box);
+    // leaves the box as it was.
+    void open(std::string_view name, forms::TextBox& box);
     // Exit and Save As: the text in the file's form, with its line end, replacing the
     // whole file safely.
     void save(std::string_view name, std::string_view text);
@@ -42,11 +41,11 @@ public:
 private:
     // Bytes as they are: the platform's reading, in blocks up to the box's limit.
     bool keepsBytes() const { return m_charset == dos::Charset::Cp437; }
-    // Reads the open file whole, up to what could still convert into the box.
-    std::string readConvertible(int handle);
+    // The file whole, up to what could still convert into the box: more is error 5.
+    std::string readConvertible(std::string_view name, dos::ReadAccess access);
     // The box gets the text, and the form and its typing are the text's.
-    void show(dos::BoxText box, forms::Control& control);
-    void takeForm(const dos::TextForm& form, forms::Control& control);
+    void show(dos::BoxText box, forms::TextBox& control);
+    void takeForm(const dos::TextForm& form, forms::TextBox& control);
 
     dos::FileSystem& m_files;
     const dos::LineEnds m_lineEnds;

@@ -14,11 +14,15 @@ std::string commandTail(std::span<const std::string_view> arguments) {
 }
 
 std::string commandLineName(std::string_view tail) {
-    std::size_t start = tail.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    std::string name(tail.substr(start));
+    std::string name = commandLineSpelling(tail);
     for (char& c : name) c = upperAscii(c);
     return name;
+}
+
+std::string commandLineSpelling(std::string_view tail) {
+    std::size_t start = tail.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    return std::string(tail.substr(start));
 }
 
 }  // namespace krx::dos

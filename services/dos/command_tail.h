@@ -14,4 +14,8 @@ std::string commandTail(std::span<const std::string_view> arguments);
 // removed and a to z upper-cased; nothing else changes, the rest is taken whole.
 std::string commandLineName(std::string_view tail);
 
+// The same name as the caller spelled it, only the leading blanks removed: the host
+// file is found with this spelling first.
+std::string commandLineSpelling(std::string_view tail);
+
 }  // namespace krx::dos

@@ -27,13 +27,13 @@ std::vector<std::string> FileSystem::entries(std::string_view dosDirectory, bool
     if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : errorNumberFromErrno(errno));
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name.front() == '.') continue;
+        if (entry->d_name[0] == '.') continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;
+        std::string name = dosFormOf(entry->d_name);
         bool wanted = directories ? S_ISDIR(st.st_mode)
                                   : S_ISREG(st.st_mode) && matchesPattern(pattern, name);
-        if (wanted) names.emplace_back(name);
+        if (wanted) names.push_back(std::move(name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -14,7 +14,7 @@ int reportRuntimeError(const RuntimeError& error, int fd) {
 int reportRuntimeError(const RuntimeError& error, std::string_view suffix, int fd) {
     const std::string line = "krx: run-time error " + std::to_string(numberOf(error.number())) + ": " +
                              error.what() + std::string(suffix);
-    writeAll(fd, printable(line) + "\n");
+    writeAll(fd, printable(line, userTerminalText()) + "\n");
     return kRuntimeErrorStatus;
 }
 

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "services/dos/dos_path.h"
 #include "services/dos/host_io.h"
+#include "services/dos/locale_charset.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
 
@@ -42,26 +42,6 @@ std::optional<std::vector<std::string>> partsBelow(const fs::path& root, const f
     return parts;
 }
 
-// The spelling of name in directory: the exact name when it exists, else the first
-// entry (in byte order) equal to it without regard to case.
-std::optional<std::string> matchEntry(const fs::path& directory, const std::string& name) {
-    struct stat st {};
-    if (::lstat((directory / name).c_str(), &st) == 0) return name;
-    if (errno != ENOENT) return std::nullopt;
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == "..") continue;
-        if (equalIgnoringCase(candidate, name) && (!best || candidate < *best)) {
-            best = std::string(candidate);
-        }
-    }
-    ::closedir(dir);
-    return best;
-}
-
 bool isDirectory(const fs::path& host) {
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -69,7 +49,8 @@ bool isDirectory(const fs::path& host) {
 
 }  // namespace
 
-FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory) {
+FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, HostNames hostNames)
+    : m_hostNames(hostNames) {
     for (char letter : drives.letters()) m_drives.add(letter, resolvedLinks(*drives.root(letter)));
     fs::path cwd = resolvedLinks(fs::absolute(hostWorkingDirectory));
     std::optional<std::size_t> bestDepth;
@@ -93,26 +74,7 @@ FileSystem FileSystem::fromEnvironment() {
     std::error_code error;
     fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return FileSystem(DriveMap::fromEnvironment(), cwd);
-}
-
-FileSystem::~FileSystem() { closeQuietly(); }
-
-FileSystem::FileSystem(FileSystem&& other) noexcept
-    : m_drives(std::move(other.m_drives)),
-      m_currentDrive(other.m_currentDrive),
-      m_currentParts(std::move(other.m_currentParts)),
-      m_open(std::exchange(other.m_open, {})) {}
-
-FileSystem& FileSystem::operator=(FileSystem&& other) noexcept {
-    if (this != &other) {
-        closeQuietly();
-        m_drives = std::move(other.m_drives);
-        m_currentDrive = other.m_currentDrive;
-        m_currentParts = std::move(other.m_currentParts);
-        m_open = std::exchange(other.m_open, {});
-    }
-    return *this;
+    return FileSystem(DriveMap::fromEnvironment(), cwd, localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
 }
 
 char FileSystem::currentDrive() const { return m_currentDrive; }
@@ -135,34 +97,56 @@ fs::path FileSystem::rootOf(char drive) const {
     return *root;
 }
 
+std::string FileSystem::dosFormOf(std::string_view host) const { return dos::dosFormOf(host, m_hostNames); }
+
+void FileSystem::keepCallerSpelling(std::string_view dosName, std::string_view spelling) {
+    m_callerSpelling = CallerSpelling{std::string(dosName), std::string(spelling)};
+}
+
 FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
-    if (dosPath.find('\0') != std::string_view::npos || dosPath.size() >= PATH_MAX) {
+    if (m_callerSpelling && dosPath == m_callerSpelling->dosName) {
+        return locate(m_callerSpelling->spelling, Spelling::Host);
+    }
+    return locate(dosPath, Spelling::Dos);
+}
+
+FileSystem::Location FileSystem::locate(std::string_view path, Spelling spelling) const {
+    if (path.find('\0') != std::string_view::npos || path.size() >= PATH_MAX) {
         raise(ErrorNumber::BadFileName);
     }
-    DosPath split = splitDosPath(dosPath);
+    DosPath split = splitDosPath(path);
     Location location{split.drive.value_or(m_currentDrive), {}};
     fs::path directory = rootOf(location.drive);
     if (!split.fromRoot && location.drive == m_currentDrive) location.parts = m_currentParts;
+    std::size_t given = location.parts.size();
     for (std::string_view component : split.components) {
         if (component == ".") continue;
         if (component == "..") {
             if (!location.parts.empty()) location.parts.pop_back();
+            given = std::min(given, location.parts.size());
             continue;
         }
-        if (component.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
         location.parts.emplace_back(component);
     }
+    // The parts taken from the working directory are host spellings already.
     bool matching = true;
-    for (std::string& part : location.parts) {
+    for (std::size_t i = 0; i < location.parts.size(); ++i) {
+        std::string& part = location.parts[i];
+        const bool hostSpelled = i < given || spelling == Spelling::Host;
         if (matching) {
-            std::optional<std::string> spelling = matchEntry(directory, part);
-            if (spelling) {
-                part = std::move(*spelling);
+            std::optional<std::string> entry = hostSpelled ? matchHostName(directory, part)
+                                                           : matchDosName(directory, part, m_hostNames);
+            if (entry) {
+                part = std::move(*entry);
             } else {
                 matching = false;
             }
         }
-        if (!matching && !isCreatableName(part)) raise(ErrorNumber::BadFileName);
+        if (!matching) {
+            if (!isCreatableName(part)) raise(ErrorNumber::BadFileName);
+            if (!hostSpelled) part = hostFormOf(part, m_hostNames);
+        }
+        if (part.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
         directory /= part;
     }
     if (directory.native().size() >= PATH_MAX) raise(ErrorNumber::BadFileName);
@@ -179,7 +163,7 @@ std::string FileSystem::dosForm(const Location& location) const {
     std::string form{location.drive, ':', '\\'};
     for (std::size_t i = 0; i < location.parts.size(); ++i) {
         if (i > 0) form += '\\';
-        form += location.parts[i];
+        form += dosFormOf(location.parts[i]);
     }
     return form;
 }
@@ -203,45 +187,6 @@ std::string FileSystem::fullDirectory(std::string_view dosPath) const {
     return dosForm(locateDirectory(dosPath));
 }
 
-int FileSystem::track(int descriptor) {
-    int handle = 1;
-    while (m_open.count(handle) != 0) ++handle;
-    m_open.emplace(handle, descriptor);
-    return handle;
-}
-
-int FileSystem::descriptor(int handle) const {
-    auto found = m_open.find(handle);
-    if (found == m_open.end()) raise(ErrorNumber::BadFileNameOrNumber);
-    return found->second;
-}
-
-int FileSystem::openReadWrite(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_RDWR | O_CREAT);
-    if (opened.descriptor < 0 &&
-        (opened.error == EACCES || opened.error == EPERM || opened.error == EROFS ||
-         opened.error == ETXTBSY)) {
-        Opened readOnly = openHostFile(host, O_RDONLY);
-        if (readOnly.descriptor >= 0) opened = readOnly;
-    }
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-int FileSystem::openRead(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_RDONLY);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-int FileSystem::openHostRead(const fs::path& host) {
-    Opened opened = openHostFile(host, O_RDONLY);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
 void FileSystem::makeHostDirectories(const fs::path& host) {
     fs::path made;
     for (const fs::path& part : host) {
@@ -254,63 +199,6 @@ void FileSystem::makeHostDirectories(const fs::path& host) {
         if (errno != ENOENT) raiseForPath(errno, made);
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) raiseForPath(errno, made);
     }
-}
-
-int FileSystem::openAppend(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_WRONLY | O_APPEND | O_CREAT);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-int FileSystem::create(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_WRONLY | O_CREAT | O_TRUNC);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-std::string FileSystem::read(int handle, std::size_t count) {
-    int fd = descriptor(handle);
-    std::string bytes(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::read(fd, bytes.data() + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raise(errno == EBADF ? ErrorNumber::BadFileMode : errorNumberFromErrno(errno));
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
-}
-
-void FileSystem::write(int handle, std::string_view bytes) {
-    int error = writeAll(descriptor(handle), bytes);
-    if (error != 0) raise(error == EBADF ? ErrorNumber::BadFileMode : errorNumberFromErrno(error));
-}
-
-long long FileSystem::length(int handle) const {
-    struct stat st {};
-    if (::fstat(descriptor(handle), &st) != 0) raise(errorNumberFromErrno(errno));
-    return static_cast<long long>(st.st_size);
-}
-
-void FileSystem::closeAll() {
-    int firstError = 0;
-    for (const auto& entry : m_open) {
-        int error = closeDescriptor(entry.second);
-        if (firstError == 0) firstError = error;
-    }
-    m_open.clear();
-    if (firstError != 0) raise(errorNumberFromErrno(firstError));
-}
-
-void FileSystem::closeQuietly() noexcept {
-    for (const auto& entry : m_open) closeDescriptor(entry.second);
-    m_open.clear();
 }
 
 void FileSystem::remove(std::string_view dosPath) {

@@ -9,35 +9,20 @@ namespace krx::settings {
 namespace {
 
 constexpr std::string_view kFileName = "krx.cfg";
-constexpr std::size_t kBlock = 128;
-// Four numbers need a few bytes; a settings name bound to an endless device (a link to
-// /dev/zero) must not keep the reading going, so only this much is looked at.
+// Four numbers need a few bytes; of a huge file only this much is looked at.
 constexpr std::size_t kMostBytesRead = 64 * 1024;
 
 // The bytes of the settings file, or nothing when there is no such file.
 std::optional<std::string> readSettingsBytes(dos::FileSystem& files, const SettingsPlace& place) {
-    int handle = 0;
     try {
-        handle = place.empty() ? files.openRead(kFileName) : files.openHostRead(place);
+        if (place.empty()) return files.readBlocks(kFileName, dos::ReadAccess::Read, kMostBytesRead);
+        return files.readHostBlocks(place, dos::ReadAccess::Read, kMostBytesRead);
     } catch (const dos::RuntimeError& error) {
         // A host place's folder is made only with the file's first write.
         const bool folderMissing = !place.empty() && error.number() == dos::ErrorNumber::PathNotFound;
         if (error.number() != dos::ErrorNumber::FileNotFound && !folderMissing) throw;
         return std::nullopt;
     }
-    std::string bytes;
-    try {
-        while (bytes.size() < kMostBytesRead) {
-            std::string block = files.read(handle, kBlock);
-            bytes += block;
-            if (block.size() < kBlock) break;
-        }
-    } catch (...) {
-        files.closeAll();
-        throw;
-    }
-    files.closeAll();
-    return bytes;
 }
 
 bool setColour(void (ColorTarget::*setter)(int), ColorTarget& box, std::optional<int> colour) {

@@ -1,8 +1,7 @@
 #include "services/sound/output.h"
 
-#include <string>
-
 #include "services/sound/alsa_output.h"
+#include "services/sound/output_choice.h"
 #include "services/sound/pc_speaker_output.h"
 #include "services/sound/wav_output.h"
 
@@ -16,28 +15,28 @@ public:
     void play(const Sound& sound, Pacer& pacer) override { pacer.wait(sound.ms); }
 };
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// The output of that kind, or nothing when its device cannot be opened and another may
+// be tried. The sound card is opened only when it is first used, so it is always taken.
+std::unique_ptr<Output> open(OutputKind kind, const OutputChoice& choice, bool last) {
+    switch (kind) {
+    case OutputKind::PcSpeaker: {
+        auto speaker = std::make_unique<PcSpeakerOutput>();
+        if (speaker->isOpen() || last) return speaker;
+        return nullptr;
     }
-    return out;
+    case OutputKind::Alsa: return std::make_unique<AlsaOutput>();
+    case OutputKind::Wav: return std::make_unique<WavOutput>(choice.wavPath);
+    case OutputKind::Silent: return std::make_unique<SilentOutput>();
+    }
+    return std::make_unique<SilentOutput>();
 }
 
 }  // namespace
 
 std::unique_ptr<Output> openOutput(std::string_view setting) {
-    const std::string name = lowered(setting);
-    if (name.empty() || name == "auto") {
-        auto speaker = std::make_unique<PcSpeakerOutput>();
-        if (speaker->isOpen()) return speaker;
-        return std::make_unique<AlsaOutput>();
-    }
-    if (name == "pcspkr") return std::make_unique<PcSpeakerOutput>();
-    if (name == "alsa") return std::make_unique<AlsaOutput>();
-    constexpr std::string_view kWav = "wav:";
-    if (name.starts_with(kWav) && setting.size() > kWav.size()) {
-        return std::make_unique<WavOutput>(std::string(setting.substr(kWav.size())));
+    const OutputChoice choice = outputChoice(setting);
+    for (std::size_t i = 0; i < choice.order.size(); ++i) {
+        if (auto output = open(choice.order[i], choice, i + 1 == choice.order.size())) return output;
     }
     return std::make_unique<SilentOutput>();
 }

@@ -37,9 +37,9 @@ public:
     virtual void settle(Pacer& /*pacer*/) {}
 };
 
-// The output a KRX_SOUND value names: "auto" (also for an empty value), "pcspkr", "alsa",
-// "none" or "wav:PATH"; keywords in any case. Never fails: a device that is missing or
-// busy, or a value it does not know, gives an output that is silent but still keeps time.
+// The output a KRX_SOUND value chooses (outputChoice). Never fails: a device that is
+// missing or busy, or a value it does not know, gives an output that is silent but still
+// keeps time.
 std::unique_ptr<Output> openOutput(std::string_view setting);
 
 // Silences a sounding PC speaker and makes every player end its sounds at once, for

@@ -1,5 +1,8 @@
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/help_texts.h"
 #include "tests/app/editor_fixture.h"
 
 namespace krx::app {
@@ -44,6 +47,85 @@ INSTANTIATE_TEST_SUITE_P(
                                " - Save File As  : ALT, F, A    - Open file     : ALT, F, O"},
                       HelpCase{'t', " KRX REALLY Worked With All Of This Hardware! ",
                                "- 286/12 Zenith, MDA, MS-DOS 3.3"}));
+
+// A message box on the screen: the corners of the double frame whose top holds the title.
+struct Frame {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+std::optional<Frame> frameAround(const term::ScreenBuffer& screen, std::string_view title) {
+    for (int row = 0; row < screen.rows(); ++row) {
+        const std::string text = screen.rowText(row);
+        const std::size_t at = text.find(title);
+        if (at == std::string::npos) continue;
+        const std::size_t left = text.rfind('\xC9', at);
+        const std::size_t right = text.find('\xBB', at + title.size());
+        if (left == std::string::npos || right == std::string::npos) continue;
+        Frame frame{row, static_cast<int>(left), 0, static_cast<int>(right)};
+        for (int below = row + 1; below < screen.rows(); ++below) {
+            if (screen.at(below, frame.left).glyph == 0xC8 && screen.at(below, frame.right).glyph == 0xBC) {
+                frame.bottom = below;
+                return frame;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The lines between CR LFs; a closing CR LF ends the last line, it opens no other.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+struct HelpText {
+    char item;
+    HelpBox box;
+};
+
+void PrintTo(const HelpText& c, std::ostream* out) { *out << c.box.title; }
+
+class HelpOnScreen : public EditorTest, public ::testing::WithParamInterface<HelpText> {};
+
+// Every line of the text stands whole inside the frame, one a row from the first inside
+// it, one blank in from the border, with nothing but blanks after it up to the right one.
+TEST_P(HelpOnScreen, EveryLineStandsWholeInsideTheBox) {
+    const HelpText& c = GetParam();
+    start();
+    driver().alt('h');
+    driver().type(std::string(1, c.item));
+    const term::ScreenBuffer screen = driver().screen();
+    const std::optional<Frame> frame = frameAround(screen, c.box.title);
+    ASSERT_TRUE(frame) << driver().screenText();
+
+    const std::vector<std::string> lines = linesOf(c.box.text);
+    ASSERT_LT(frame->top + static_cast<int>(lines.size()), frame->bottom) << driver().screenText();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = frame->top + 1 + static_cast<int>(i);
+        const std::string inside = screen.rowText(row).substr(
+            static_cast<std::size_t>(frame->left + 1), static_cast<std::size_t>(frame->right - frame->left - 1));
+        const std::string expected = " " + lines[i];
+        ASSERT_LE(expected.size(), inside.size()) << "line " << i << " is wider than the box: " << lines[i];
+        EXPECT_EQ(inside, expected + std::string(inside.size() - expected.size(), ' ')) << "row " << row;
+        EXPECT_EQ(screen.at(row, frame->left).glyph, 0xBA) << "row " << row;
+        EXPECT_EQ(screen.at(row, frame->right).glyph, 0xBA) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, HelpOnScreen,
+                         ::testing::Values(HelpText{'a', aboutHelp()}, HelpText{'g', generalHelp()},
+                                           HelpText{'k', keysHelp()}, HelpText{'t', testedHelp()}),
+                         [](const ::testing::TestParamInfo<HelpText>& info) {
+                             return std::string(1, info.param.item);
+                         });
 
 }  // namespace
 }  // namespace krx::app

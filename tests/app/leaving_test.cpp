@@ -27,10 +27,23 @@ TEST_F(EditorTest, ExitWritesTheTextAndOneLineEnd) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"shell CLS"}));
 }
 
+TEST_F(EditorTest, TheFileTheCallerSpelledIsLoadedAndSavedWhereNamesDifferOnlyInCase) {
+    m_root.writeFile("MAIL/reply.txt", "lower");
+    m_root.writeFile("MAIL/REPLY.TXT", "upper");
+    start("reply.txt");
+    EXPECT_EQ(text("Editform", "Text2"), "REPLY.TXT");
+    EXPECT_EQ(text("Editform", "Text1"), "lower");
+    driver().type("new ");
+    chooseExit(driver());
+
+    EXPECT_EQ(m_root.readFile("MAIL/reply.txt"), "new lower\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/REPLY.TXT"), "upper");
+}
+
 TEST_F(EditorTest, ExitOfAnEmptyBoxWritesTwoBytes) {
     start("msg.txt");
     chooseExit(driver());
-    EXPECT_EQ(m_root.readFile("MAIL/MSG.TXT"), "\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "\r\n");
 }
 
 TEST_F(EditorTest, ExitAddsALineEndToTextThatHasOne) {
@@ -74,7 +87,7 @@ void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, s
     driver.key(Key::Enter);
 }
 
-TEST_F(EditorTest, ExitAfterSaveAsWritesToTheNewName) {
+TEST_F(EditorTest, ExitAfterSaveAsThroughTheKeysWritesToTheNewName) {
     m_root.writeFile("MAIL/msg.txt", "abc");
     start("msg.txt");
     driver().alt('f');

@@ -156,6 +156,16 @@ TEST_F(RescueTest, TextEditedAfterASaveIsRescued) {
     EXPECT_EQ(m_root.readFile("MAIL/out.txt.save"), "more old");
 }
 
+TEST_F(RescueTest, TheTextIsRescuedBesideTheFileTheCallerSpelled) {
+    m_root.writeFile("MAIL/reply.txt", "lower");
+    m_root.writeFile("MAIL/REPLY.TXT", "upper");
+    type("new ");
+
+    EXPECT_EQ(run("reply.txt"), 1);
+    EXPECT_EQ(m_report, "krx: the terminal is gone (text rescued in " + (m_mail / "reply.txt.save").native() + ")\n");
+    EXPECT_EQ(m_root.readFile("MAIL/reply.txt.save"), "new lower");
+}
+
 struct GoneCase {
     const char* name;
     const char* commandTail;

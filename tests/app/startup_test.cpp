@@ -91,15 +91,16 @@ TEST_F(EditorTest, MissingFileIsCreatedEmpty) {
     start("new.msg");
     EXPECT_EQ(text("Editform", "Text2"), "NEW.MSG");
     EXPECT_EQ(text("Editform", "Text1"), "");
-    ASSERT_TRUE(m_root.exists("MAIL/NEW.MSG"));
-    EXPECT_EQ(m_root.readFile("MAIL/NEW.MSG"), "");
+    ASSERT_TRUE(m_root.exists("MAIL/new.msg"));
+    EXPECT_EQ(m_root.readFile("MAIL/new.msg"), "");
+    EXPECT_FALSE(m_root.exists("MAIL/NEW.MSG"));
 }
 
 TEST_F(EditorTest, NoNameFileIsStillOpenedAndCreated) {
     m_root.makeDirectory("OUT");
     start("c:\\out\\noname.txt");
     EXPECT_EQ(text("Editform", "Text1"), "");
-    EXPECT_TRUE(m_root.exists("OUT/NONAME.TXT"));
+    EXPECT_TRUE(m_root.exists("OUT/noname.txt"));
 }
 
 TEST_F(EditorTest, StartLinePutsTheCursorAtItsStartAndTypingGoesThere) {
@@ -125,12 +126,17 @@ TEST_F(EditorTest, FullBoxRefusesTyping) {
     EXPECT_EQ(text("Editform", "Text1"), std::string(32767, 'a'));
 }
 
-// Read in blocks of 128 bytes, the box stops at the last block that fits.
+// Read in blocks of 128 bytes, the box stops at the last block that fits; the load then
+// fails with error 5 before the editor window is ever shown.
 TEST_F(EditorTest, AFileLongerThanTheBoxLeavesItHoldingTheBlocksThatFit) {
     m_root.writeFile("MAIL/BIG.TXT", std::string(32700, 'a') + std::string(100, 'b'));
     start("big.txt");
     ASSERT_FALSE(driver().finished());
     EXPECT_EQ(text("Editform", "Text1"), std::string(32640, 'a'));
+    EXPECT_TRUE(driver().screenContains("Sorry, the filename is invalid...")) << driver().screenText();
+    EXPECT_TRUE(driver().screenContains("ERROR 5 @ BIG.TXT!")) << driver().screenText();
+    EXPECT_EQ(number("Editform", "", "Visible"), 0);
+    EXPECT_FALSE(driver().screenContains("Korvane V2.2")) << driver().screenText();
 }
 
 TEST_F(EditorTest, MissingSettingsFileIsCreatedWithTheDesignedValues) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/tmux_session.h"
 
@@ -27,12 +25,7 @@ protected:
     // Polls a file of drive C until the test holds for its bytes; false after the timeout.
     template <typename Test>
     bool waitForFile(std::string_view relative, Test test) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (m_root.exists(relative) && test(m_root.readFile(relative))) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return eventually([&] { return m_root.exists(relative) && test(m_root.readFile(relative)); });
     }
     bool waitForBytes(std::string_view relative, std::string_view bytes) const {
         return waitForFile(relative, [&](const std::string& held) { return held == bytes; });

@@ -52,7 +52,7 @@ TEST_F(EditorTest, QuitThenCancelEndsWithoutSaving) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"shell mode co80"}));
 }
 
-TEST_F(EditorTest, ExitAfterSaveAsWritesToTheNewName) {
+TEST_F(EditorTest, ExitAfterSaveAsByMouseWritesToTheNewName) {
     m_root.writeFile("MAIL/msg.txt", "old");
     start("msg.txt");
     driver().alt('f');
@@ -64,10 +64,12 @@ TEST_F(EditorTest, ExitAfterSaveAsWritesToTheNewName) {
     clickControl(driver(), "Filedlg", "Command1");
     EXPECT_EQ(m_root.readFile("MAIL/NEW.TXT"), "old\r\n");
 
+    // An edit after the save shows that Exit wrote the new name again.
+    driver().type("x");
     driver().alt('f');
     driver().type("x");
     ASSERT_TRUE(driver().finished());
-    EXPECT_EQ(m_root.readFile("MAIL/NEW.TXT"), "old\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/NEW.TXT"), "xold\r\n");
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
 }
 

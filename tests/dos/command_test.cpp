@@ -43,6 +43,17 @@ TEST(CommandTail, NameDropsLeadingBlanksAndUpperCasesAToZOnly) {
     for (const auto& [tail, name] : cases) EXPECT_EQ(commandLineName(tail), name) << tail;
 }
 
+TEST(CommandTail, SpellingDropsLeadingBlanksOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"  msg.Txt", "msg.Txt"},
+        {"c:\\Mail\\reply.txt /x ", "c:\\Mail\\reply.txt /x "},
+        {"\tcaf\xc3\xa9", "\tcaf\xc3\xa9"},
+    };
+    for (const auto& [tail, spelling] : cases) EXPECT_EQ(commandLineSpelling(tail), spelling) << tail;
+}
+
 class WithTrace : public ::testing::Test {
 protected:
     std::string tracePath() const { return (dir.path() / "trace.log").native(); }

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "services/forms/look.h"
 #include "tests/e2e/coloured_screen.h"
@@ -21,16 +18,6 @@ namespace {
 
 using Colours = ColouredScreen::Colours;
 using Position = ColouredScreen::Position;
-
-// Polls until the condition holds; false after the timeout.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
 
 ColouredScreen colouredScreen(const TmuxSession& krx) { return ColouredScreen(krx.screenWithColours()); }
 

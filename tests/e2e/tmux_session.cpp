@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;
 
@@ -87,7 +86,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
 TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> argv = {"tmux", "-S", m_socket.string(), "-f", "/dev/null"};
+    // UTF-8 whatever the locale of the tests: the panes show code page 437 glyphs.
+    std::vector<std::string> argv = {"tmux", "-u", "-S", m_socket.string(), "-f", "/dev/null"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runCapture(argv);
 }
@@ -152,20 +152,11 @@ bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds t
 
 bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& done,
                                 std::chrono::milliseconds timeout) const {
-    return poll([&] { return done(screen()); }, timeout);
+    return eventually([&] { return done(screen()); }, timeout);
 }
 
 bool TmuxSession::waitForTranscript(std::string_view text, std::chrono::milliseconds timeout) const {
-    return poll([&] { return transcript().find(text) != std::string::npos; }, timeout);
-}
-
-bool TmuxSession::poll(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    return eventually([&] { return transcript().find(text) != std::string::npos; }, timeout);
 }
 
 bool TmuxSession::signalProgram(int signal) const {
@@ -179,14 +170,17 @@ bool TmuxSession::signalProgram(int signal) const {
 std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        std::ifstream in(statusFile());
-        int status = 0;
-        if (in >> status) return status;
-        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::optional<int> status;
+    eventually(
+        [&] {
+            std::ifstream in(statusFile());
+            int shown = 0;
+            if (!(in >> shown)) return false;
+            status = shown;
+            return true;
+        },
+        timeout);
+    return status;
 }
 
 }  // namespace krx::e2e

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/dos/temp_drive.h"
+#include "tests/e2e/eventually.h"
 
 namespace krx::e2e {
 
@@ -86,7 +87,6 @@ public:
 
 private:
     std::string tmux(const std::vector<std::string>& arguments) const;
-    static bool poll(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     std::filesystem::path statusFile() const;
 
     test::TempDir m_directory;

@@ -8,85 +8,50 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
-}
+using krx::e2e::TmuxSession;
 
 bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
-// One tmux server on its own socket with one pane running the demo.
+// The demo in a pane of its own tmux server. After the demo the pane's shell prints its
+// exit status and the line discipline's settings, so a test can see the terminal as the
+// demo left it.
 class DemoPane {
 public:
-    DemoPane(int cols, int rows) {
-        std::string pattern = (fs::temp_directory_path() / "krx-pty-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-        m_dir = pattern;
-        m_socket = (m_dir / "tmux").string();
-        std::string pane = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(KRX_TERM_DEMO) +
-                           " " + quote(hookFile().string()) + "; echo exit=$?; stty -a; sleep 600";
-        tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " + quote(pane));
-    }
+    DemoPane(int cols, int rows)
+        : m_session({"sh", "-c", "\"$0\" \"$1\"; echo exit=$?; stty -a", KRX_TERM_DEMO,
+                     (m_dir.path() / "hook.txt").string()},
+                    m_dir.path(), {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}, {cols, rows}) {}
 
-    ~DemoPane() {
-        tmux("kill-server");
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
+    std::string screen() const { return m_session.screen(); }
+    std::string colouredScreen() const { return m_session.screenWithColours(); }
+    std::string format(const std::string& text) const { return m_session.format(text); }
+    // Keys by tmux name, separated by blanks.
+    void keys(const std::string& names) {
+        std::istringstream words(names);
+        std::vector<std::string> keys;
+        for (std::string word; words >> word;) keys.push_back(word);
+        m_session.sendKeys(keys);
     }
+    void bytes(std::string_view bytes) { m_session.sendBytes(bytes); }
+    void resize(int cols, int rows) { m_session.resize({cols, rows}); }
 
-    std::string tmux(const std::string& arguments) const {
-        return run("env -u TMUX tmux -u -S " + quote(m_socket) + " -f /dev/null " + arguments + " 2>/dev/null");
-    }
-
-    std::string screen() const { return tmux("capture-pane -p"); }
-    std::string colouredScreen() const { return tmux("capture-pane -p -e"); }
-    std::string format(const std::string& text) const { return tmux("display -p " + quote(text)); }
-    void keys(const std::string& names) const { tmux("send-keys " + names); }
-
-    // Polls until the condition holds; generous, since a loaded machine may be slow.
-    bool waitUntil(const std::function<bool()>& condition) const {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < until) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        return condition();
-    }
-    bool waitForText(const std::string& text) const {
-        return waitUntil([&] { return screen().find(text) != std::string::npos; });
-    }
+    // Generous, since a loaded machine may be slow.
+    bool waitForText(const std::string& text) const { return m_session.waitForText(text, kPatience); }
     bool waitForFormat(const std::string& text, const std::string& value) const {
-        return waitUntil([&] { return format(text) == value + "\n"; });
+        return krx::e2e::eventually([&] { return format(text) == value; }, kPatience);
     }
 
     // Sends a signal to the demo, whose process id it shows on screen at first.
@@ -100,12 +65,12 @@ public:
         return m_pid > 0 && ::kill(m_pid, number) == 0;
     }
 
-    fs::path hookFile() const { return m_dir / "hook.txt"; }
+    fs::path hookFile() const { return m_dir.path() / "hook.txt"; }
 
     // The pane is back to what a shell expects: main screen, no mouse reports, cursor
     // shown, and the line discipline cooked again.
     void expectRestored() const {
-        EXPECT_EQ(format("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1\n");
+        EXPECT_EQ(format("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1");
         std::string text = screen();
         EXPECT_NE(text.find(" icanon"), std::string::npos) << text;
         EXPECT_NE(text.find(" echo "), std::string::npos) << text;
@@ -113,8 +78,10 @@ public:
     }
 
 private:
-    fs::path m_dir;
-    std::string m_socket;
+    static constexpr std::chrono::seconds kPatience{20};
+
+    krx::test::TempDir m_dir;
+    TmuxSession m_session;
     pid_t m_pid = 0;
 };
 
@@ -153,7 +120,7 @@ TEST_F(PtyTest, DrawsGlyphsColoursAndTheCursor) {
     // The file's ESC byte is a glyph: the text after it keeps its colours.
     EXPECT_NE(row(colours, 4).find("←[31mX|"), std::string::npos) << row(colours, 4);
 
-    EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "8,6 1\n");
+    EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "8,6 1");
 }
 
 TEST_F(PtyTest, DecodesModifiedKeys) {
@@ -175,8 +142,8 @@ TEST_F(PtyTest, DecodesMouseAndPasteBytes) {
     ASSERT_TRUE(pane.waitForFormat("#{mouse_sgr_flag}", "1"));
     ASSERT_TRUE(pane.waitForText("Terminal demo"));
     // ESC [ < 0 ; 1 0 ; 8 M, then ESC [ 2 0 0 ~ a b CR ESC [ 2 0 1 ~
-    pane.keys("-H 1b 5b 3c 30 3b 31 30 3b 38 4d");
-    pane.keys("-H 1b 5b 32 30 30 7e 61 c3 a9 0d 1b 5b 32 30 31 7e");
+    pane.bytes("\x1b[<0;10;8M");
+    pane.bytes("\x1b[200~a\xc3\xa9\r\x1b[201~");
     ASSERT_TRUE(pane.waitForText("Paste"));
     std::string text = pane.screen();
     EXPECT_NE(row(text, 7).find("event Mouse Press 7,9"), std::string::npos) << text;
@@ -221,15 +188,15 @@ TEST_F(PtyTest, SmallTerminalsFollowTheCursorAndResizesRedraw) {
     ASSERT_TRUE(pane.waitForText("Terminal demo"));
     pane.keys("abcdefghijklmnop");
     ASSERT_TRUE(pane.waitForText("typed:abcdefghijklmnop"));
-    pane.tmux("resize-window -x 10 -y 5");
+    pane.resize(10, 5);
     // The cursor at row 6, column 24 of the buffer stays in view at the bottom right.
     ASSERT_TRUE(pane.waitForFormat("#{cursor_x},#{cursor_y}", "9,4"));
     EXPECT_TRUE(pane.waitForText("hijklmnop"));
-    pane.tmux("resize-window -x 100 -y 30");
+    pane.resize(100, 30);
     ASSERT_TRUE(pane.waitForText("Resize 30x100"));
     EXPECT_NE(pane.screen().find("Resize 5x10"), std::string::npos);
     EXPECT_EQ(row(pane.screen(), 0).rfind("╔══", 0), 0u);
-    EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y}"), "24,6\n");
+    EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y}"), "24,6");
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "services/sound/output_choice.h"
+
+namespace krx::sound {
+
+namespace {
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+}  // namespace
+
+OutputChoice outputChoice(std::string_view setting) {
+    const std::string name = lowered(setting);
+    if (name.empty() || name == "auto") return {{OutputKind::PcSpeaker, OutputKind::Alsa}, {}};
+    if (name == "pcspkr") return {{OutputKind::PcSpeaker}, {}};
+    if (name == "alsa") return {{OutputKind::Alsa}, {}};
+    constexpr std::string_view kWav = "wav:";
+    if (name.starts_with(kWav) && setting.size() > kWav.size()) {
+        return {{OutputKind::Wav}, std::string(setting.substr(kWav.size()))};
+    }
+    return {{OutputKind::Silent}, {}};
+}
+
+}  // namespace krx::sound
