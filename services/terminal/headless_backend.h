@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "services/terminal/backend.h"
@@ -17,6 +18,7 @@ public:
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
     bool inputPending() override;
+    void setClipboard(std::string_view block) override;
     void release() override;
     // Recorded, with whether the terminal was released by then.
     void screenCommand(ScreenCommand command) override;
@@ -39,12 +41,15 @@ public:
     };
     std::vector<RecordedCommand> screenCommands() const;
     bool finished() const;
+    // Each block offered to the terminal's clipboard, in order.
+    std::vector<std::string> clipboardOffers() const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<InputEvent> m_queue;
     ScreenBuffer m_screen;
+    std::vector<std::string> m_clipboardOffers;
     int m_presents = 0;
     bool m_waiting = false;
     bool m_released = false;
