@@ -3,13 +3,16 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "services/dos/rescue_file.h"
+#include "services/dos/text_form.h"
 
+namespace krx::dialogs { class MessageFile; }
 namespace krx::dos { class FileSystem; }
-namespace krx::forms { class Control; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::app {
 
@@ -17,61 +20,64 @@ namespace krx::app {
 // handler takes, the terminal gone, a signal that ends the program. When the editing
 // box holds text other than what was last loaded or saved, that text goes byte for
 // byte into a new rescue file beside the current file (dos::writeRescueFile), at most
-// once per run.
+// once per run. Under a host's conventions it goes in the message file's form: its
+// character set, and its line end when the text lacks one at its end.
 //
 // A signal handler cannot see what the program was doing when the signal came, so the
-// signals that end the program are held back except while the program waits for input
-// (RescueBackend). There the editing box's text stands still, and the rescue reads it
-// in place: no copy is made per key. The crash signals cannot be held back; they rescue
-// only when they come while the program waits.
+// signals that end the program are held back except while the program waits (for input,
+// for a tune: Program). There the editing box's text stands still, and the rescue reads
+// it in place: no copy is made per key. The crash signals cannot be held back; they
+// rescue only when they come while the program waits.
 class Rescue {
 public:
     enum class Outcome { NotNeeded, Written, Failed };
 
     // homeDirectory is the second place for the rescue file; empty for none.
     Rescue(dos::FileSystem& files, std::string homeDirectory);
-    ~Rescue();
     Rescue(const Rescue&) = delete;
     Rescue& operator=(const Rescue&) = delete;
 
-    // The editing box and the box holding the current file name. They must outlive
-    // every later call.
-    void watch(const forms::Control& text, const forms::Control& fileName);
+    // The editing box, the box holding the current file name and the message file whose
+    // form the text is written in. They must outlive every later call.
+    void watch(const forms::TextBox& text, const forms::TextBox& fileName,
+               const dialogs::MessageFile& messageFile);
     // The editing box now holds what the current file holds: just loaded or saved.
     void textStored();
 
-    // The program waits for input from steady() to busy(); only then may a signal
-    // rescue.
+    // The program waits from steady() to busy(); only then may a signal rescue.
     void steady();
     void busy();
-
-    // While armed, a signal that ends the program reaches this rescue through onSignal().
-    void arm();
-    void disarm();
 
     // After the event loop has ended without a procedure ending it: rescues the text
     // the editing box holds now. path() names the file after Written.
     Outcome rescueNow();
     std::string_view path() const { return m_chosen.data(); }
 
-    // The emergency hook's part: rescues through the armed rescue when it is steady.
-    // Safe inside a signal handler.
-    static void onSignal() noexcept;
+    // A signal's part: rescues the text when the program is steady (NotNeeded when it
+    // is not). Safe inside a signal handler.
+    Outcome rescueFromSignal() noexcept;
 
 private:
     void settleFile(std::string_view fileName);
+    // The rescue's form follows the message file's, built where no signal can come.
+    void settleForm();
     Outcome write(std::string_view text) noexcept;
 
     dos::FileSystem& m_files;
     const std::string m_home;
-    const forms::Control* m_text = nullptr;
-    const forms::Control* m_fileName = nullptr;
+    const forms::TextBox* m_text = nullptr;
+    const forms::TextBox* m_fileName = nullptr;
+    const dialogs::MessageFile* m_messageFile = nullptr;
 
     bool m_stored = false;
     std::string m_storedText;
     // The current file name as last resolved, and its host path ("" when it has none).
     std::string m_settledName;
     std::array<char, dos::kRescuePathSize> m_base{};
+    // The message file's form as last settled, and what the rescue file is written in.
+    dos::TextForm m_form;
+    std::optional<std::array<std::string, 256>> m_byteForms;
+    dos::RescueForm m_rescueForm;
     // The editing box's text, taken where the program waits.
     std::string_view m_view;
 

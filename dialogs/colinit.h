@@ -3,9 +3,10 @@
 #include <string_view>
 
 #include "services/forms/forms.h"
+#include "services/settings/settings.h"
 
 namespace krx::dos { class FileSystem; }
-namespace krx::settings { struct Flags; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
 
@@ -16,17 +17,19 @@ class Colinit final : public forms::FormModule {
 public:
     static constexpr std::string_view kName = "Colinit";
 
-    Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, const settings::Flags& flags);
+    Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, settings::SettingsPlace settingsPlace,
+            const settings::Flags& flags);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
 
 private:
-    forms::Control& editBox();
-    void accept(forms::Window& dialog);
+    forms::TextBox& editBox();
+    void accept(forms::Window& dialog, const forms::TextBox& preview);
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;
+    const settings::SettingsPlace m_settingsPlace;
     const settings::Flags& m_flags;
 };
 

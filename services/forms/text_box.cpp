@@ -4,7 +4,6 @@
 
 #include "services/dos/runtime_error.h"
 #include "services/forms/desktop.h"
-#include "services/forms/names.h"
 #include "services/forms/window_impl.h"
 
 namespace krx::forms {
@@ -12,15 +11,12 @@ namespace krx::forms {
 static_assert(kTextLimit == TextEditor::kLimit);
 
 TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
-    : ControlImpl(owner, design), m_editor(design.multiLine) {
+    : PlacedControl(owner, design), m_border(design.border), m_editor(design.multiLine) {
+    settings().text("Text", [this] { return textView(); }, [this](std::string_view text) { setText(text); });
+    settings().number("SelStart", [this] { return static_cast<int>(selStart()); },
+                      [this](int offset) { setSelStart(offset); });
     m_editor.setText(design.text);
     resized();
-}
-
-bool TextBox::hasSetting(Setting setting) const {
-    if (setting == Setting::Text) return true;
-    if (setting == Setting::Caption) return false;
-    return ControlImpl::hasSetting(setting);
 }
 
 std::string TextBox::text() const { return m_editor.text(); }
@@ -33,26 +29,15 @@ void TextBox::setText(std::string_view text) {
     if (differs) fire(Event::Change);
 }
 
-namespace {
-
-constexpr std::string_view kSelStart = "SelStart";
-
-}  // namespace
-
-Value TextBox::property(std::string_view setting) const {
-    if (sameName(setting, kSelStart)) return static_cast<int>(m_editor.cursor());
-    return ControlImpl::property(setting);
-}
-
-void TextBox::setProperty(std::string_view setting, const Value& value) {
-    if (!sameName(setting, kSelStart)) return ControlImpl::setProperty(setting, value);
-    const int offset = numberOf(value, setting);
+void TextBox::setSelStart(int offset) {
     if (offset < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
+void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
+
 Rect TextBox::inner() const {
-    Rect r{0, 0, height(), width()};
+    Rect r{0, 0, geometry().height, geometry().width};
     if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};
     return r;
 }
@@ -66,7 +51,8 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     const bool kept = untouched(painter, in);
     if (!kept) m_drawn.reset();
-    if (in.top == 1 && !kept) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
+    const Rect area = geometry();
+    if (in.top == 1 && !kept) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
     if (in.height > 0 && in.width > 0) {
         // Drawn apart and copied in, so the editor can never write past the inner area.
         // It paints every cell of its view, so nothing of the frame before stays.
@@ -86,10 +72,11 @@ void TextBox::draw(const Painter& painter, bool focused) const {
 
 bool TextBox::untouched(const Painter& painter, const Rect& in) const {
     if (!m_drawn || !(m_drawn->painter == painter) || m_drawn->inner != in || m_drawn->fg != foreColor() ||
-        m_drawn->bg != backColor() || m_drawn->screenStamps.size() != static_cast<std::size_t>(height())) {
+        m_drawn->bg != backColor() || m_drawn->screenStamps.size() != static_cast<std::size_t>(geometry().height)) {
         return false;
     }
-    for (int r = 0; r < height(); ++r) {
+    const int rows = geometry().height;
+    for (int r = 0; r < rows; ++r) {
         if (m_drawn->screenStamps[static_cast<std::size_t>(r)] != painter.rowStamp(r)) return false;
     }
     return true;
@@ -97,8 +84,9 @@ bool TextBox::untouched(const Painter& painter, const Rect& in) const {
 
 void TextBox::keepDrawn(const Painter& painter, const Rect& in) const {
     if (!m_drawn) m_drawn.emplace(Drawn{painter, in, foreColor(), backColor(), {}, {}});
-    m_drawn->screenStamps.resize(static_cast<std::size_t>(height()));
-    for (int r = 0; r < height(); ++r) m_drawn->screenStamps[static_cast<std::size_t>(r)] = painter.rowStamp(r);
+    const int rows = geometry().height;
+    m_drawn->screenStamps.resize(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) m_drawn->screenStamps[static_cast<std::size_t>(r)] = painter.rowStamp(r);
     m_drawn->viewStamps.resize(static_cast<std::size_t>(m_view.rows()));
     for (int r = 0; r < m_view.rows(); ++r) m_drawn->viewStamps[static_cast<std::size_t>(r)] = m_view.rowStamp(r);
 }
@@ -110,7 +98,11 @@ bool TextBox::changed(TextEditor::Result result) {
 }
 
 bool TextBox::key(const term::KeyEvent& key) {
-    return changed(m_editor.key(key, owner().desktop().clipboard()));
+    Desktop& desktop = owner().desktop();
+    const bool copies = m_editor.hasBlock() && TextEditor::copiesBlock(key);
+    const bool handled = changed(m_editor.key(key, desktop.clipboard()));
+    if (copies) desktop.clipboardSet();
+    return handled;
 }
 
 bool TextBox::paste(std::string_view bytes) { return changed(m_editor.paste(bytes)); }

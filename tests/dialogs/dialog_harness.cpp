@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dialogs/editor_window.h"
+#include "services/forms/text_box.h"
 
 namespace krx::dialogs::testing {
 
@@ -47,17 +48,17 @@ forms::WindowDesign TestEditform::design() const {
 
 void TestEditform::bind(forms::Window& window) {
     window.onWindow(forms::Event::Load, [this, &window] {
-        forms::Control& box = window.control("Text1");
+        forms::TextBox& box = window.control<forms::TextBox>("Text1");
         box.setText(m_setup.text);
         box.setForeColor(m_setup.fg);
         box.setBackColor(m_setup.bg);
-        window.control("Text2").setText(m_setup.currentFile);
-        window.control("Text3").setText(m_setup.leaveMarker);
+        window.control<forms::TextBox>("Text2").setText(m_setup.currentFile);
+        window.control<forms::TextBox>("Text3").setText(m_setup.leaveMarker);
     });
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
     window.on("mfile_open", forms::Event::Click, [this] { m_fileDialog.openCommand(); });
     window.on("mfiles_exit", forms::Event::Click, [this, &window] {
-        window.control("Text3").setText(kLeaveMarker);
+        window.control<forms::TextBox>("Text3").setText(kLeaveMarker);
         m_fileDialog.saveAsCommand();
     });
     window.on("mrequest_pelrond_colors", forms::Event::Click,
@@ -70,11 +71,16 @@ Harness::Harness(const test::TempDir& scratch, const dos::DriveMap& drives,
       m_trace((scratch.path() / "trace").string()),
       m_shellOutput(std::fopen((scratch.path() / "shell-output").c_str(), "wb"), &std::fclose),
       m_files(drives, workingDirectory),
-      m_shell(m_trace, [this] { m_backend.release(); }, ::fileno(m_shellOutput.get())),
+      m_shell(m_trace,
+              dos::ScreenActions{[this] { m_backend.release(); },
+                                 [this] { m_backend.screenCommand(term::ScreenCommand::Clear); },
+                                 [this] { m_backend.screenCommand(term::ScreenCommand::ResetAttributes); }},
+              false, ::fileno(m_shellOutput.get())),
       m_flags(flags),
       m_toolkit(m_backend, m_files),
-      m_filedlg(m_toolkit, m_files, m_shell),
-      m_colinit(m_toolkit, m_files, m_flags),
+      m_messageFile(m_files, dos::LineEnds::CrLf, dos::Charset::Cp437),
+      m_filedlg(m_toolkit, m_shell, m_messageFile),
+      m_colinit(m_toolkit, m_files, {}, m_flags),
       m_editform(m_toolkit, m_filedlg, std::move(setup)),
       m_driver(m_toolkit, m_backend) {
     fs::remove(scratch.path() / "trace");

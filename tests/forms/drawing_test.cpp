@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/forms/text_box.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace krx::test {
@@ -80,7 +81,7 @@ TEST_F(DrawingTest, KeysTheBoxTakesDrawWhatAWholeFrameWould) {
 TEST_F(DrawingTest, WhatAChangeProcedureSetsIsDrawnAtOnce) {
     open([](forms::Window& w) {
         w.on("Text1", Event::Change, [&w] {
-            const std::size_t length = w.control("Text1").textView().size();
+            const std::size_t length = w.control<forms::TextBox>("Text1").textView().size();
             w.control("Status").setProperty("Caption", std::to_string(length) + " bytes");
         });
     });

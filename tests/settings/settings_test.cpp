@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,8 @@ protected:
 
     std::string cfg() const { return dir.readFile("krx.cfg"); }
 
+    // krx.cfg in the current directory.
+    const SettingsPlace kHere;
     test::TempDir dir;
     dos::FileSystem files;
 };
@@ -106,7 +109,7 @@ TEST_F(SettingsFileTest, ReadsAsThePlatformAndMendsBadFiles) {
         if (c.file) dir.writeFile("krx.cfg", *c.file);
         Box box;
         Flags flags;
-        ReadSettings(files, box, flags);
+        ReadSettings(files, kHere, box, flags);
         EXPECT_EQ(box.foreColor(), c.fore);
         EXPECT_EQ(box.backColor(), c.back);
         EXPECT_EQ(flags.PromptFlag, c.prompt);
@@ -127,12 +130,12 @@ TEST_F(SettingsFileTest, NextWriteUsesThePrintForm) {
         dir.writeFile("krx.cfg", file);
         Box box;
         Flags flags;
-        ReadSettings(files, box, flags);
-        WriteSettings(files, box, flags);
+        ReadSettings(files, kHere, box, flags);
+        WriteSettings(files, kHere, box, flags);
         EXPECT_EQ(cfg(), written) << file;
         Flags again;
         Box secondBox;
-        ReadSettings(files, secondBox, again);
+        ReadSettings(files, kHere, secondBox, again);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(again.SoundFlag + 0.0f),
                   std::bit_cast<std::uint32_t>(flags.SoundFlag + 0.0f)) << file;
         EXPECT_EQ(again.PromptFlag, flags.PromptFlag) << file;
@@ -140,10 +143,10 @@ TEST_F(SettingsFileTest, NextWriteUsesThePrintForm) {
 }
 
 TEST_F(SettingsFileTest, ColourDialogWritesItsColoursWithTheFlags) {
-    writeSettingsFile(files, 14, 1, Flags{-1, 0});
+    writeSettingsFile(files, kHere, 14, 1, Flags{-1, 0});
     EXPECT_EQ(cfg(), lines(" 14", " 1", "-1", " 0"));
     EXPECT_EQ(cfg().size(), 21u);
-    writeSettingsFile(files, 7, 1, Flags{-1, 0});
+    writeSettingsFile(files, kHere, 7, 1, Flags{-1, 0});
     EXPECT_EQ(cfg().size(), 20u);
 }
 
@@ -151,31 +154,53 @@ TEST_F(SettingsFileTest, FindsTheFileWithoutRegardToCase) {
     dir.writeFile("KRX.CFG", "3,4,0,-1");
     Box box;
     Flags flags;
-    ReadSettings(files, box, flags);
+    ReadSettings(files, kHere, box, flags);
     EXPECT_EQ(box.foreColor(), 3);
-    WriteSettings(files, box, flags);
+    WriteSettings(files, kHere, box, flags);
     EXPECT_EQ(dir.readFile("KRX.CFG"), lines(" 3", " 4", " 0", "-1"));
     EXPECT_FALSE(dir.exists("krx.cfg"));
 }
 
-TEST_F(SettingsFileTest, EndlessOrEmptyDevicesEndTheReading) {
-    for (const char* device : {"/dev/null", "/dev/zero"}) {
-        if (::access(device, R_OK | W_OK) != 0) continue;
+// A settings name bound to a device or a FIFO (a link to /dev/tty, say) would keep the
+// reading waiting or going for ever: it is refused at once, and the file left alone.
+TEST_F(SettingsFileTest, DevicesAndFifosAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    std::vector<fs::path> targets = {dir.path() / "fifo", "/dev/null", "/dev/zero"};
+    if (const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK); tty >= 0) {
+        ::close(tty);
+        targets.push_back("/dev/tty");
+    }
+    for (const fs::path& target : targets) {
         fs::remove(dir.path() / "krx.cfg");
-        fs::create_symlink(device, dir.path() / "krx.cfg");
-        Box box;
-        Flags flags;
-        ReadSettings(files, box, flags);
-        EXPECT_EQ(box.backColor(), 8) << device;
+        fs::create_symlink(target, dir.path() / "krx.cfg");
+        const std::optional<int> number = test::errorNumberWithin(std::chrono::seconds(5), [&] {
+            Box box;
+            Flags flags;
+            ReadSettings(files, kHere, box, flags);
+        });
+        EXPECT_EQ(number, std::optional<int>(75)) << target;
         EXPECT_TRUE(fs::is_symlink(dir.path() / "krx.cfg"));
     }
+}
+
+// Without its owner's write bit the file is read-only for root too: read, never mended.
+TEST_F(SettingsFileTest, ReadOnlyFileIsReadButNeverWritten) {
+    const std::string broken = lines(" 3", " 99", " 0", " 0");
+    dir.writeFile("krx.cfg", broken);
+    ::chmod((dir.path() / "krx.cfg").c_str(), 0444);
+    Box box;
+    Flags flags;
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, kHere, box, flags); }), 75);
+    EXPECT_EQ(box.foreColor(), 3);
+    EXPECT_EQ(test::errorNumberOf([&] { WriteSettings(files, kHere, box, flags); }), 75);
+    EXPECT_EQ(cfg(), broken);
 }
 
 TEST_F(SettingsFileTest, FailuresOtherThanAMissingFileReachTheCaller) {
     dir.makeDirectory("krx.cfg");
     Box box;
     Flags flags;
-    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, box, flags); }), 75);
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, kHere, box, flags); }), 75);
 }
 
 TEST_F(SettingsFileTest, MissingFileInAReadOnlyDirectoryFailsWithTheWritesError) {
@@ -186,12 +211,55 @@ TEST_F(SettingsFileTest, MissingFileInAReadOnlyDirectoryFailsWithTheWritesError)
     std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
         Box box;
         Flags flags;
-        int number = test::errorNumberOf([&] { ReadSettings(lockedFiles, box, flags); });
+        int number = test::errorNumberOf([&] { ReadSettings(lockedFiles, kHere, box, flags); });
         return number == 75 ? "" : "gave " + std::to_string(number);
     });
     if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
     EXPECT_EQ(*outcome, "");
     EXPECT_FALSE(dir.exists("locked/krx.cfg"));
+}
+
+TEST_F(SettingsFileTest, AHostPlaceOutsideTheDrivesGetsItsFoldersWhenFirstWritten) {
+    const fs::path outside = dir.path() / "home" / ".config" / "krx" / "krx.cfg";
+    dos::FileSystem elsewhere = test::fileSystemOn(dir.path() / "drive", dir.makeDirectory("drive"));
+    dir.makeDirectory("home");
+    Box box;
+    Flags flags;
+    ReadSettings(elsewhere, outside, box, flags);
+    EXPECT_EQ(dir.readFile("home/.config/krx/krx.cfg"), kDesigned);
+    EXPECT_EQ(fs::status(dir.path() / "home" / ".config").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(dir.exists("drive/krx.cfg"));
+
+    dir.writeFile("home/.config/krx/krx.cfg", "3,4,-1,0");
+    ReadSettings(elsewhere, outside, box, flags);
+    EXPECT_EQ(box.foreColor(), 3);
+    EXPECT_EQ(flags.PromptFlag, -1);
+    writeSettingsFile(elsewhere, outside, 14, 1, flags);
+    EXPECT_EQ(dir.readFile("home/.config/krx/krx.cfg"), lines(" 14", " 1", "-1", " 0"));
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeMadeFailsAsAFailedWriteDoes) {
+    dir.writeFile("plain", "a file where a folder should be");
+    Box box;
+    Flags flags;
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, dir.path() / "plain" / "krx" / "krx.cfg", box, flags); }),
+              76);
+
+    dir.openToEveryone();
+    dir.makeDirectory("locked");
+    ::chmod((dir.path() / "locked").c_str(), 0555);
+    std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
+        Box lockedBox;
+        Flags lockedFlags;
+        const int folder = test::errorNumberOf(
+            [&] { WriteSettings(files, dir.path() / "locked" / "krx" / "krx.cfg", lockedBox, lockedFlags); });
+        const int file = test::errorNumberOf(
+            [&] { WriteSettings(files, dir.path() / "locked" / "krx.cfg", lockedBox, lockedFlags); });
+        return folder == 75 && file == 75 ? "" : "gave " + std::to_string(folder) + " and " + std::to_string(file);
+    });
+    if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
+    EXPECT_EQ(*outcome, "");
+    EXPECT_FALSE(dir.exists("locked/krx"));
 }
 
 TEST(PrintForm, SignPositionThenShortestDigits) {
