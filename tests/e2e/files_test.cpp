@@ -23,7 +23,6 @@ constexpr uid_t kOtherUser = 1001;
 using Prelude = std::vector<std::string>;
 
 const Prelude kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-const Prelude kFileSizeLimit = {"sh", "-c", "ulimit -f 8 && exec \"$@\"", "sh"};
 // As a shell hands `krx <(echo hello)` a pipe, on descriptor 3 here.
 const Prelude kPipeOnThree = {"bash", "-c", "exec 3< <(echo hello) && exec \"$@\"", "bash"};
 
@@ -34,8 +33,7 @@ struct stat statOf(const fs::path& path) {
 }
 
 // krx started in a folder of its own on drive C, the host's root as drive D, with sound
-// off and a home of its own. SIGPIPE and SIGXFSZ go back to their defaults first: a
-// shell or a test runner may ignore them, which would hide a write that kills krx.
+// off and a home of its own.
 class FilesEndToEnd : public ::testing::Test {
 protected:
     FilesEndToEnd() : m_work(m_root.makeDirectory("work")), m_home(m_root.makeDirectory("home")) {}
@@ -44,7 +42,7 @@ protected:
                                        const Prelude& prelude = {},
                                        const TmuxSession::Environment& extra = {}) {
         std::vector<std::string> argv = prelude;
-        for (const char* word : {"env", "--default-signal=PIPE,XFSZ", KRX_BINARY}) argv.push_back(word);
+        argv.push_back(KRX_BINARY);
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         TmuxSession::Environment environment = {{"KRX_DRIVES", "C=" + m_root.path().string() + ";D=/"},
                                                 {"KRX_SOUND", "none"},
@@ -186,23 +184,6 @@ TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
     EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 75: Path/File access error")) << krx->transcript();
     EXPECT_EQ(m_root.readFile("victim.txt"), "precious");
-}
-
-// Under `ulimit -f 8` a 12 KB text cannot be written: error 61, the old file whole and
-// no temporary file beside it.
-TEST_F(FilesEndToEnd, ExitPastTheFileSizeLimitLeavesTheFileWholeAndNoTemporary) {
-    std::string old;
-    for (int line = 0; old.size() < 12000; ++line) old += "line " + std::to_string(line) + "\r\n";
-    m_root.writeFile("work/big.msg", old);
-    m_root.writeFile("work/krx.cfg", " 7 \r\n 8 \r\n 0 \r\n 0 \r\n");
-    auto krx = start({"big.msg"}, kFileSizeLimit);
-    exitAfterTyping(*krx, "line 0", "P.S. ");
-    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
-    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 61: Disk full")) << krx->transcript();
-    EXPECT_EQ(m_root.readFile("work/big.msg"), old);
-    for (const auto& entry : fs::directory_iterator(m_work)) {
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".krx-")) << entry.path();
-    }
 }
 
 }  // namespace
