@@ -7,7 +7,7 @@
 #include "app/rescue.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/read_text.h"
+#include "dialogs/append_blocks.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
@@ -100,13 +100,11 @@ void Editform::load() {
 }
 
 void Editform::loadFile(std::string_view name) {
-    dialogs::readText(m_files, m_files.openReadWrite(name), textBox("Text1"));
-    m_files.closeAll();
+    dialogs::appendBlocks(textBox("Text1"),
+                          m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
 }
 
 void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
-    // A failure part of the way through a load leaves its file open.
-    m_files.closeAll();
     m_cues.attention();
     m_toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok,
                      "ERROR" + settings::printForm(dos::numberOf(number)) + " @ " + std::string(name) + "!");

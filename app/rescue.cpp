@@ -11,9 +11,6 @@ namespace krx::app {
 
 namespace {
 
-// The one rescue a signal handler reaches.
-std::atomic<Rescue*> g_armed{nullptr};
-
 // A name that names a file, so that the rescue file lands beside it and inside its drive.
 bool namesAFile(std::string_view fileName) {
     const dos::DosPath split = dos::splitDosPath(fileName);
@@ -26,8 +23,6 @@ bool namesAFile(std::string_view fileName) {
 
 Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
     : m_files(files), m_home(std::move(homeDirectory)) {}
-
-Rescue::~Rescue() { disarm(); }
 
 void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName) {
     m_text = &text;
@@ -49,13 +44,6 @@ void Rescue::steady() {
 }
 
 void Rescue::busy() { m_steady.store(false); }
-
-void Rescue::arm() { g_armed.store(this); }
-
-void Rescue::disarm() {
-    Rescue* self = this;
-    g_armed.compare_exchange_strong(self, nullptr);
-}
 
 void Rescue::settleFile(std::string_view fileName) {
     m_settledName.assign(fileName);
@@ -86,10 +74,9 @@ Rescue::Outcome Rescue::write(std::string_view text) noexcept {
                                                                         : Outcome::Failed;
 }
 
-void Rescue::onSignal() noexcept {
-    Rescue* rescue = g_armed.load();
-    if (rescue == nullptr || !rescue->m_steady.load()) return;
-    rescue->write(rescue->m_view);
+Rescue::Outcome Rescue::rescueFromSignal() noexcept {
+    if (!m_steady.load()) return Outcome::NotNeeded;
+    return write(m_view);
 }
 
 }  // namespace krx::app

@@ -20,7 +20,6 @@ using forms::Event;
 
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
-constexpr std::size_t kBlock = 128;
 
 }  // namespace
 
@@ -152,30 +151,12 @@ void Filedlg::open(forms::Window& dialog) {
     const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
     editor("Text2").setText(target);
     dialog.control<forms::TextBox>("Text1").setText(name);
-    readInto(editor("Text1"), target);
+    // The box's text is replaced once the whole file is in. A read that fails, or a file
+    // past the box's limit (run-time error 5 from the box), leaves the user's text in the
+    // box, where the rescue finds it.
+    editor("Text1").setText(m_files.readBlocks(target, dos::ReadAccess::Read, forms::kTextLimit));
     if (m_textStored) m_textStored();
     ending(dialog);
-}
-
-// Reads the file block by block and replaces the box's text once it is all in. A read
-// that fails, or a file past the box's limit (run-time error 5 from the box), leaves
-// the user's text in the box, where the rescue finds it.
-void Filedlg::readInto(forms::TextBox& box, const std::string& path) {
-    std::string content;
-    try {
-        const int handle = m_files.openRead(path);
-        for (;;) {
-            const std::string block = m_files.read(handle, kBlock);
-            content += block;
-            // One block past the limit is enough for the box to refuse it.
-            if (block.size() < kBlock || content.size() > forms::kTextLimit) break;
-        }
-    } catch (...) {
-        m_files.closeAll();
-        throw;
-    }
-    m_files.closeAll();
-    box.setText(content);
 }
 
 void Filedlg::refuse(forms::Window& dialog) {

@@ -43,7 +43,6 @@ private:
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
     void open(forms::Window& dialog);
-    void readInto(forms::TextBox& box, const std::string& path);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
     void closeStep(forms::Window& dialog);

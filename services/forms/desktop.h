@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ public:
     Answer msgBox(std::string_view text, BoxStyle style, std::string_view title);
     int run(std::string_view startForm);
 
+    void setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }
+    // Draws the screen and shows it.
+    void present();
+    void releaseTerminal() { m_backend->release(); }
+
     void showWindow(WindowImpl& window);
     void hideWindow(WindowImpl& window);
     // Gives the focus to a control of the window (null: the window itself), firing
@@ -60,7 +66,6 @@ private:
     void discard(Form& form);
 
     void loop();
-    void present();
     void draw();
     term::InputEvent nextEvent();
     void dispatch(const term::InputEvent& event);
@@ -86,6 +91,7 @@ private:
 
     term::Backend* m_backend;
     dos::FileSystem* m_files;
+    WaitHooks m_waitHooks;
     term::ScreenBuffer m_screen;
     std::map<std::string, Form> m_forms;
     std::vector<WindowImpl*> m_zOrder;  // visible windows, bottom first

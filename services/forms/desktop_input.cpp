@@ -24,7 +24,19 @@ void Desktop::loop() {
 }
 
 term::InputEvent Desktop::nextEvent() {
-    term::InputEvent event = m_backend->next();
+    struct Waiting {
+        const WaitHooks& hooks;
+        explicit Waiting(const WaitHooks& h) : hooks(h) {
+            if (hooks.before) hooks.before();
+        }
+        ~Waiting() {
+            if (hooks.after) hooks.after();
+        }
+    };
+    term::InputEvent event = [this] {
+        Waiting waiting(m_waitHooks);
+        return m_backend->next();
+    }();
     if (std::holds_alternative<term::EndOfInput>(event)) throw TerminalGone();
     return event;
 }

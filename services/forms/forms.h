@@ -95,6 +95,13 @@ public:
     const char* what() const noexcept override { return "the terminal is gone"; }
 };
 
+// Told just before the toolkit blocks for input and just after the input has come,
+// so that the program can let signals through while it waits. Either may be empty.
+struct WaitHooks {
+    std::function<void()> before;
+    std::function<void()> after;
+};
+
 class Toolkit {
 public:
     Toolkit(term::Backend& backend, dos::FileSystem& files);
@@ -118,6 +125,13 @@ public:
 
     // Ends the program from inside an event procedure; nothing after it runs.
     [[noreturn]] void end(int status);
+
+    void setWaitHooks(WaitHooks hooks);
+    // Puts whatever has changed on the terminal now, for a caller that is about to wait
+    // on something else (a tune, a command) or to hand the terminal back.
+    void showChanges();
+    // Hands the terminal back to the user; nothing is drawn afterwards.
+    void releaseTerminal();
 
     // Loads the start window, shows it when its design is visible and runs the event
     // loop. Returns the status given to end(), or 0 when no window is left loaded.

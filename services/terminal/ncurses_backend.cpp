@@ -25,8 +25,10 @@
 #include "services/terminal/color_map.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
+#include "services/terminal/linux_console.h"
 #include "services/terminal/signals.h"
 #include "services/terminal/terminal_modes.h"
+#include "services/terminal/terminfo_keys.h"
 
 namespace krx::term {
 namespace {
@@ -45,41 +47,6 @@ constexpr std::string_view kPasteOff = "\x1b[?2004l\x1b[?2004r";
 // Press, release and drag reports in the SGR encoding.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-
-struct TerminfoKey {
-    const char* name;
-    KeyEvent key;
-};
-
-constexpr KeyEvent plain(Key key) { return KeyEvent{key, 0, {}}; }
-constexpr KeyEvent shifted(Key key) { return KeyEvent{key, 0, {.shift = true}}; }
-
-constexpr std::array<TerminfoKey, 34> kTerminfoKeys = {{
-    {"kcuu1", plain(Key::Up)},        {"kcud1", plain(Key::Down)},      {"kcub1", plain(Key::Left)},
-    {"kcuf1", plain(Key::Right)},     {"khome", plain(Key::Home)},      {"kend", plain(Key::End)},
-    {"kich1", plain(Key::Insert)},    {"kdch1", plain(Key::Delete)},    {"kpp", plain(Key::PageUp)},
-    {"knp", plain(Key::PageDown)},    {"kent", plain(Key::Enter)},      {"kcbt", shifted(Key::Tab)},
-    {"kf1", plain(Key::F1)},          {"kf2", plain(Key::F2)},          {"kf3", plain(Key::F3)},
-    {"kf4", plain(Key::F4)},          {"kf5", plain(Key::F5)},          {"kf6", plain(Key::F6)},
-    {"kf7", plain(Key::F7)},          {"kf8", plain(Key::F8)},          {"kf9", plain(Key::F9)},
-    {"kf10", plain(Key::F10)},        {"kf11", plain(Key::F11)},        {"kf12", plain(Key::F12)},
-    {"kLFT", shifted(Key::Left)},     {"kRIT", shifted(Key::Right)},    {"kri", shifted(Key::Up)},
-    {"kind", shifted(Key::Down)},     {"kDC", shifted(Key::Delete)},    {"kIC", shifted(Key::Insert)},
-    {"kHOM", shifted(Key::Home)},     {"kEND", shifted(Key::End)},      {"kPRV", shifted(Key::PageUp)},
-    {"kNXT", shifted(Key::PageDown)},
-}};
-
-// Extended names carry the xterm modifier number: kDC5 is Ctrl+Del, kLFT3 Alt+Left.
-struct ExtendedKey {
-    const char* stem;
-    Key key;
-};
-
-constexpr std::array<ExtendedKey, 10> kExtendedKeys = {{
-    {"kUP", Key::Up},     {"kDN", Key::Down},   {"kLFT", Key::Left},  {"kRIT", Key::Right},
-    {"kHOM", Key::Home},  {"kEND", Key::End},   {"kDC", Key::Delete}, {"kIC", Key::Insert},
-    {"kPRV", Key::PageUp}, {"kNXT", Key::PageDown},
-}};
 
 std::optional<std::string> terminfoString(const char* name) {
     const char* value = tigetstr(name);
@@ -245,10 +212,14 @@ private:
 
 bool described(const char* name) { return terminfoString(name).has_value(); }
 
+std::string_view termName() {
+    const char* name = std::getenv("TERM");
+    return name != nullptr ? name : "";
+}
+
 // The terminal's name and description decide which modes it is sent.
 TerminalModes terminalModes() {
-    const char* name = std::getenv("TERM");
-    return modesFor(TerminalFacts{.name = name != nullptr ? name : "",
+    return modesFor(TerminalFacts{.name = termName(),
                                   .describesPaste = described("BE"),
                                   .describesMouse = described("XM"),
                                   .describesClipboard = described("Ms")});
@@ -320,6 +291,7 @@ private:
 
     TerminalModes m_modes;
     InputDecoder m_decoder;
+    std::unique_ptr<ShiftStateQuery> m_console;  // on the Linux console only
     termios m_saved{};
     std::optional<TerminalSignals> m_signals;
     std::optional<Terminfo> m_terminfo;
@@ -351,10 +323,10 @@ NcursesBackend::Impl::Impl(Options options)
     if (setupterm(nullptr, kOutFd, &status) != OK) throw std::runtime_error("cannot use this terminal (is TERM set?)");
     if (capability("cup").empty()) {
         del_curterm(cur_term);
-        const char* name = std::getenv("TERM");
-        throw std::runtime_error("cannot use this terminal: TERM=" + std::string(name != nullptr ? name : "") +
+        throw std::runtime_error("cannot use this terminal: TERM=" + std::string(termName()) +
                                  " cannot place the cursor; krx needs a full-screen terminal such as xterm or linux");
     }
+    m_console = linuxConsoleShift(kInFd, termName());
     m_modes = terminalModes();
     m_modes.mouse = m_modes.mouse && options.mouse;
     m_terminfo.emplace();
@@ -388,18 +360,8 @@ void NcursesBackend::Impl::enterTerminal() {
 }
 
 void NcursesBackend::Impl::addTerminfoKeys() {
-    for (const TerminfoKey& entry : kTerminfoKeys) {
-        if (std::optional<std::string> sequence = terminfoString(entry.name)) m_decoder.addKey(*sequence, entry.key);
-    }
-    for (const ExtendedKey& entry : kExtendedKeys) {
-        for (int modifier = 3; modifier <= 7; ++modifier) {
-            std::string name = std::string(entry.stem) + std::to_string(modifier);
-            std::optional<std::string> sequence = terminfoString(name.c_str());
-            if (!sequence) continue;
-            int bits = modifier - 1;
-            m_decoder.addKey(*sequence, KeyEvent{entry.key, 0, {(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0}});
-        }
-    }
+    const auto lookup = [](const std::string& name) { return terminfoString(name.c_str()); };
+    for (const TerminfoKey& entry : terminfoKeys(lookup)) m_decoder.addKey(entry.sequence, entry.key);
 }
 
 // What a signal handler writes to hand the terminal back: our modes off in reverse,
@@ -454,7 +416,11 @@ std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
 
 InputEvent NcursesBackend::Impl::next() {
     for (;;) {
-        if (std::optional<InputEvent> event = m_decoder.take()) return *event;
+        if (std::optional<InputEvent> event = m_decoder.take()) {
+            KeyEvent* key = std::get_if<KeyEvent>(&*event);
+            if (key != nullptr && m_console) *key = consoleKey(*key, *m_console);
+            return *event;
+        }
         if (m_ended || m_released) return EndOfInput{};
         if (std::optional<ResizeEvent> resize = handleWakeups()) return *resize;
         waitForInput();

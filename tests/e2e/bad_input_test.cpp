@@ -373,7 +373,8 @@ private:
 // the right to mount, /dev/full stands in for the file once it is loaded.
 TEST_F(BadInput, ExitOntoAFullDiskKeepsTheOldFileAndRescuesTheText) {
     SmallDisk disk(m_mail);
-    const std::string old = "Dear Ann,\r\nsee you.\r\n";
+    // One page, all but full: the edited text needs a second one, and there is none.
+    const std::string old = "Dear Ann,\r\nsee you.\r\n" + std::string(4070, 'z') + "\r\n";
     m_root.writeFile("MAIL/reply.msg", old);
     if (disk.mounted()) {
         m_root.writeFile("MAIL/krx.cfg", kSettings);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -56,6 +58,37 @@ TEST_F(Terminals, XtermModesGoOnlyToTerminalsThatTakeThem) {
         EXPECT_EQ(krx->waitForExit(), 0) << term << "\n" << krx->screen();
         EXPECT_EQ(krx->format("#{mouse_standard_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000") << term;
     }
+}
+
+// A terminal whose description gives Shift+Left, Shift+Del and Ctrl+Left strings of
+// its own, which nothing but the description tells apart from Alt+{ and typing: they
+// mark, cut and move as those keys do.
+TEST_F(Terminals, KeysWithModifiersComeFromTheTerminalsDescription) {
+    const std::filesystem::path database = m_root.path() / "terminfo";
+    m_root.writeFile("krx-keys.src",
+                     "krx-keys|xterm with key strings of its own,\n"
+                     "\tkLFT=\\E{L, kDC=\\E{D, kLFT5=\\E{l, use=xterm-256color,\n");
+    const std::string compile =
+        "tic -x -o '" + database.string() + "' '" + (m_root.path() / "krx-keys.src").string() + "'";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+
+    m_root.writeFile("MAIL/msg.txt", "");
+    auto krx = start("krx-keys", {{"TERMINFO", database.string()}});
+    ASSERT_TRUE(krx->waitForText("Korvane")) << krx->screen();
+    krx->type("one two");
+    ASSERT_TRUE(krx->waitForText("one two")) << krx->screen();
+
+    krx->sendBytes("\x1b{L\x1b{L\x1b{L");
+    krx->sendBytes("\x1b{D");
+    ASSERT_TRUE(krx->waitForScreen([](const std::string& shown) { return shown.find("two") == std::string::npos; }))
+        << krx->screen();
+    krx->sendBytes("\x1b{l");
+    krx->type("X");
+    ASSERT_TRUE(krx->waitForText("Xone")) << krx->screen();
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "Xone \r\n");
 }
 
 }  // namespace
