@@ -26,7 +26,9 @@ std::string_view usageText() {
            "Environment:\n"
            "  KRX_DRIVES   drive letters to host directories, C=/;D=/mnt/floppy (default C=/)\n"
            "  KRX_SOUND    auto (default), pcspkr, alsa, none or wav:PATH\n"
-           "  KRX_TRACE    a file that gets one line per tune, sound, screen command and exit\n";
+           "  KRX_TRACE    a file that gets one line per tune, sound, screen command and exit\n"
+           "  KRX_CLIPBOARD  auto (default: a block cut or copied also goes to the terminal's\n"
+           "               clipboard where it takes OSC 52) or off\n";
 }
 
 std::string versionText() {

@@ -52,6 +52,8 @@ public:
 
     dos::FileSystem& files() const { return *m_files; }
     std::string& clipboard() { return m_clipboard; }
+    // After a cut or copy: the terminal's clipboard is offered the block too.
+    void clipboardSet() { m_backend->setClipboard(m_clipboard); }
 
 private:
     struct Form {

@@ -65,7 +65,11 @@ bool TextBox::changed(TextEditor::Result result) {
 }
 
 bool TextBox::key(const term::KeyEvent& key) {
-    return changed(m_editor.key(key, owner().desktop().clipboard()));
+    Desktop& desktop = owner().desktop();
+    const bool copies = m_editor.hasBlock() && TextEditor::copiesBlock(key);
+    const bool handled = changed(m_editor.key(key, desktop.clipboard()));
+    if (copies) desktop.clipboardSet();
+    return handled;
 }
 
 bool TextBox::paste(std::string_view bytes) { return changed(m_editor.paste(bytes)); }

@@ -82,6 +82,11 @@ void TextEditor::setView(int rows, int cols) {
 std::size_t TextEditor::blockStart() const { return std::min(m_cursor, m_anchor); }
 std::size_t TextEditor::blockEnd() const { return std::max(m_cursor, m_anchor); }
 
+bool TextEditor::copiesBlock(const term::KeyEvent& key) {
+    return (key.key == Key::Delete && key.mods == term::Modifiers{.shift = true}) ||
+           (key.key == Key::Insert && key.mods == term::Modifiers{.ctrl = true});
+}
+
 TextEditor::Result TextEditor::key(const term::KeyEvent& key, std::string& clipboard) {
     const EditKind run = std::exchange(m_run, EditKind::None);
     const int goal = std::exchange(m_goalCol, -1);
@@ -117,16 +122,17 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
         if (mods == term::Modifiers{.alt = true}) return undo();
         return plain ? deleteBackward(run) : Result::Ignored;
     case Key::Delete:
-        if (!plain) return Result::Ignored;
-        if (!mods.shift) return deleteForward(run);
-        if (!hasBlock()) return Result::Handled;
-        clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
-        return removeBlock();
+        if (copiesBlock(key)) {
+            if (!hasBlock()) return Result::Handled;
+            clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
+            return removeBlock();
+        }
+        return mods == term::Modifiers{} ? deleteForward(run) : Result::Ignored;
     case Key::Insert:
         if (mods == term::Modifiers{.shift = true}) {
             return insert(m_multiLine ? clipboard : firstLine(clipboard), EditKind::None, run);
         }
-        if (!ctrlOnly) return Result::Ignored;
+        if (!copiesBlock(key)) return Result::Ignored;
         if (hasBlock()) clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
         return Result::Handled;
     default:

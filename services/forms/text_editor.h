@@ -48,6 +48,8 @@ public:
     // all text boxes. Typing, Enter and pastes replace a marked block; one that would
     // take the text past kLimit is refused whole.
     Result key(const term::KeyEvent& key, std::string& clipboard);
+    // Shift+Del and Ctrl+Ins: the keys that put a marked block in the clipboard.
+    static bool copiesBlock(const term::KeyEvent& key);
     // A paste arrives as typing; line breaks (CR, LF or CR LF) become CR LF in a
     // multi-line box, and a one-line box keeps only what precedes the first break.
     // Refused whole past the limit, like typing; one undo step.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
 
@@ -18,6 +20,10 @@ public:
     // True when next() has an event ready at once. The toolkit draws only when none is,
     // so a burst of typing or a paste costs one frame, not one per key.
     virtual bool inputPending() = 0;
+    // A block cut or copied (code page 437 bytes), offered to the terminal's own
+    // clipboard so other programs can paste it; a terminal that cannot take it, or one
+    // too large for it, is left without. The toolkit keeps its own clipboard either way.
+    virtual void setClipboard(std::string_view block) = 0;
     // Hands the terminal back to the user in the state it was found (modes, colours,
     // cursor). Safe to call more than once; nothing is drawn afterwards.
     virtual void release() = 0;

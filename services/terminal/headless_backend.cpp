@@ -25,6 +25,11 @@ bool HeadlessBackend::inputPending() {
     return !m_queue.empty();
 }
 
+void HeadlessBackend::setClipboard(std::string_view block) {
+    std::lock_guard lock(m_mutex);
+    m_clipboardOffers.emplace_back(block);
+}
+
 void HeadlessBackend::release() {
     std::lock_guard lock(m_mutex);
     m_released = true;
@@ -75,6 +80,11 @@ bool HeadlessBackend::released() const {
 bool HeadlessBackend::finished() const {
     std::lock_guard lock(m_mutex);
     return m_finished;
+}
+
+std::vector<std::string> HeadlessBackend::clipboardOffers() const {
+    std::lock_guard lock(m_mutex);
+    return m_clipboardOffers;
 }
 
 }  // namespace krx::term

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "services/terminal/backend.h"
@@ -17,6 +18,7 @@ public:
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
     bool inputPending() override;
+    void setClipboard(std::string_view block) override;
     void release() override;
 
     void push(InputEvent event);
@@ -31,12 +33,15 @@ public:
     int presentCount() const;
     bool released() const;
     bool finished() const;
+    // Each block offered to the terminal's clipboard, in order.
+    std::vector<std::string> clipboardOffers() const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<InputEvent> m_queue;
     ScreenBuffer m_screen;
+    std::vector<std::string> m_clipboardOffers;
     int m_presents = 0;
     bool m_waiting = false;
     bool m_released = false;

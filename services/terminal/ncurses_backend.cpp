@@ -22,6 +22,7 @@
 #include "services/dos/cp437.h"
 #include "services/dos/locale_charset.h"
 #include "services/dos/utf8.h"
+#include "services/terminal/clipboard_sequence.h"
 #include "services/terminal/color_map.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
@@ -247,6 +248,15 @@ std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// KRX_CLIPBOARD: unset or "auto", the terminal's clipboard where it takes OSC 52; "off", never.
+bool clipboardWanted() {
+    const char* text = std::getenv("KRX_CLIPBOARD");
+    const std::string_view value = text != nullptr ? text : "";
+    if (value.empty() || value == "auto") return true;
+    if (value == "off") return false;
+    throw std::runtime_error("KRX_CLIPBOARD must be auto or off, not " + std::string(value));
+}
+
 std::uint64_t escapeDelay() {
     const char* text = std::getenv("ESCDELAY");
     if (text == nullptr || *text == '\0') return kDefaultEscapeDelayMs;
@@ -276,6 +286,7 @@ public:
     void present(const ScreenBuffer& screen);
     InputEvent next();
     bool inputPending();
+    void setClipboard(std::string_view block);
     void release();
 
 private:
@@ -311,6 +322,7 @@ private:
 
 NcursesBackend::Impl::Impl(Options options)
     : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
+    const bool clipboard = clipboardWanted();
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
@@ -329,6 +341,7 @@ NcursesBackend::Impl::Impl(Options options)
     m_console = linuxConsoleShift(kInFd, termName());
     m_modes = terminalModes();
     m_modes.mouse = m_modes.mouse && options.mouse;
+    m_modes.clipboard = m_modes.clipboard && clipboard;
     m_terminfo.emplace();
     m_writer.emplace(m_terminfo->controls(utf8Glyphs));
     addTerminfoKeys();
@@ -478,6 +491,11 @@ void NcursesBackend::Impl::endOfInput() {
     m_ended = true;
 }
 
+void NcursesBackend::Impl::setClipboard(std::string_view block) {
+    if (m_released || !m_modes.clipboard) return;
+    if (std::optional<std::string> sequence = clipboardSequence(block)) writeAll(*sequence);
+}
+
 void NcursesBackend::Impl::release() {
     if (m_released) return;
     m_released = true;
@@ -497,6 +515,8 @@ void NcursesBackend::present(const ScreenBuffer& screen) { m_impl->present(scree
 InputEvent NcursesBackend::next() { return m_impl->next(); }
 
 bool NcursesBackend::inputPending() { return m_impl->inputPending(); }
+
+void NcursesBackend::setClipboard(std::string_view block) { m_impl->setClipboard(block); }
 
 void NcursesBackend::release() { m_impl->release(); }
 
