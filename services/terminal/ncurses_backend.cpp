@@ -288,6 +288,7 @@ public:
     bool inputPending();
     void setClipboard(std::string_view block);
     void release();
+    void screenCommand(ScreenCommand command);
 
 private:
     void addTerminfoKeys();
@@ -491,6 +492,12 @@ void NcursesBackend::Impl::endOfInput() {
     m_ended = true;
 }
 
+void NcursesBackend::Impl::screenCommand(ScreenCommand command) {
+    writeAll(capability(command == ScreenCommand::Clear ? "clear" : "sgr0"));
+    // While the program holds the terminal the next frame draws everything again.
+    if (!m_released) m_writer->reset(m_termRows, m_termCols);
+}
+
 void NcursesBackend::Impl::setClipboard(std::string_view block) {
     if (m_released || !m_modes.clipboard) return;
     if (std::optional<std::string> sequence = clipboardSequence(block)) writeAll(*sequence);
@@ -519,5 +526,7 @@ bool NcursesBackend::inputPending() { return m_impl->inputPending(); }
 void NcursesBackend::setClipboard(std::string_view block) { m_impl->setClipboard(block); }
 
 void NcursesBackend::release() { m_impl->release(); }
+
+void NcursesBackend::screenCommand(ScreenCommand command) { m_impl->screenCommand(command); }
 
 }  // namespace krx::term
