@@ -42,6 +42,7 @@ public:
     // Draws the screen and shows it.
     void present();
     void releaseTerminal() { m_backend->release(); }
+    void screenCommand(term::ScreenCommand command) { m_backend->screenCommand(command); }
 
     void showWindow(WindowImpl& window);
     void hideWindow(WindowImpl& window);

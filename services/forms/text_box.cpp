@@ -34,6 +34,8 @@ void TextBox::setSelStart(int offset) {
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
+void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
+
 Rect TextBox::inner() const {
     Rect r{0, 0, geometry().height, geometry().width};
     if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};

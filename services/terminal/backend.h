@@ -7,6 +7,13 @@
 
 namespace krx::term {
 
+// The screen commands of the platform's command interpreter, done the way the terminal's
+// own description says (terminfo's clear and sgr0).
+enum class ScreenCommand {
+    Clear,            // clear the visible screen and home the cursor
+    ResetAttributes,  // colours and attributes back to the terminal's normal
+};
+
 // The whole surface the toolkit needs from a terminal. The ncurses backend drives a
 // real one; the headless backend serves tests.
 class Backend {
@@ -27,6 +34,9 @@ public:
     // Hands the terminal back to the user in the state it was found (modes, colours,
     // cursor). Safe to call more than once; nothing is drawn afterwards.
     virtual void release() = 0;
+    // Acts on the program's own screen while the program holds the terminal, on the
+    // user's once it is released.
+    virtual void screenCommand(ScreenCommand command) = 0;
 };
 
 }  // namespace krx::term

@@ -35,6 +35,16 @@ void HeadlessBackend::release() {
     m_released = true;
 }
 
+void HeadlessBackend::screenCommand(ScreenCommand command) {
+    std::lock_guard lock(m_mutex);
+    m_screenCommands.push_back({command, m_released});
+}
+
+std::vector<HeadlessBackend::RecordedCommand> HeadlessBackend::screenCommands() const {
+    std::lock_guard lock(m_mutex);
+    return m_screenCommands;
+}
+
 void HeadlessBackend::push(InputEvent event) {
     std::lock_guard lock(m_mutex);
     m_queue.push_back(std::move(event));

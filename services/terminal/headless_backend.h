@@ -20,6 +20,8 @@ public:
     bool inputPending() override;
     void setClipboard(std::string_view block) override;
     void release() override;
+    // Recorded, with whether the terminal was released by then.
+    void screenCommand(ScreenCommand command) override;
 
     void push(InputEvent event);
     // Queues the events together, as one read from a terminal would bring them.
@@ -32,6 +34,12 @@ public:
     ScreenBuffer screen() const;
     int presentCount() const;
     bool released() const;
+    struct RecordedCommand {
+        ScreenCommand command;
+        bool afterRelease;
+        bool operator==(const RecordedCommand&) const = default;
+    };
+    std::vector<RecordedCommand> screenCommands() const;
     bool finished() const;
     // Each block offered to the terminal's clipboard, in order.
     std::vector<std::string> clipboardOffers() const;
@@ -45,6 +53,7 @@ private:
     int m_presents = 0;
     bool m_waiting = false;
     bool m_released = false;
+    std::vector<RecordedCommand> m_screenCommands;
     bool m_finished = false;
 };
 

@@ -43,6 +43,7 @@ public:
     // OSC 52, when the terminal takes it and KRX_CLIPBOARD is not "off".
     void setClipboard(std::string_view block) override;
     void release() override;
+    void screenCommand(ScreenCommand command) override;
 
 private:
     class Impl;
