@@ -136,6 +136,8 @@ std::string TmuxSession::format(std::string_view text) const {
 
 std::string TmuxSession::buffers() const { return tmux({"list-buffers", "-F", "#{buffer_name}"}); }
 
+std::string TmuxSession::newestBuffer() const { return buffers().empty() ? std::string() : tmux({"show-buffer"}); }
+
 std::string TmuxSession::screenWithColours() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}); }
 
 TmuxSession::Cursor TmuxSession::cursor() const {

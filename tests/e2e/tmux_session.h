@@ -61,6 +61,8 @@ public:
     std::string format(std::string_view text) const;
     // The names of tmux's paste buffers, one a line; a program may set one (OSC 52).
     std::string buffers() const;
+    // What the newest paste buffer holds; empty when there is none.
+    std::string newestBuffer() const;
 
     struct Cursor {
         int row = 0;
