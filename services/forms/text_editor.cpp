@@ -64,6 +64,8 @@ TextEditor::TextEditor(bool multiLine) : m_multiLine(multiLine) {}
 void TextEditor::setText(std::string_view text) {
     if (text.size() > kLimit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_text.assign(text);
+    m_drawn.rows.clear();
+    m_change = {};
     m_cursor = m_anchor = 0;
     m_top = m_left = 0;
     m_goalCol = -1;
@@ -261,7 +263,7 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
         return Result::Handled;
     }
     Edit step{pos, m_text.substr(pos, length), std::string(bytes), m_cursor, m_anchor, 0};
-    m_text.replace(pos, length, bytes);
+    replaceText(pos, length, bytes);
     std::size_t after = pos + bytes.size();
     // An edit can join a CR and an LF into one break; the cursor then goes to the side
     // of the pair the edit came from.
@@ -306,11 +308,27 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
     }
 }
 
+// Every change of the text but a new one goes through here, so the rows drawn before
+// know which of them still stand as they were.
+void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
+    m_text.replace(pos, length, bytes);
+    const auto shift = static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(length);
+    if (!m_change.any) {
+        m_change = Change{true, pos, pos + bytes.size(), shift};
+        return;
+    }
+    // Before this edit, the bytes from `end` on only moved; now they stand shift further.
+    const std::size_t end = std::max(m_change.to, pos + length);
+    m_change.from = std::min(m_change.from, pos);
+    m_change.to = end + bytes.size() - length;
+    m_change.shift += shift;
+}
+
 TextEditor::Result TextEditor::undo() {
     if (m_undo.empty()) return Result::Handled;
     Edit step = std::move(m_undo.back());
     m_undo.pop_back();
-    m_text.replace(step.pos, step.inserted.size(), step.removed);
+    replaceText(step.pos, step.inserted.size(), step.removed);
     m_cursor = step.cursorBefore;
     m_anchor = step.anchorBefore;
     const Result result = stepResult(step);
@@ -323,7 +341,7 @@ TextEditor::Result TextEditor::redo() {
     if (m_redo.empty()) return Result::Handled;
     Edit step = std::move(m_redo.back());
     m_redo.pop_back();
-    m_text.replace(step.pos, step.removed.size(), step.inserted);
+    replaceText(step.pos, step.removed.size(), step.inserted);
     m_cursor = m_anchor = step.cursorAfter;
     const Result result = stepResult(step);
     m_undo.push_back(std::move(step));
@@ -526,6 +544,7 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
     const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
     if (m_drawn.left != left || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
+        m_change = {};
         m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
     }
     m_drawn.rows.resize(m_rows);
@@ -533,17 +552,20 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
     bool more = true;
     for (int r = 0; r < static_cast<int>(m_rows); ++r) {
         const int y = top + r;
+        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
+        const bool kept = drawn.stamp == screen.rowStamp(y);
         // Past the text's end a row is blank, as an empty line is.
-        const Row line = more ? row(start) : Row{start, 0, false, start};
+        Row line{start, 0, false, start};
+        const bool sameBytes = more && kept && laidOutAsDrawn(drawn, start, line);
+        if (more && !sameBytes) line = row(start);
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
         const bool markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
         const std::size_t from = std::clamp(blockStart(), start, end) - start;
         const std::size_t to = std::clamp(blockEnd(), start, end) - start;
         const std::string_view bytes = std::string_view(m_text).substr(start, line.length);
-        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
-        if (drawn.stamp != screen.rowStamp(y) || drawn.bytes != bytes || drawn.blockFrom != from ||
-            drawn.blockTo != to || drawn.markedBreak != markedBreak) {
+        if (!kept || !(sameBytes || drawn.bytes == bytes) || drawn.blockFrom != from || drawn.blockTo != to ||
+            drawn.markedBreak != markedBreak) {
             drawSpan(screen, y, left, start, line.length, fg, bg);
             int c = static_cast<int>(line.length);
             if (markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
@@ -554,12 +576,31 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
             drawn.blockTo = to;
             drawn.markedBreak = markedBreak;
         }
+        drawn.line = line;
+        drawn.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
             screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
         }
         more = more && line.hasNext;
         start = line.next;
     }
+    m_change = {};
+}
+
+// Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly
+// before the change, or wholly after it and moved with it. Then `line` is its layout now.
+bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const {
+    if (!drawn.laidOut) return false;
+    const Row& then = drawn.line;
+    if (!m_change.any || then.start + m_cols + 2 <= m_change.from) {
+        if (then.start != start) return false;
+        line = then;
+        return true;
+    }
+    const std::ptrdiff_t now = static_cast<std::ptrdiff_t>(then.start) + m_change.shift;
+    if (now < static_cast<std::ptrdiff_t>(m_change.to) || static_cast<std::size_t>(now) != start) return false;
+    line = Row{start, then.length, then.hasNext, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift)};
+    return true;
 }
 
 void TextEditor::drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg,

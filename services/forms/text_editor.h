@@ -130,6 +130,7 @@ private:
     std::size_t prevRowStart(std::size_t start) const;
     std::size_t lastColumn(const Row& r) const;
 
+    void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textChanged();
     void keepCursorVisible();
     void drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
@@ -145,11 +146,25 @@ private:
     // the same is not drawn again.
     struct DrawnRow {
         std::uint64_t stamp = 0;
+        Row line{0, 0, false, 0};  // where the row stood in the text then
+        bool laidOut = false;      // false for a blank row past the text's end
         std::string bytes;
         std::size_t blockFrom = 0;  // the marked part of the bytes
         std::size_t blockTo = 0;
         bool markedBreak = false;
     };
+    // What changed in the text since its rows were last drawn: [from, to) is new, and
+    // from `to` on the bytes are those that stood `shift` bytes away then. A row depends
+    // only on the bytes from its start (at most a view's width and two more), so a row
+    // laid out then from bytes outside the change is laid out the same now.
+    struct Change {
+        bool any = false;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::ptrdiff_t shift = 0;
+    };
+
+    bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
     struct DrawnRows {
         int left = 0;
         std::size_t cols = 0;
@@ -173,6 +188,7 @@ private:
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
     mutable DrawnRows m_drawn;
+    mutable Change m_change;
 };
 
 }  // namespace krx::forms

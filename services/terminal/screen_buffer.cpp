@@ -26,6 +26,22 @@ bool ScreenBuffer::operator==(const ScreenBuffer& other) const {
            m_cursorVisible == other.m_cursorVisible;
 }
 
+void ScreenBuffer::copyFrom(const ScreenBuffer& other) {
+    if (m_rows != other.m_rows || m_cols != other.m_cols) {
+        *this = other;
+        return;
+    }
+    const auto cols = static_cast<std::size_t>(m_cols);
+    for (std::size_t r = 0; r < m_stamps.size(); ++r) {
+        if (m_stamps[r] == other.m_stamps[r]) continue;
+        std::copy_n(&other.m_cells[r * cols], cols, &m_cells[r * cols]);
+        m_stamps[r] = other.m_stamps[r];
+    }
+    m_cursorRow = other.m_cursorRow;
+    m_cursorCol = other.m_cursorCol;
+    m_cursorVisible = other.m_cursorVisible;
+}
+
 // Rows [firstRow, lastRow) have just been written.
 void ScreenBuffer::stamp(int firstRow, int lastRow) {
     if (firstRow >= lastRow) return;

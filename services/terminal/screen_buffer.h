@@ -55,6 +55,9 @@ public:
     // the rows it has already seen.
     std::uint64_t rowStamp(int row) const { return m_stamps[static_cast<std::size_t>(row)]; }
 
+    // Becomes a copy of other, stamps and all, copying only the rows whose stamps differ.
+    void copyFrom(const ScreenBuffer& other);
+
     // Same size, cells and cursor; the stamps say nothing about what is shown.
     bool operator==(const ScreenBuffer& other) const;
 

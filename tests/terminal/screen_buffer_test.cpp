@@ -70,6 +70,21 @@ TEST(ScreenBufferTest, StampsAreNeverReusedAndCopiesKeepThem) {
     EXPECT_NE(screen.rowStamp(0), screen.rowStamp(1));
 }
 
+TEST(ScreenBufferTest, ACopyOverAnOlderCopyTakesWhatChanged) {
+    ScreenBuffer screen(3, 4);
+    screen.putText(0, 0, "abcd", 7, 0);
+    ScreenBuffer copy(3, 4);
+    copy.copyFrom(screen);
+    screen.putText(2, 1, "xy", 1, 2);
+    screen.setCursor(2, 3, true);
+    copy.copyFrom(screen);
+    EXPECT_EQ(copy, screen);
+    EXPECT_EQ(stamps(copy), stamps(screen));
+    ScreenBuffer other(2, 5);
+    other.copyFrom(screen);
+    EXPECT_EQ(other, screen);
+}
+
 TEST(ScreenBufferTest, EqualBuffersMayCarryDifferentStamps) {
     ScreenBuffer one(2, 4);
     ScreenBuffer two(2, 4);
