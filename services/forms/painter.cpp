@@ -58,14 +58,20 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
 }
 
 void Painter::blit(const term::ScreenBuffer& source, int row, int col) const {
-    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, source.rows(), source.cols()});
+    for (int r = 0; r < source.rows(); ++r) blitRow(source, r, row + r, col);
+}
+
+void Painter::blitRow(const term::ScreenBuffer& source, int sourceRow, int row, int col) const {
+    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, 1, source.cols()});
     if (area.height <= 0 || area.width <= 0) return;
-    const int firstRow = area.top - (m_originRow + row);
     const auto firstCol = static_cast<std::size_t>(area.left - (m_originCol + col));
-    for (int r = 0; r < area.height; ++r) {
-        m_screen->putCells(area.top + r, area.left,
-                           source.row(firstRow + r).subspan(firstCol, static_cast<std::size_t>(area.width)));
-    }
+    m_screen->putCells(area.top, area.left,
+                       source.row(sourceRow).subspan(firstCol, static_cast<std::size_t>(area.width)));
+}
+
+std::uint64_t Painter::rowStamp(int row) const {
+    const int r = m_originRow + row;
+    return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;
 }
 
 void Painter::cursor(int row, int col) const {

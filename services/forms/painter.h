@@ -25,6 +25,14 @@ public:
     void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
     // Copies a whole buffer to (row, col), clipped.
     void blit(const term::ScreenBuffer& source, int row, int col) const;
+    // Copies one row of a buffer to (row, col), clipped.
+    void blitRow(const term::ScreenBuffer& source, int sourceRow, int row, int col) const;
+    // The stamp of the screen row under one of the painter's rows (see
+    // ScreenBuffer::rowStamp); 0 for a row outside the clip.
+    std::uint64_t rowStamp(int row) const;
+
+    // Painters that draw into the same cells of the same screen compare equal.
+    bool operator==(const Painter&) const = default;
     // Puts the text cursor at (row, col) when that cell is visible through the clip.
     void cursor(int row, int col) const;
 

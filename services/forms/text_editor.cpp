@@ -525,27 +525,39 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
                           bool focused) const {
     const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
+    if (m_drawn.left != left || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
+        m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
+    }
+    m_drawn.rows.resize(m_rows);
     std::size_t start = m_top;
     bool more = true;
     for (int r = 0; r < static_cast<int>(m_rows); ++r) {
         const int y = top + r;
-        if (!more) {
-            screen.fill(y, left, 1, cols, blank);
-            continue;
-        }
-        const Row line = row(start);
-        drawSpan(screen, y, left, start, line.length, fg, bg);
-        int c = static_cast<int>(line.length);
-        // A marked line break shows as one marked cell after its line.
+        // Past the text's end a row is blank, as an empty line is.
+        const Row line = more ? row(start) : Row{start, 0, false, start};
         const std::size_t end = start + line.length;
-        if (line.hasNext && line.next > end && end >= blockStart() && end < blockEnd()) {
-            screen.put(y, left + c++, makeCell(' ', bg, fg));
+        // A marked line break shows as one marked cell after its line.
+        const bool markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        const std::size_t from = std::clamp(blockStart(), start, end) - start;
+        const std::size_t to = std::clamp(blockEnd(), start, end) - start;
+        const std::string_view bytes = std::string_view(m_text).substr(start, line.length);
+        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
+        if (drawn.stamp != screen.rowStamp(y) || drawn.bytes != bytes || drawn.blockFrom != from ||
+            drawn.blockTo != to || drawn.markedBreak != markedBreak) {
+            drawSpan(screen, y, left, start, line.length, fg, bg);
+            int c = static_cast<int>(line.length);
+            if (markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
+            screen.fill(y, left + c, 1, cols - c, blank);
+            drawn.stamp = screen.rowStamp(y);
+            drawn.bytes.assign(bytes);
+            drawn.blockFrom = from;
+            drawn.blockTo = to;
+            drawn.markedBreak = markedBreak;
         }
-        screen.fill(y, left + c, 1, cols - c, blank);
-        if (focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
+        if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
             screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
         }
-        more = line.hasNext;
+        more = more && line.hasNext;
         start = line.next;
     }
 }

@@ -59,6 +59,10 @@ TEST(PainterTest, DrawingStaysInsideTheClip) {
          {"..........", "..gh......", "..kl......", "..........", ".........."}},
         {"blit over the bottom right", [](const Painter& p) { p.blit(source(), 1, 3); },
          {"..........", "..........", ".....ab...", ".....ef...", ".........."}},
+        {"one row over the left edge", [](const Painter& p) { p.blitRow(source(), 1, 2, -3); },
+         {"..........", "..........", "..........", "..h.......", ".........."}},
+        {"one row above the clip", [](const Painter& p) { p.blitRow(source(), 1, -1, 0); },
+         {"..........", "..........", "..........", "..........", ".........."}},
         {"frame over the top", [](const Painter& p) { p.frame(-1, 0, 3, 4, FrameStyle::Single, 1, 2); },
          {"..........", "..+..+....", "..++++....", "..........", ".........."}},
         {"frame inside", [](const Painter& p) { p.frame(0, 1, 3, 3, FrameStyle::Single, 1, 2); },
@@ -85,6 +89,16 @@ TEST(PainterTest, BlitKeepsEachCellsColours) {
     EXPECT_EQ(screen.at(1, 2), (term::Cell{'y', 3, 4}));
     EXPECT_EQ(screen.at(1, 3), (term::Cell{'z', 5, 6}));
     EXPECT_EQ(screen.at(0, 1), term::Cell{});
+}
+
+TEST(PainterTest, RowStampsAreTheScreensInsideTheClipAndNoneOutside) {
+    term::ScreenBuffer screen(5, 10);
+    const Painter painter = Painter(screen).area(1, 2, 3, 6);
+    EXPECT_EQ(painter.rowStamp(0), screen.rowStamp(1));
+    EXPECT_EQ(painter.rowStamp(2), screen.rowStamp(3));
+    EXPECT_EQ(painter.rowStamp(-1), 0u);
+    EXPECT_EQ(painter.rowStamp(3), 0u);
+    EXPECT_EQ(Painter(screen).area(1, 2, 3, 0).rowStamp(0), 0u);
 }
 
 }  // namespace
