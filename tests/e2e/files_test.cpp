@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,18 @@ using Prelude = std::vector<std::string>;
 const Prelude kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 // As a shell hands `krx <(echo hello)` a pipe, on descriptor 3 here.
 const Prelude kPipeOnThree = {"bash", "-c", "exec 3< <(echo hello) && exec \"$@\"", "bash"};
+
+bool onPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path == nullptr ? "" : path;
+    while (!folders.empty()) {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const fs::path candidate = fs::path(folders.substr(0, end)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+    }
+    return false;
+}
 
 struct stat statOf(const fs::path& path) {
     struct stat st {};
@@ -52,9 +66,10 @@ protected:
         return std::make_unique<TmuxSession>(argv, m_work, environment);
     }
 
-    // What no one but root may arrange: the tree opened to the unprivileged user.
+    // What no one but root may arrange: the tree opened to the unprivileged user, whom
+    // setpriv runs krx as.
     bool asRootForOthers() {
-        if (::geteuid() != 0) return false;
+        if (::geteuid() != 0 || !onPath("setpriv")) return false;
         m_root.openToEveryone();
         fs::permissions(m_work, fs::perms::all);
         fs::permissions(m_home, fs::perms::all);
@@ -148,7 +163,7 @@ TEST_F(FilesEndToEnd, ExitOntoAHardLinkedFileKeepsBothNamesOneFile) {
 
 // A group folder: the draft belongs to another member; saving it must not take it.
 TEST_F(FilesEndToEnd, ExitIntoASharedFolderLeavesTheDraftItsOwners) {
-    if (!asRootForOthers()) GTEST_SKIP() << "needs root to set up another user's draft";
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to set up another user's draft";
     const fs::path shared = m_root.makeDirectory("shared");
     ASSERT_EQ(::chown(shared.c_str(), 0, kNobody), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
@@ -170,7 +185,7 @@ TEST_F(FilesEndToEnd, ExitIntoASharedFolderLeavesTheDraftItsOwners) {
 // A link planted in a shared sticky folder by another user: the kernel will not follow
 // it for the writer, and neither does Exit.
 TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
-    if (!asRootForOthers()) GTEST_SKIP() << "needs root to plant another user's link";
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to plant another user's link";
     const test::ProtectedSymlinks protection;
     if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
     ASSERT_EQ(::chmod(m_work.c_str(), 01777), 0);
