@@ -205,12 +205,14 @@ TEST_F(ClientsEndToEnd, AMultiMailReplyHoldsTheTypedLinesWithoutCrInItsCharacter
     packet.add("BOB", "ANN USER", "Greetings", "Hello Ann,\xe3how are you?\xe3");
     ASSERT_TRUE(packet.write(m_root.makeDirectory("packet"), down));
     // MultiMail writes the reply to edit in its console set (Charset), so krx reads and
-    // writes that set. It fills in the keywords not given here and asks whether to edit.
-    m_root.writeFile("home/.mmailrc",
-                     "UserName: Ann User\nmmHomeDir: " + (m_home / "mmail").string() + "\neditor: " KRX_BINARY
-                     "\nCharset: Latin-1\nUseTaglines: No\nAutoSaveReplies: Yes\n");
+    // writes that set: the editor line sets it for krx alone, through the shell MultiMail
+    // starts the editor with. It fills in the keywords not given here and asks whether
+    // to edit them.
+    m_root.writeFile("home/.mmailrc", "UserName: Ann User\nmmHomeDir: " + (m_home / "mmail").string() +
+                                          "\neditor: KRX_CHARSET=latin-1 " KRX_BINARY
+                                          "\nCharset: Latin-1\nUseTaglines: No\nAutoSaveReplies: Yes\n");
 
-    auto session = start({"mm"}, m_home, {{"KRX_CHARSET", "latin-1"}});
+    auto session = start({"mm"}, m_home);
     if (session->waitForText("Edit .mmailrc now?", std::chrono::seconds(5))) {
         session->type("n");
         session->sendKeys({"Enter"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +201,42 @@ TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
     EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 75: Path/File access error")) << krx->transcript();
     EXPECT_EQ(m_root.readFile("victim.txt"), "precious");
+}
+
+// Save As onto a FIFO whose reader goes away part of the way: the write fails (EPIPE),
+// which is run-time error 57 with the text rescued and the terminal back, not a hang
+// and not the signal.
+TEST_F(FilesEndToEnd, SaveAsOntoAFifoWhoseReaderLeavesIsError57) {
+    std::string text;
+    for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
+    m_root.writeFile("work/reply.msg", text);
+    const fs::path fifo = m_work / "pipe.msg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // One page of room, so that the text cannot all be in the pipe before the reader goes.
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+
+    auto krx = start({"reply.msg"});
+    ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
+    krx->type("P.S. ");
+    ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
+    // The focus starts in the directory list; the name box is two Tabs on.
+    krx->sendKeys({"Tab", "Tab", "End"});
+    for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
+    krx->type("PIPE.MSG");
+    krx->sendKeys({"Tab", "Enter"});
+
+    pollfd written{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
+    ::close(reader);
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 57: Device I/O error (text rescued in"))
+        << krx->transcript();
+    EXPECT_EQ(m_root.readFile("work/pipe.msg.save"), "P.S. " + text);
+    EXPECT_EQ(m_root.readFile("work/reply.msg"), text);
 }
 
 }  // namespace
