@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"Vtalrm", SIGVTALRM, kIdle}, SignalCase{"Prof", SIGPROF, kIdle},
                       SignalCase{"Sys", SIGSYS, kIdle}, SignalCase{"Trap", SIGTRAP, kInAMenu},
                       SignalCase{"Pwr", SIGPWR, kIdle}, SignalCase{"Stkflt", SIGSTKFLT, kIdle},
+                      SignalCase{"Io", SIGIO, kInADialog}, SignalCase{"Rtmin", SIGRTMIN, kIdle},
                       SignalCase{"Term", SIGTERM, kInADialog}, SignalCase{"Int", SIGINT, kInAMenu},
                       SignalCase{"Quit", SIGQUIT, kIdle}, SignalCase{"Hup", SIGHUP, kInADialog},
                       SignalCase{"Term", SIGTERM, kRoomWait}, SignalCase{"Hup", SIGHUP, kRoomWait},
