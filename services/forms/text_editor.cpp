@@ -517,7 +517,9 @@ void TextEditor::keepCursorVisible() {
     }
     std::size_t start = m_top;
     for (std::size_t r = 0; r < m_rows; ++r) {
-        const Row line = row(start);
+        // The rows as last drawn, where the text under them stayed, spare laying them out.
+        Row line{start, 0, false, start};
+        if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
         if (m_cursor - start <= lastColumn(line)) return;
         if (!line.hasNext) break;
         start = line.next;
@@ -543,54 +545,117 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
                           bool focused) const {
     const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
+    const int rows = static_cast<int>(m_rows);
     if (m_drawn.left != left || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
         m_change = {};
         m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
     }
-    m_drawn.rows.resize(m_rows);
+    std::vector<DrawnRow>& before = m_drawn.rows;
+    m_drawing.resize(m_rows);
+    m_sources.assign(m_rows, -1);
+    // Each row laid out, and where the target still shows it: in place, or in another
+    // row when the text scrolled or lines came in above it.
+    const bool movable = left >= 0 && left + cols <= screen.cols();
+    bool up = false;
+    bool down = false;
+    std::size_t next = 0;
     std::size_t start = m_top;
     bool more = true;
-    for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-        const int y = top + r;
-        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
-        const bool kept = drawn.stamp == screen.rowStamp(y);
+    for (int r = 0; r < rows; ++r) {
+        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
         Row line{start, 0, false, start};
-        const bool sameBytes = more && kept && laidOutAsDrawn(drawn, start, line);
-        if (more && !sameBytes) line = row(start);
+        int source = -1;
+        if (more) {
+            source = shownAt(next, start, screen, top, line);
+        } else if (static_cast<std::size_t>(r) < before.size() && !before[static_cast<std::size_t>(r)].laidOut &&
+                   before[static_cast<std::size_t>(r)].stamp == screen.rowStamp(top + r)) {
+            source = r;
+        }
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
-        const bool markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
-        const std::size_t from = std::clamp(blockStart(), start, end) - start;
-        const std::size_t to = std::clamp(blockEnd(), start, end) - start;
-        const std::string_view bytes = std::string_view(m_text).substr(start, line.length);
-        if (!kept || !(sameBytes || drawn.bytes == bytes) || drawn.blockFrom != from || drawn.blockTo != to ||
-            drawn.markedBreak != markedBreak) {
-            drawSpan(screen, y, left, start, line.length, fg, bg);
-            int c = static_cast<int>(line.length);
-            if (markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
-            screen.fill(y, left + c, 1, cols - c, blank);
-            drawn.stamp = screen.rowStamp(y);
-            drawn.bytes.assign(bytes);
-            drawn.blockFrom = from;
-            drawn.blockTo = to;
-            drawn.markedBreak = markedBreak;
+        row.markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        row.blockFrom = std::clamp(blockStart(), start, end) - start;
+        row.blockTo = std::clamp(blockEnd(), start, end) - start;
+        if (source >= 0) {
+            const DrawnRow& was = before[static_cast<std::size_t>(source)];
+            if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak ||
+                (source != r && !movable)) {
+                source = -1;
+            }
         }
-        drawn.line = line;
-        drawn.laidOut = more;
+        up = up || source > r;
+        down = down || (source >= 0 && source < r);
+        m_sources[static_cast<std::size_t>(r)] = source;
+        row.line = line;
+        row.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
+            screen.setCursor(top + r, left + static_cast<int>(m_cursor - start), true);
         }
         more = more && line.hasNext;
         start = line.next;
     }
+    // Rows move in the order that reads each before anything overwrites it; when some
+    // move up and others down, those are drawn instead.
+    if (up && down) {
+        for (int r = 0; r < rows; ++r) {
+            if (m_sources[static_cast<std::size_t>(r)] != r) m_sources[static_cast<std::size_t>(r)] = -1;
+        }
+    }
+    const auto place = [&](int r) {
+        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
+        const int y = top + r;
+        const int source = m_sources[static_cast<std::size_t>(r)];
+        if (source >= 0) {
+            DrawnRow& was = before[static_cast<std::size_t>(source)];
+            if (source != r) {
+                screen.putCells(y, left, screen.row(top + source).subspan(static_cast<std::size_t>(left), m_cols));
+            }
+            row.bytes.swap(was.bytes);
+        } else {
+            const Row& line = row.line;
+            drawSpan(screen, y, left, line.start, line.length, fg, bg);
+            int c = static_cast<int>(line.length);
+            if (row.markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
+            screen.fill(y, left + c, 1, cols - c, blank);
+            row.bytes.assign(std::string_view(m_text).substr(line.start, line.length));
+        }
+        row.stamp = screen.rowStamp(y);
+    };
+    if (down) {
+        for (int r = rows - 1; r >= 0; --r) place(r);
+    } else {
+        for (int r = 0; r < rows; ++r) place(r);
+    }
+    before.swap(m_drawing);
     m_change = {};
+}
+
+// The row drawn before that stands on the bytes the row from `start` now needs and that
+// the target still shows, with `line` its layout now; else -1, with `line` laid out
+// afresh. `next` walks the rows drawn before, whose starts only grow.
+int TextEditor::shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top,
+                        Row& line) const {
+    const std::vector<DrawnRow>& before = m_drawn.rows;
+    while (next < before.size() && before[next].laidOut) {
+        if (laidOutAsDrawn(before[next], start, line)) {
+            const auto source = static_cast<int>(next++);
+            return before[static_cast<std::size_t>(source)].stamp == screen.rowStamp(top + source) ? source : -1;
+        }
+        // Rows of the change, and rows that start before this one, stand on nothing it needs.
+        const Row& then = before[next].line;
+        const std::ptrdiff_t shift = then.start + m_cols + 2 <= m_change.from || !m_change.any ? 0 : m_change.shift;
+        if (static_cast<std::ptrdiff_t>(then.start) + shift > static_cast<std::ptrdiff_t>(start)) break;
+        ++next;
+    }
+    line = row(start);
+    return -1;
 }
 
 // Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly
 // before the change, or wholly after it and moved with it. Then `line` is its layout now.
 bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const {
-    if (!drawn.laidOut) return false;
+    if (!drawn.laidOut || m_drawn.cols != m_cols) return false;
     const Row& then = drawn.line;
     if (!m_change.any || then.start + m_cols + 2 <= m_change.from) {
         if (then.start != start) return false;

@@ -165,6 +165,7 @@ private:
     };
 
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
+    int shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top, Row& line) const;
     struct DrawnRows {
         int left = 0;
         std::size_t cols = 0;
@@ -189,6 +190,10 @@ private:
     std::size_t m_historyBytes = 0;
     mutable DrawnRows m_drawn;
     mutable Change m_change;
+    // drawRows' working storage, kept for its capacity: the rows being drawn, and for
+    // each the row drawn before that the target shows it in (-1: none).
+    mutable std::vector<DrawnRow> m_drawing;
+    mutable std::vector<int> m_sources;
 };
 
 }  // namespace krx::forms
