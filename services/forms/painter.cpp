@@ -65,17 +65,6 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
     put(bottom, right, g.bottomRight, fg, bg);
 }
 
-void Painter::blit(const term::ScreenBuffer& source, int row, int col) const {
-    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, source.rows(), source.cols()});
-    if (area.height <= 0 || area.width <= 0) return;
-    const int firstRow = area.top - (m_originRow + row);
-    const auto firstCol = static_cast<std::size_t>(area.left - (m_originCol + col));
-    for (int r = 0; r < area.height; ++r) {
-        m_screen->putCells(area.top + r, area.left,
-                           source.row(firstRow + r).subspan(firstCol, static_cast<std::size_t>(area.width)));
-    }
-}
-
 void Painter::cursor(int row, int col) const {
     int r = m_originRow + row;
     int c = m_originCol + col;

@@ -37,8 +37,6 @@ public:
     void text(int row, int col, std::string_view bytes, int fg, int bg) const;
     void fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const;
     void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
-    // Copies a whole buffer to (row, col), clipped.
-    void blit(const term::ScreenBuffer& source, int row, int col) const;
     // Puts the text cursor at (row, col) when that cell is visible through the clip.
     void cursor(int row, int col) const;
 

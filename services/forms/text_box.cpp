@@ -66,13 +66,8 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     if (in.top == 1) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
     if (in.height <= 0 || in.width <= 0) return;
-    // Drawn apart and copied in, so the editor can never write past the inner area. It
-    // paints every cell of its view, so nothing of the frame before stays.
-    if (m_view.rows() != in.height || m_view.cols() != in.width) m_view = term::ScreenBuffer(in.height, in.width);
-    m_view.setCursor(0, 0, false);
-    m_editor.draw(m_view, 0, 0, foreColor(), backColor(), focused);
-    painter.blit(m_view, in.top, in.left);
-    if (focused && m_view.cursorVisible()) painter.cursor(in.top + m_view.cursorRow(), in.left + m_view.cursorCol());
+    // The editor paints every cell of its view, and the area's clip keeps it there.
+    m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);
 }
 
 bool TextBox::changed(TextEditor::Result result) {

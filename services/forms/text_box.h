@@ -35,9 +35,6 @@ private:
     bool changed(TextEditor::Result result);
 
     TextEditor m_editor;
-    // What the editor draws into before it is copied in; kept from frame to frame so a
-    // frame costs no allocation.
-    mutable term::ScreenBuffer m_view{1, 1};
 };
 
 }  // namespace krx::forms

@@ -17,11 +17,6 @@ constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
 
 constexpr int kWheelRows = 3;
 
-term::Cell makeCell(char glyph, int fg, int bg) {
-    return term::Cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(fg),
-                      static_cast<std::uint8_t>(bg)};
-}
-
 bool isWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
     const auto lower = static_cast<unsigned char>(b | 0x20);
@@ -494,66 +489,61 @@ void TextEditor::keepCursorVisible() {
 
 // Drawing.
 
-void TextEditor::draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                      bool focused) const {
+void TextEditor::draw(const Painter& painter, int fg, int bg, bool focused) const {
     if (m_multiLine) {
-        drawRows(screen, top, left, fg, bg, focused);
+        drawRows(painter, fg, bg, focused);
     } else {
-        drawLine(screen, top, left, fg, bg, focused);
+        drawLine(painter, fg, bg, focused);
     }
 }
 
-void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                          bool focused) const {
-    const term::Cell blank = makeCell(' ', fg, bg);
+void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) const {
     const int cols = static_cast<int>(m_cols);
     std::size_t start = m_top;
     bool more = true;
     for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-        const int y = top + r;
         if (!more) {
-            screen.fill(y, left, 1, cols, blank);
+            painter.fill(r, 0, 1, cols, ' ', fg, bg);
             continue;
         }
         const Row line = row(start);
-        drawSpan(screen, y, left, start, line.length, fg, bg);
+        drawSpan(painter, r, start, line.length, fg, bg);
         int c = static_cast<int>(line.length);
         // A marked line break shows as one marked cell after its line.
         const std::size_t end = start + line.length;
         if (line.hasNext && line.next > end && end >= blockStart() && end < blockEnd()) {
-            screen.put(y, left + c++, makeCell(' ', bg, fg));
+            painter.put(r, c++, ' ', bg, fg);
         }
-        screen.fill(y, left + c, 1, cols - c, blank);
+        painter.fill(r, c, 1, cols - c, ' ', fg, bg);
         if (focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
+            painter.cursor(r, static_cast<int>(m_cursor - start));
         }
         more = line.hasNext;
         start = line.next;
     }
 }
 
-void TextEditor::drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                          bool focused) const {
+void TextEditor::drawLine(const Painter& painter, int fg, int bg, bool focused) const {
     const std::size_t shown = std::min(m_cols, m_text.size() - m_left);
-    drawSpan(screen, top, left, m_left, shown, fg, bg);
-    const term::Cell blank = makeCell(' ', fg, bg);
+    drawSpan(painter, 0, m_left, shown, fg, bg);
     const int cols = static_cast<int>(m_cols);
-    screen.fill(top, left + static_cast<int>(shown), 1, cols - static_cast<int>(shown), blank);
-    screen.fill(top + 1, left, static_cast<int>(m_rows) - 1, cols, blank);
-    if (focused) screen.setCursor(top, left + static_cast<int>(m_cursor - m_left), true);
+    painter.fill(0, static_cast<int>(shown), 1, cols - static_cast<int>(shown), ' ', fg, bg);
+    painter.fill(1, 0, static_cast<int>(m_rows) - 1, cols, ' ', fg, bg);
+    if (focused) painter.cursor(0, static_cast<int>(m_cursor - m_left));
 }
 
-// Bytes [pos, pos + length) at (row, col), the part inside the block in swapped colours.
-void TextEditor::drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos,
-                          std::size_t length, int fg, int bg) const {
+// Bytes [pos, pos + length) from the start of a row, the part inside the block in
+// swapped colours.
+void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg,
+                          int bg) const {
     const std::size_t end = pos + length;
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
     const std::string_view text = m_text;
-    const auto at = [&](std::size_t p) { return col + static_cast<int>(p - pos); };
-    screen.putText(row, col, text.substr(pos, from - pos), fg, bg);
-    screen.putText(row, at(from), text.substr(from, to - from), bg, fg);
-    screen.putText(row, at(to), text.substr(to, end - to), fg, bg);
+    const auto at = [&](std::size_t p) { return static_cast<int>(p - pos); };
+    painter.text(row, 0, text.substr(pos, from - pos), fg, bg);
+    painter.text(row, at(from), text.substr(from, to - from), bg, fg);
+    painter.text(row, at(to), text.substr(to, end - to), fg, bg);
 }
 
 }  // namespace krx::forms

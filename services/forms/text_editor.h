@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/forms/painter.h"
 #include "services/terminal/events.h"
-#include "services/terminal/screen_buffer.h"
 
 namespace krx::forms {
 
@@ -57,9 +57,9 @@ public:
     // extends the block from the press, the wheel moves the cursor three rows.
     Result mouse(const term::MouseEvent& event, int viewRow, int viewCol);
 
-    // Draws the inner area at (top, left); when focused, puts the screen cursor at the
-    // text cursor, which is always inside the view.
-    void draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    // Draws the inner area through a painter whose origin is its top left corner; when
+    // focused, puts the screen cursor at the text cursor, which is always inside the view.
+    void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
@@ -125,10 +125,9 @@ private:
 
     void textChanged();
     void keepCursorVisible();
-    void drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
-    void drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
-    void drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos, std::size_t length,
-                  int fg, int bg) const;
+    void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
+    void drawLine(const Painter& painter, int fg, int bg, bool focused) const;
+    void drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg, int bg) const;
 
     bool m_multiLine;
     std::string m_text;

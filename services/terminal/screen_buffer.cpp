@@ -51,11 +51,6 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     }
 }
 
-void ScreenBuffer::putCells(int row, int col, std::span<const Cell> cells) {
-    const Span span = clip(row, col, cells.size());
-    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(span.skip), span.count, span.cells);
-}
-
 void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const int firstRow = std::max(top, 0);
     const int lastRow = std::min(top + height, m_rows);

@@ -35,8 +35,6 @@ public:
     void put(int row, int col, Cell cell);
     // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
     void putText(int row, int col, std::string_view bytes, int fg, int bg);
-    // Copies cells left to right from (row, col), clipped at the edge.
-    void putCells(int row, int col, std::span<const Cell> cells);
     void fill(int top, int left, int height, int width, Cell cell);
     void clear(Cell cell = {});
 

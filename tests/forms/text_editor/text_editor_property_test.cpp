@@ -161,7 +161,8 @@ private:
         const term::Cell mark{'#', 3, 4};
         term::ScreenBuffer screen(12, 20);
         screen.clear(mark);
-        m_editor.draw(screen, 2, 3, 7, 1, true);
+        // A clip wider than the view, so a cell drawn outside the view would show.
+        m_editor.draw(Painter(screen).area(2, 3, 10, 17), 7, 1, true);
         for (int r = 0; r < 12; ++r) {
             for (int c = 0; c < 20; ++c) {
                 const bool inside = r >= 2 && r < 2 + m_rows && c >= 3 && c < 3 + m_cols;
