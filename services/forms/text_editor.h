@@ -16,8 +16,10 @@ namespace krx::forms {
 // control hands it keys, pastes and mouse events and lets it draw its inner area.
 //
 // Lines break on screen at CR LF and at a lone LF; every other byte is one cell showing
-// its code page 437 glyph. A multi-line box wraps long lines at the view width; a
-// one-line box shows one row that scrolls sideways. The cursor and the block ends never
+// its code page 437 glyph. A multi-line box wraps a line too long for its width after
+// the last blank that fits, or at the width inside a word longer than that; a one-line
+// box shows one row that scrolls sideways. Wrapping is only drawing: the cursor keys
+// move through the drawn rows, and the bytes stay as they are. The cursor and the block ends never
 // fall between the CR and the LF of a pair, and the cursor is always inside the view.
 // Work per key stays local (the rows in view and the line under the cursor); only an
 // edit moves the bytes behind it.
@@ -83,12 +85,14 @@ private:
     };
 
     // One screen row of a multi-line box: `length` bytes shown from `start`; `next` is
-    // where the row below starts, when there is one.
+    // where the row below starts, when there is one. A wrapped row goes on in the row
+    // below without a line break between them.
     struct Row {
         std::size_t start;
         std::size_t length;
         bool hasNext;
         std::size_t next;
+        bool wrapped;
     };
 
     Result dispatchKey(const term::KeyEvent& key, std::string& clipboard, EditKind run, int goal);
