@@ -32,11 +32,14 @@ int startupFailed(dos::Trace* trace, std::string message) {
     return kStartupFailed;
 }
 
-// A fatal signal: the user's text first, and the speaker must not go on sounding.
+// A fatal signal: the speaker must not go on sounding, and the user's text is rescued.
 void onFatalSignal(int) {
-    app::Rescue::onSignal();
     sound::emergencySilence();
+    app::SignalEnd::rescue();
 }
+
+// The same signal, once the terminal is the user's again.
+void afterFatalSignal(int signal) { app::SignalEnd::report(signal); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -45,13 +48,13 @@ std::string environment(const char* name) {
 
 // The player is stopped and the terminal handed back on every way out.
 int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments) {
-    // The player's thread starts with the signals that end the program held back, so
-    // they always come to this thread, whose state the rescue knows.
+    // From here on the signals that end the program come through only where the program
+    // waits (Program), so that any thread a library starts keeps them held too.
     term::holdEndingSignals(true);
     sound::Player player(sound::openOutput(environment("KRX_SOUND")),
                          [&trace](std::string_view line) { trace.line(line); });
-    term::holdEndingSignals(false);
     term::setEmergencyHook(onFatalSignal);
+    term::setFarewellHook(afterFatalSignal);
     std::optional<term::NcursesBackend> backend;
     try {
         backend.emplace();
@@ -59,7 +62,8 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, arguments, environment("HOME"));
+    app::Program program(*backend, files, trace, player, arguments, environment("HOME"),
+                         [](bool hold) { term::holdEndingSignals(hold); });
     const int status = program.run();
     player.stop();
     backend->release();
@@ -86,6 +90,7 @@ int printed(std::string_view text) {
 
 // krx [--] [+LINE] [file]: the editor on the user's terminal; --help, --version.
 int main(int argc, char** argv) {
+    term::ignoreWriteSignals();
     const std::vector<std::string_view> given(argv + std::min(argc, 1), argv + argc);
     const dos::Arguments arguments = dos::readArguments(given);
     if (arguments.request == dos::Arguments::Request::Help) return printed(app::usageText());

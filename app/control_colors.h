@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/forms/forms.h"
+#include "services/forms/placed_control.h"
 #include "services/settings/settings.h"
 
 namespace krx::app {
@@ -9,7 +9,7 @@ namespace krx::app {
 // refuses a colour outside 0..15 with error 380.
 class ControlColors final : public settings::ColorTarget {
 public:
-    explicit ControlColors(forms::Control& control) : m_control(control) {}
+    explicit ControlColors(forms::PlacedControl& control) : m_control(control) {}
 
     int foreColor() const override { return m_control.foreColor(); }
     int backColor() const override { return m_control.backColor(); }
@@ -17,7 +17,7 @@ public:
     void setBackColor(int colour) override { m_control.setBackColor(colour); }
 
 private:
-    forms::Control& m_control;
+    forms::PlacedControl& m_control;
 };
 
 }  // namespace krx::app

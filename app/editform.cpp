@@ -7,11 +7,12 @@
 #include "app/rescue.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/read_text.h"
+#include "dialogs/append_blocks.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
+#include "services/forms/text_box.h"
 #include "services/settings/print_form.h"
 
 namespace krx::app {
@@ -44,7 +45,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
 void Editform::bind(forms::Window& window) {
     m_window = &window;
     // The window is never discarded while the program runs: its unload ends it.
-    m_rescue.watch(window.control("Text1"), window.control("Text2"));
+    m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"));
     window.onWindow(forms::Event::Load, [this] { load(); });
     window.onUnload([this](int&) { close(); });
     window.on("Text1", forms::Event::GotFocus, [] {});
@@ -64,36 +65,33 @@ void Editform::bind(forms::Window& window) {
     window.on("moptions_sound", forms::Event::Click, [this] { soundQuestion(); });
 }
 
-forms::Control& Editform::control(std::string_view name) { return m_window->control(name); }
+forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }
 
 void Editform::load() {
     // The settled file name, for the failure title; empty until it is settled.
     std::string name;
     try {
-        ControlColors colours(control("Text1"));
+        ControlColors colours(textBox("Text1"));
         settings::ReadSettings(m_files, colours, m_flags);
         m_cues.start();
 
-        m_window->setWidth(80);
-        m_window->setHeight(25);
-        m_window->setTop(0);
-        m_window->setLeft(0);
+        m_window->setGeometry({.top = 0, .left = 0, .height = 25, .width = 80});
 
-        control("Text1").setText("");
-        control("Text3").setText("");
+        textBox("Text1").setText("");
+        textBox("Text3").setText("");
 
         // The name is held in DOS form; the host file is the one the caller's spelling finds.
         const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
-        control("Text2").setText(name);
+        textBox("Text2").setText(name);
         if (!commandLineName.empty()) {
             m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             loadFile(name);
-            if (upperCase(name).find(kDefaultName) != std::string::npos) control("Text1").setText("");
+            if (upperCase(name).find(kDefaultName) != std::string::npos) textBox("Text1").setText("");
         }
         if (m_startLine) {
-            forms::Control& text = control("Text1");
-            text.setProperty("SelStart", static_cast<int>(startOfLine(text.textView(), *m_startLine)));
+            forms::TextBox& text = textBox("Text1");
+            text.setSelStart(static_cast<int>(startOfLine(text.textView(), *m_startLine)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
@@ -102,13 +100,11 @@ void Editform::load() {
 }
 
 void Editform::loadFile(std::string_view name) {
-    dialogs::readText(m_files, m_files.openReadWrite(name), control("Text1"));
-    m_files.closeAll();
+    dialogs::appendBlocks(textBox("Text1"),
+                          m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
 }
 
 void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
-    // A failure part of the way through a load leaves its file open.
-    m_files.closeAll();
     m_cues.attention();
     m_toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok,
                      "ERROR" + settings::printForm(dos::numberOf(number)) + " @ " + std::string(name) + "!");
@@ -125,8 +121,8 @@ std::string Editform::defaultFileName() const {
 }
 
 void Editform::exitCommand() {
-    const std::string name = control("Text2").text();
-    m_files.replaceFile(name, control("Text1").text() + std::string(kLineBreak));
+    const std::string name = textBox("Text2").text();
+    m_files.replaceFile(name, textBox("Text1").text() + std::string(kLineBreak));
     m_rescue.textStored();
     m_window->hide();
     m_cues.leave();
@@ -139,7 +135,7 @@ void Editform::quitCommand() {
         // The help texts promise that Quit leaves without saving, as closing does.
         close();
     }
-    control("Text3").setText(dialogs::kLeaveMarker);
+    textBox("Text3").setText(dialogs::kLeaveMarker);
     m_cues.attention();
     m_fileDialog.saveAsCommand();
 }
@@ -181,7 +177,7 @@ void Editform::colorsCommand() {
 void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::BoxStyle::Ok, box.title); }
 
 void Editform::writeSettings() {
-    ControlColors colours(control("Text1"));
+    ControlColors colours(textBox("Text1"));
     settings::WriteSettings(m_files, colours, m_flags);
 }
 

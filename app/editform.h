@@ -13,6 +13,7 @@
 
 namespace krx::dialogs { class Filedlg; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::app {
 
@@ -49,7 +50,7 @@ private:
     void showHelp(const HelpBox& box);
     void writeSettings();
 
-    forms::Control& control(std::string_view name);
+    forms::TextBox& textBox(std::string_view name);
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;

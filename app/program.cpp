@@ -9,8 +9,7 @@
 #include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
-#include "services/terminal/backend.h"
-#include "services/terminal/signals.h"
+#include "services/sound/player.h"
 
 namespace krx::app {
 
@@ -21,13 +20,19 @@ constexpr int kTerminalGoneStatus = 1;
 }  // namespace
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-                 sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory)
-    : m_backend(backend),
-      m_trace(trace),
+                 sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory,
+                 HoldSignals holdSignals)
+    : m_trace(trace),
+      m_player(player),
+      m_holdSignals(std::move(holdSignals)),
       m_rescue(files, std::move(homeDirectory)),
-      m_rescueBackend(backend, m_rescue),
-      m_toolkit(m_rescueBackend, files),
-      m_shell(trace, [&backend] { backend.release(); }),
+      m_signalEnd(m_rescue, trace),
+      m_toolkit(backend, files),
+      m_shell(trace,
+              [this] {
+                  m_toolkit.showChanges();
+                  m_toolkit.releaseTerminal();
+              }),
       m_fileDialog(m_toolkit, files, m_shell),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, arguments.commandTail,
                  arguments.startLine),
@@ -36,15 +41,38 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);
+    m_toolkit.setWaitHooks({[this] { waitBegins(); }, [this] { waitEnds(); }});
+    // A tune waited for is a pause the user sees: the screen is brought up to date first.
+    m_player.setWaitHooks({[this] {
+                               m_toolkit.showChanges();
+                               waitBegins();
+                           },
+                           [this] { waitEnds(); }});
+}
+
+Program::~Program() { m_player.setWaitHooks({}); }
+
+void Program::holdSignals(bool hold) {
+    if (m_holdSignals) m_holdSignals(hold);
+}
+
+void Program::waitBegins() {
+    m_rescue.steady();
+    holdSignals(false);
+}
+
+void Program::waitEnds() {
+    holdSignals(true);
+    m_rescue.busy();
 }
 
 int Program::run() {
-    term::holdEndingSignals(true);
-    m_rescue.arm();
+    holdSignals(true);
+    m_signalEnd.arm();
     const int status = runToolkit();
-    m_rescue.disarm();
-    // A signal held back on the way out ends the program now, before its exit is traced.
-    term::holdEndingSignals(false);
+    // A signal held back on the way out ends the program now; its exit is traced then.
+    holdSignals(false);
+    m_signalEnd.disarm();
     m_trace.line("exit " + std::to_string(status));
     return status;
 }
@@ -67,18 +95,18 @@ int Program::runToolkit() {
     } catch (const dos::RuntimeError& error) {
         const std::string note = rescueNote();
         // The report goes to the user's terminal, not under the screen.
-        m_backend.release();
+        m_toolkit.releaseTerminal();
         return dos::reportRuntimeError(error, note);
     } catch (const forms::TerminalGone& gone) {
         const std::string note = rescueNote();
-        m_backend.release();
+        m_toolkit.releaseTerminal();
         const std::string line = dos::printable(gone.what() + note, dos::userTerminalText());
         std::fprintf(stderr, "krx: %s\n", line.c_str());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
-        m_backend.release();
+        m_toolkit.releaseTerminal();
         const std::string line = dos::printable(error.what() + note, dos::userTerminalText());
         std::fprintf(stderr, "krx: internal error: %s\n", line.c_str());
         return dos::kRuntimeErrorStatus;

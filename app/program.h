@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/editform.h"
 #include "app/rescue.h"
-#include "app/rescue_backend.h"
+#include "app/signal_end.h"
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
 #include "services/dos/command_interpreter.h"
@@ -12,19 +13,24 @@
 
 namespace krx::dos { struct Arguments; class FileSystem; class Trace; }
 namespace krx::sound { class Player; }
-namespace krx::term { class Backend; }
 
 namespace krx::app {
 
 // The whole program on a given terminal, file system, trace and tune player: the three
 // windows on one toolkit, started from the editor window. The user's text is rescued on
-// every way out but the leaving paths (Rescue); homeDirectory is the rescue file's
-// second place, empty for none. The arguments' request is the caller's business: the
-// program takes their command tail and start line.
+// every way out but the leaving paths (Rescue, SignalEnd); homeDirectory is the rescue
+// file's second place, empty for none. The arguments' request is the caller's business:
+// the program takes their command tail and start line.
 class Program {
 public:
+    // Holds back the signals that end the program (true) or lets them through (false).
+    // Empty: nothing is ever held.
+    using HoldSignals = std::function<void(bool hold)>;
+
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-            sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory);
+            sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory,
+            HoldSignals holdSignals = {});
+    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -32,8 +38,9 @@ public:
     // leaving paths, 255 after the report of a run-time error that no procedure takes,
     // 1 when the terminal is gone. The terminal is released before any report, and the
     // trace gets its exit line on every way out. The report names the rescue file.
-    // While it runs, the signals that end the program come through only where it waits
-    // for input.
+    // While it runs, the signals that end the program are held back but where it waits:
+    // for input, or for the tune player. Before a wait on the player, and before a
+    // command, the screen shows every change so far.
     int run();
 
     forms::Toolkit& toolkit() { return m_toolkit; }
@@ -43,11 +50,16 @@ private:
     // What the report adds about the rescue: "", or where the text went, or that it
     // could not be rescued.
     std::string rescueNote();
+    void holdSignals(bool hold);
+    // A wait begins: the rescue takes its view and the signals come through.
+    void waitBegins();
+    void waitEnds();
 
-    term::Backend& m_backend;
     dos::Trace& m_trace;
+    sound::Player& m_player;
+    HoldSignals m_holdSignals;
     Rescue m_rescue;
-    RescueBackend m_rescueBackend;
+    SignalEnd m_signalEnd;
     forms::Toolkit m_toolkit;
     dos::CommandInterpreter m_shell;
     dialogs::Filedlg m_fileDialog;

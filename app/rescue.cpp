@@ -5,14 +5,11 @@
 #include "services/dos/dos_path.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
-#include "services/forms/forms.h"
+#include "services/forms/text_box.h"
 
 namespace krx::app {
 
 namespace {
-
-// The one rescue a signal handler reaches.
-std::atomic<Rescue*> g_armed{nullptr};
 
 // A name that names a file, so that the rescue file lands beside it and inside its drive.
 bool namesAFile(std::string_view fileName) {
@@ -27,9 +24,7 @@ bool namesAFile(std::string_view fileName) {
 Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
     : m_files(files), m_home(std::move(homeDirectory)) {}
 
-Rescue::~Rescue() { disarm(); }
-
-void Rescue::watch(const forms::Control& text, const forms::Control& fileName) {
+void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName) {
     m_text = &text;
     m_fileName = &fileName;
 }
@@ -49,13 +44,6 @@ void Rescue::steady() {
 }
 
 void Rescue::busy() { m_steady.store(false); }
-
-void Rescue::arm() { g_armed.store(this); }
-
-void Rescue::disarm() {
-    Rescue* self = this;
-    g_armed.compare_exchange_strong(self, nullptr);
-}
 
 void Rescue::settleFile(std::string_view fileName) {
     m_settledName.assign(fileName);
@@ -86,10 +74,9 @@ Rescue::Outcome Rescue::write(std::string_view text) noexcept {
                                                                         : Outcome::Failed;
 }
 
-void Rescue::onSignal() noexcept {
-    Rescue* rescue = g_armed.load();
-    if (rescue == nullptr || !rescue->m_steady.load()) return;
-    rescue->write(rescue->m_view);
+Rescue::Outcome Rescue::rescueFromSignal() noexcept {
+    if (!m_steady.load()) return Outcome::NotNeeded;
+    return write(m_view);
 }
 
 }  // namespace krx::app

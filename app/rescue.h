@@ -9,7 +9,7 @@
 #include "services/dos/rescue_file.h"
 
 namespace krx::dos { class FileSystem; }
-namespace krx::forms { class Control; }
+namespace krx::forms { class TextBox; }
 
 namespace krx::app {
 
@@ -20,43 +20,37 @@ namespace krx::app {
 // once per run.
 //
 // A signal handler cannot see what the program was doing when the signal came, so the
-// signals that end the program are held back except while the program waits for input
-// (RescueBackend). There the editing box's text stands still, and the rescue reads it
-// in place: no copy is made per key. The crash signals cannot be held back; they rescue
-// only when they come while the program waits.
+// signals that end the program are held back except while the program waits (for input,
+// for a tune: Program). There the editing box's text stands still, and the rescue reads
+// it in place: no copy is made per key. The crash signals cannot be held back; they
+// rescue only when they come while the program waits.
 class Rescue {
 public:
     enum class Outcome { NotNeeded, Written, Failed };
 
     // homeDirectory is the second place for the rescue file; empty for none.
     Rescue(dos::FileSystem& files, std::string homeDirectory);
-    ~Rescue();
     Rescue(const Rescue&) = delete;
     Rescue& operator=(const Rescue&) = delete;
 
     // The editing box and the box holding the current file name. They must outlive
     // every later call.
-    void watch(const forms::Control& text, const forms::Control& fileName);
+    void watch(const forms::TextBox& text, const forms::TextBox& fileName);
     // The editing box now holds what the current file holds: just loaded or saved.
     void textStored();
 
-    // The program waits for input from steady() to busy(); only then may a signal
-    // rescue.
+    // The program waits from steady() to busy(); only then may a signal rescue.
     void steady();
     void busy();
-
-    // While armed, a signal that ends the program reaches this rescue through onSignal().
-    void arm();
-    void disarm();
 
     // After the event loop has ended without a procedure ending it: rescues the text
     // the editing box holds now. path() names the file after Written.
     Outcome rescueNow();
     std::string_view path() const { return m_chosen.data(); }
 
-    // The emergency hook's part: rescues through the armed rescue when it is steady.
-    // Safe inside a signal handler.
-    static void onSignal() noexcept;
+    // A signal's part: rescues the text when the program is steady (NotNeeded when it
+    // is not). Safe inside a signal handler.
+    Outcome rescueFromSignal() noexcept;
 
 private:
     void settleFile(std::string_view fileName);
@@ -64,8 +58,8 @@ private:
 
     dos::FileSystem& m_files;
     const std::string m_home;
-    const forms::Control* m_text = nullptr;
-    const forms::Control* m_fileName = nullptr;
+    const forms::TextBox* m_text = nullptr;
+    const forms::TextBox* m_fileName = nullptr;
 
     bool m_stored = false;
     std::string m_storedText;

@@ -1,6 +1,8 @@
 #include "dialogs/colinit.h"
 
 #include "dialogs/editor_window.h"
+#include "services/forms/button.h"
+#include "services/forms/text_box.h"
 #include "services/settings/settings.h"
 
 namespace krx::dialogs {
@@ -48,30 +50,25 @@ forms::WindowDesign Colinit::design() const {
 }
 
 void Colinit::bind(forms::Window& dialog) {
-    dialog.onWindow(Event::Load, [this, &dialog] {
-        forms::Control& preview = dialog.control("Text1");
+    // The window's own controls, found once: they live as long as the procedures.
+    forms::TextBox& preview = dialog.control<forms::TextBox>("Text1");
+    forms::Button& acceptButton = dialog.control<forms::Button>("Command3");
+    dialog.onWindow(Event::Load, [this, &preview] {
         preview.setForeColor(editBox().foreColor());
         preview.setBackColor(editBox().backColor());
     });
     // The preview's text is never edited: ACCEPT holds the focus in its place.
-    dialog.on("Text1", Event::GotFocus, [&dialog] { dialog.control("Command3").setFocus(); });
-    dialog.on("Command1", Event::Click, [&dialog] {
-        forms::Control& preview = dialog.control("Text1");
-        preview.setForeColor(nextColour(preview.foreColor()));
-    });
-    dialog.on("Command2", Event::Click, [&dialog] {
-        forms::Control& preview = dialog.control("Text1");
-        preview.setBackColor(nextColour(preview.backColor()));
-    });
-    dialog.on("Command3", Event::Click, [this, &dialog] { accept(dialog); });
+    dialog.on("Text1", Event::GotFocus, [&acceptButton] { acceptButton.setFocus(); });
+    dialog.on("Command1", Event::Click, [&preview] { preview.setForeColor(nextColour(preview.foreColor())); });
+    dialog.on("Command2", Event::Click, [&preview] { preview.setBackColor(nextColour(preview.backColor())); });
+    dialog.on("Command3", Event::Click, [this, &dialog, &preview] { accept(dialog, preview); });
     dialog.onWindow(Event::LostFocus, [&dialog] { dialog.hide(); });
     dialog.onUnload([&dialog](int&) { dialog.hide(); });
 }
 
-forms::Control& Colinit::editBox() { return m_toolkit.window(kEditform).control("Text1"); }
+forms::TextBox& Colinit::editBox() { return m_toolkit.window(kEditform).control<forms::TextBox>("Text1"); }
 
-void Colinit::accept(forms::Window& dialog) {
-    const forms::Control& preview = dialog.control("Text1");
+void Colinit::accept(forms::Window& dialog, const forms::TextBox& preview) {
     // The file first: when it cannot be written the editing box keeps its colours.
     settings::writeSettingsFile(m_files, preview.foreColor(), preview.backColor(), m_flags);
     editBox().setForeColor(preview.foreColor());

@@ -5,6 +5,7 @@
 #include "services/forms/forms.h"
 
 namespace krx::dos { class FileSystem; }
+namespace krx::forms { class TextBox; }
 namespace krx::settings { struct Flags; }
 
 namespace krx::dialogs {
@@ -22,8 +23,8 @@ public:
     void bind(forms::Window& window) override;
 
 private:
-    forms::Control& editBox();
-    void accept(forms::Window& dialog);
+    forms::TextBox& editBox();
+    void accept(forms::Window& dialog, const forms::TextBox& preview);
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;

@@ -6,6 +6,10 @@
 #include "dialogs/file_names.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/file_system.h"
+#include "services/forms/dir_list.h"
+#include "services/forms/drive_list.h"
+#include "services/forms/file_list.h"
+#include "services/forms/text_box.h"
 
 namespace krx::dialogs {
 
@@ -16,7 +20,6 @@ using forms::Event;
 
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
-constexpr std::size_t kBlock = 128;
 
 }  // namespace
 
@@ -68,14 +71,13 @@ forms::WindowDesign Filedlg::design() const {
 
 void Filedlg::bind(forms::Window& dialog) {
     dialog.onWindow(Event::Load, [this, &dialog] {
-        dialog.control("Text1").setText(namePart(editor("Text2").text()));
+        dialog.control<forms::TextBox>("Text1").setText(namePart(editor("Text2").text()));
     });
-    dialog.on("Drive1", Event::Change, [&dialog] {
-        dialog.control("Dir1").setPath(dialog.control("Drive1").drive());
-    });
-    dialog.on("Dir1", Event::Change, [&dialog] {
-        dialog.control("File1").setPath(dialog.control("Dir1").path());
-    });
+    forms::DriveList& drives = dialog.control<forms::DriveList>("Drive1");
+    forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
+    forms::FileList& fileList = dialog.control<forms::FileList>("File1");
+    dialog.on("Drive1", Event::Change, [&drives, &directories] { directories.setPath(drives.drive()); });
+    dialog.on("Dir1", Event::Change, [&directories, &fileList] { fileList.setPath(directories.path()); });
     dialog.on("Command1", Event::Click, [this, &dialog] { accept(dialog); });
     dialog.on("File1", Event::DblClick, [this, &dialog] { accept(dialog); });
     dialog.on("Command2", Event::Click, [this, &dialog] { ending(dialog); });
@@ -91,7 +93,7 @@ void Filedlg::saveAsCommand() {
     dialog.control("Command2").setVisible(true);
     dialog.control("Label1").setVisible(true);
     dialog.setCaption("Save As...");
-    dialog.control("Text2").setText(editor("Text2").text());
+    dialog.control<forms::TextBox>("Text2").setText(editor("Text2").text());
     dialog.show();
 }
 
@@ -102,14 +104,14 @@ void Filedlg::openCommand() {
     dialog.control("Label1").setVisible(false);
     dialog.control("File1").setVisible(true);
     dialog.setCaption("Open");
-    dialog.control("Text2").setText(editor("Text2").text());
+    dialog.control<forms::TextBox>("Text2").setText(editor("Text2").text());
     dialog.show();
 }
 
 void Filedlg::onTextStored(std::function<void()> procedure) { m_textStored = std::move(procedure); }
 
-forms::Control& Filedlg::editor(std::string_view control) {
-    return m_toolkit.window(kEditform).control(control);
+forms::TextBox& Filedlg::editor(std::string_view control) {
+    return m_toolkit.window(kEditform).control<forms::TextBox>(control);
 }
 
 bool Filedlg::leaveMarkerSet() { return editor("Text3").text() == kLeaveMarker; }
@@ -125,59 +127,41 @@ void Filedlg::accept(forms::Window& dialog) {
 }
 
 void Filedlg::save(forms::Window& dialog) {
-    const std::string name = dialog.control("Text1").text();
+    const std::string name = dialog.control<forms::TextBox>("Text1").text();
     if (!acceptedFileName(name)) {
         refuse(dialog);
         return;
     }
-    const std::string target = targetPath(dialog.control("Dir1").path(), name);
+    const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
     m_files.replaceFile(target, editor("Text1").text() + "\r\n");
     if (m_textStored) m_textStored();
-    dialog.control("File1").refresh();
+    dialog.control<forms::FileList>("File1").refresh();
     ending(dialog);
 }
 
 void Filedlg::open(forms::Window& dialog) {
-    const std::string name = dialog.control("File1").fileName();
+    const std::string name = dialog.control<forms::FileList>("File1").fileName();
     if (name.empty()) {
         refuse(dialog);
         return;
     }
-    const std::string target = targetPath(dialog.control("Dir1").path(), name);
+    const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
     editor("Text2").setText(target);
-    dialog.control("Text1").setText(name);
-    readInto(editor("Text1"), target);
+    dialog.control<forms::TextBox>("Text1").setText(name);
+    // The box's text is replaced once the whole file is in. A read that fails, or a file
+    // past the box's limit (run-time error 5 from the box), leaves the user's text in the
+    // box, where the rescue finds it.
+    editor("Text1").setText(m_files.readBlocks(target, dos::ReadAccess::Read, forms::kTextLimit));
     if (m_textStored) m_textStored();
     ending(dialog);
 }
 
-// Reads the file block by block and replaces the box's text once it is all in. A read
-// that fails, or a file past the box's limit (run-time error 5 from the box), leaves
-// the user's text in the box, where the rescue finds it.
-void Filedlg::readInto(forms::Control& box, const std::string& path) {
-    std::string content;
-    try {
-        const int handle = m_files.openRead(path);
-        for (;;) {
-            const std::string block = m_files.read(handle, kBlock);
-            content += block;
-            // One block past the limit is enough for the box to refuse it.
-            if (block.size() < kBlock || content.size() > forms::kTextLimit) break;
-        }
-    } catch (...) {
-        m_files.closeAll();
-        throw;
-    }
-    m_files.closeAll();
-    box.setText(content);
-}
-
 void Filedlg::refuse(forms::Window& dialog) {
     m_toolkit.msgBox(kRefusal, forms::BoxStyle::Ok, kRefusalTitle);
-    forms::Control& nameBox = dialog.control("Text1");
+    forms::TextBox& nameBox = dialog.control<forms::TextBox>("Text1");
     if (nameBox.visible()) {
         nameBox.setFocus();
         return;

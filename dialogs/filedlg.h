@@ -10,6 +10,7 @@ namespace krx::dos {
 class FileSystem;
 class CommandInterpreter;
 }  // namespace krx::dos
+namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
 
@@ -36,13 +37,12 @@ public:
     void onTextStored(std::function<void()> procedure);
 
 private:
-    forms::Control& editor(std::string_view control);
+    forms::TextBox& editor(std::string_view control);
     bool leaveMarkerSet();
 
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
     void open(forms::Window& dialog);
-    void readInto(forms::Control& box, const std::string& path);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
     void closeStep(forms::Window& dialog);

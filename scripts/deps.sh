@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux
-          dpkg-dev lintian groff-base "$@")
+          dpkg-dev file lintian groff-base man-db "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

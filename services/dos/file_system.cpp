@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,29 +75,6 @@ FileSystem FileSystem::fromEnvironment() {
     fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
     return FileSystem(DriveMap::fromEnvironment(), cwd, localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
-}
-
-FileSystem::~FileSystem() { closeQuietly(); }
-
-FileSystem::FileSystem(FileSystem&& other) noexcept
-    : m_drives(std::move(other.m_drives)),
-      m_hostNames(other.m_hostNames),
-      m_callerSpelling(std::move(other.m_callerSpelling)),
-      m_currentDrive(other.m_currentDrive),
-      m_currentParts(std::move(other.m_currentParts)),
-      m_open(std::exchange(other.m_open, {})) {}
-
-FileSystem& FileSystem::operator=(FileSystem&& other) noexcept {
-    if (this != &other) {
-        closeQuietly();
-        m_drives = std::move(other.m_drives);
-        m_hostNames = other.m_hostNames;
-        m_callerSpelling = std::move(other.m_callerSpelling);
-        m_currentDrive = other.m_currentDrive;
-        m_currentParts = std::move(other.m_currentParts);
-        m_open = std::exchange(other.m_open, {});
-    }
-    return *this;
 }
 
 char FileSystem::currentDrive() const { return m_currentDrive; }
@@ -209,96 +185,6 @@ FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const
 
 std::string FileSystem::fullDirectory(std::string_view dosPath) const {
     return dosForm(locateDirectory(dosPath));
-}
-
-int FileSystem::track(int descriptor) {
-    int handle = 1;
-    while (m_open.count(handle) != 0) ++handle;
-    m_open.emplace(handle, descriptor);
-    return handle;
-}
-
-int FileSystem::descriptor(int handle) const {
-    auto found = m_open.find(handle);
-    if (found == m_open.end()) raise(ErrorNumber::BadFileNameOrNumber);
-    return found->second;
-}
-
-int FileSystem::openReadWrite(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_RDWR | O_CREAT);
-    if (opened.descriptor < 0 &&
-        (opened.error == EACCES || opened.error == EPERM || opened.error == EROFS ||
-         opened.error == ETXTBSY)) {
-        Opened readOnly = openHostFile(host, O_RDONLY);
-        if (readOnly.descriptor >= 0) opened = readOnly;
-    }
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-int FileSystem::openRead(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_RDONLY);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-int FileSystem::openAppend(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_WRONLY | O_APPEND | O_CREAT);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-int FileSystem::create(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    Opened opened = openHostFile(host, O_WRONLY | O_CREAT | O_TRUNC);
-    if (opened.descriptor < 0) raiseForPath(opened.error, host);
-    return track(opened.descriptor);
-}
-
-std::string FileSystem::read(int handle, std::size_t count) {
-    int fd = descriptor(handle);
-    std::string bytes(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::read(fd, bytes.data() + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raise(errno == EBADF ? ErrorNumber::BadFileMode : errorNumberFromErrno(errno));
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
-}
-
-void FileSystem::write(int handle, std::string_view bytes) {
-    int error = writeAll(descriptor(handle), bytes);
-    if (error != 0) raise(error == EBADF ? ErrorNumber::BadFileMode : errorNumberFromErrno(error));
-}
-
-long long FileSystem::length(int handle) const {
-    struct stat st {};
-    if (::fstat(descriptor(handle), &st) != 0) raise(errorNumberFromErrno(errno));
-    return static_cast<long long>(st.st_size);
-}
-
-void FileSystem::closeAll() {
-    int firstError = 0;
-    for (const auto& entry : m_open) {
-        int error = closeDescriptor(entry.second);
-        if (firstError == 0) firstError = error;
-    }
-    m_open.clear();
-    if (firstError != 0) raise(errorNumberFromErrno(firstError));
-}
-
-void FileSystem::closeQuietly() noexcept {
-    for (const auto& entry : m_open) closeDescriptor(entry.second);
-    m_open.clear();
 }
 
 void FileSystem::remove(std::string_view dosPath) {

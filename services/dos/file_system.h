@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,16 @@
 #include "services/dos/host_names.h"
 
 namespace krx::dos {
+
+// The platform reads files in blocks of this many bytes.
+inline constexpr std::size_t kReadBlock = 128;
+
+enum class ReadAccess {
+    Read,
+    // As the message file is loaded: opened for reading and writing, created empty when
+    // missing, and opened for reading only when it may only be read.
+    ReadWriteCreating,
+};
 
 // The platform's file services over the host file system. Names are DOS paths
 // (C:\MAIL\MSG.TXT, \MAIL\X, MSG.TXT, C:MSG.TXT, ..\X) resolved through the drive map.
@@ -23,11 +32,6 @@ public:
                HostNames hostNames = HostNames::Bytes);
     // KRX_DRIVES, the process's working directory and the locale's way of writing names.
     static FileSystem fromEnvironment();
-    ~FileSystem();
-    FileSystem(FileSystem&& other) noexcept;
-    FileSystem& operator=(FileSystem&& other) noexcept;
-    FileSystem(const FileSystem&) = delete;
-    FileSystem& operator=(const FileSystem&) = delete;
 
     char currentDrive() const;
     // DOS form with the host's spelling, no trailing backslash except at a root: C:\home\ann
@@ -57,24 +61,19 @@ public:
     std::vector<std::string> subdirectories(std::string_view dosDirectory) const;
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
 
-    // Numbered open files, as the platform's file numbers. No file stays open between
-    // events: every operation that opens ends with closeAll().
-    int openReadWrite(std::string_view dosPath);  // created when missing; read-only if it may only be read
-    int openRead(std::string_view dosPath);
-    int openAppend(std::string_view dosPath);     // created when missing
-    int create(std::string_view dosPath);         // created, or emptied when it exists
-    std::string read(int handle, std::size_t count);  // fewer bytes at the end, none past it
-    void write(int handle, std::string_view bytes);
-    long long length(int handle) const;
-    // Closes every open file; a close that reports a lost write raises after all are closed.
-    void closeAll();
+    // The bytes of a regular file, read from its start in blocks of kReadBlock bytes until
+    // a block comes back short or more than `limit` bytes are in; the file is closed
+    // before this returns or raises. Anything but a regular file (a FIFO, a pipe, a
+    // terminal, another device) is refused with 75 without waiting on it.
+    std::string readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const;
     void remove(std::string_view dosPath);
 
-    // Replaces the whole file safely: a temporary file beside it, flushed, renamed over
-    // it, permission bits kept, written through a symbolic link. A failed write leaves
-    // the old file exactly as it was.
-    // A target that may not be written fails as a direct write would (75 for a
-    // read-only file). A device such as /dev/full is written directly.
+    // Replaces the whole file safely, through a symbolic link, never changing its owner,
+    // group, mode or links. A temporary file renamed over it where the renamed file is
+    // the same in every way that shows; else written in place, its length reserved
+    // first. Either way a write that fails before it starts leaves the old file as it
+    // was. A file without its owner's write bit is refused with 75, even for root. A
+    // device or a FIFO is written as it stands, never waiting on it for long.
     void replaceFile(std::string_view dosPath, std::string_view bytes);
 
 private:
@@ -102,18 +101,14 @@ private:
     // The host path of a DOS path that must name a file: 64 when it has no name part.
     std::filesystem::path hostFile(std::string_view dosPath) const;
     std::filesystem::path rootOf(char drive) const;  // 68 when the drive is not mapped
-    int track(int descriptor);
-    int descriptor(int handle) const;
     std::vector<std::string> entries(std::string_view dosDirectory, bool directories,
                                      std::string_view pattern) const;
-    void closeQuietly() noexcept;
 
     DriveMap m_drives;
     HostNames m_hostNames = HostNames::Bytes;
     std::optional<CallerSpelling> m_callerSpelling;
     char m_currentDrive = 'C';
     std::vector<std::string> m_currentParts;
-    std::map<int, int> m_open;  // file number -> host descriptor
 };
 
 }  // namespace krx::dos

@@ -23,16 +23,23 @@ int writeAll(int descriptor, std::string_view bytes) {
 }
 
 Opened openHostFile(const std::filesystem::path& host, int flags) {
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return {-1, errno};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        closeDescriptor(fd);
-        return {-1, EISDIR};
+    Opened opened;
+    opened.file = HostFile(::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    if (!opened.file.isOpen()) {
+        opened.error = errno;
+        return opened;
     }
-    int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    return {fd, 0};
+    const int fd = opened.file.descriptor();
+    if (::fstat(fd, &opened.status) != 0) {
+        opened.error = errno;
+        opened.file = HostFile();
+        return opened;
+    }
+    if (S_ISREG(opened.status.st_mode)) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    }
+    return opened;
 }
 
 int closeDescriptor(int descriptor) {

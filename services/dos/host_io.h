@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "services/dos/error_number.h"
+#include "services/dos/host_file.h"
 
 namespace krx::dos {
 
@@ -12,12 +15,15 @@ namespace krx::dos {
 int writeAll(int descriptor, std::string_view bytes);
 
 struct Opened {
-    int descriptor = -1;  // -1 when the open failed
+    HostFile file;          // not open when the open failed
+    struct stat status {};  // of the open file
     int error = 0;
 };
 
-// Opens without blocking on a FIFO or a terminal line, then blocks as usual. A
-// directory is refused with EISDIR: the platform opens files only.
+// Opens without ever waiting: a FIFO without a writer, a terminal line or a device
+// answers at once. Symbolic links are followed by the kernel alone, so its protection
+// of links in shared folders holds. A regular file is then read and written as usual;
+// anything else stays non-blocking.
 Opened openHostFile(const std::filesystem::path& host, int flags);
 int closeDescriptor(int descriptor);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,9 @@ TerminalText userTerminalText();
 // so is every byte past ASCII unless the terminal takes UTF-8, where a well-formed
 // character other than a C1 control is written as it is.
 std::string printable(std::string_view bytes, TerminalText terminal);
+
+// The same into a fixed buffer, without allocating: safe in a signal handler. Writes
+// as many whole characters and escapes as fit and returns how many chars it wrote.
+std::size_t printableInto(std::string_view bytes, TerminalText terminal, std::span<char> out) noexcept;
 
 }  // namespace krx::dos

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "services/dos/host_io.h"
@@ -15,8 +16,19 @@ namespace krx::dos {
 
 namespace {
 
+// Never waits: a FIFO without a reader, or one whose reader has stopped taking lines,
+// loses the line instead of stopping the program.
 int openForAppend(const char* path) {
-    return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+}
+
+// A FIFO that nobody reads: no line could ever reach it.
+bool fifoWithoutReader(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) closeDescriptor(fd);
+    return fd < 0 && errno == ENXIO;
 }
 
 }  // namespace
@@ -30,6 +42,11 @@ Trace::Trace(std::string_view path) {
 
 Trace Trace::fromEnvironment() {
     const char* path = std::getenv("KRX_TRACE");
+    if (path != nullptr && fifoWithoutReader(path)) {
+        // Said before the terminal is taken over, where the user can read it.
+        writeAll(STDERR_FILENO, "krx: KRX_TRACE names a FIFO that nobody reads; the trace is off\n");
+        return Trace();
+    }
     return Trace(path == nullptr ? std::string_view() : std::string_view(path));
 }
 

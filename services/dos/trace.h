@@ -13,6 +13,7 @@ class Trace {
 public:
     // Raises StartupError for a path longer than the host allows.
     explicit Trace(std::string_view path = {});
+    // A FIFO that nobody reads turns the trace off, with one warning on standard error.
     static Trace fromEnvironment();
 
     bool enabled() const { return m_path[0] != '\0'; }

@@ -4,8 +4,12 @@
 
 namespace krx::forms {
 
+Button::Button(WindowImpl& owner, const ControlDesign& design) : PlacedControl(owner, design), m_caption(design.text) {
+    settings().text("Caption", [this] { return m_caption; }, [this](std::string_view text) { setCaption(text); });
+}
+
 void Button::draw(const Painter& painter, bool focused) const {
-    drawButton(painter, height(), width(), parseAccess(m_caption), foreColor(), backColor(), focused, enabled());
+    drawButton(painter, geometry().height, geometry().width, parseAccess(m_caption), foreColor(), backColor(), focused, enabled());
 }
 
 bool Button::key(const term::KeyEvent& key) {

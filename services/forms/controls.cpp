@@ -4,7 +4,7 @@
 
 namespace krx::forms {
 
-std::unique_ptr<ControlImpl> makeControl(WindowImpl& owner, const ControlDesign& design) {
+std::unique_ptr<PlacedControl> makeControl(WindowImpl& owner, const ControlDesign& design) {
     switch (design.kind) {
     case ControlKind::TextBox: return std::make_unique<TextBox>(owner, design);
     case ControlKind::Button: return std::make_unique<Button>(owner, design);
@@ -12,7 +12,6 @@ std::unique_ptr<ControlImpl> makeControl(WindowImpl& owner, const ControlDesign&
     case ControlKind::DriveList: return std::make_unique<DriveList>(owner, design);
     case ControlKind::DirList: return std::make_unique<DirList>(owner, design);
     case ControlKind::FileList: return std::make_unique<FileList>(owner, design);
-    case ControlKind::Menu: break;
     }
     throw std::logic_error("control " + design.name + " of a kind a design cannot hold");
 }

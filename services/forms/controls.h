@@ -11,6 +11,6 @@
 
 namespace krx::forms {
 
-std::unique_ptr<ControlImpl> makeControl(WindowImpl& owner, const ControlDesign& design);
+std::unique_ptr<PlacedControl> makeControl(WindowImpl& owner, const ControlDesign& design);
 
 }  // namespace krx::forms

@@ -5,8 +5,9 @@
 
 namespace krx::forms {
 
-// Menu is the kind of a menu title or item, which are named controls too.
-enum class ControlKind { TextBox, Button, Label, DriveList, DirList, FileList, Menu };
+// The types of control a design places in a window's client area; menu entries come
+// from the menu design.
+enum class ControlKind { TextBox, Button, Label, DriveList, DirList, FileList };
 
 // One control of a window's design. Positions are cells relative to the window's
 // client area; sizes include the border.

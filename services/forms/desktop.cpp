@@ -108,7 +108,7 @@ void Desktop::activate(WindowImpl* target) {
     }
     if (old != nullptr && !old->discarded() && target != nullptr) old->fireWindow(Event::LostFocus);
     if (target == nullptr || m_active != target) return;
-    ControlImpl* control = target->focusTarget();
+    PlacedControl* control = target->focusTarget();
     target->setFocused(control);
     target->fireWindow(Event::GotFocus);
     if (m_active == target && control != nullptr && target->focused() == control) {
@@ -116,7 +116,7 @@ void Desktop::activate(WindowImpl* target) {
     }
 }
 
-void Desktop::focusWithin(WindowImpl& window, ControlImpl* control) {
+void Desktop::focusWithin(WindowImpl& window, PlacedControl* control) {
     if (!window.visible()) {
         window.setFocused(control);
         return;
@@ -127,7 +127,7 @@ void Desktop::focusWithin(WindowImpl& window, ControlImpl* control) {
         activate(&window);
         return;
     }
-    ControlImpl* old = window.focused();
+    PlacedControl* old = window.focused();
     if (old == control) return;
     window.setFocused(control);
     if (old != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,11 +38,16 @@ public:
     Answer msgBox(std::string_view text, BoxStyle style, std::string_view title);
     int run(std::string_view startForm);
 
+    void setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }
+    // Draws the screen and shows it.
+    void present();
+    void releaseTerminal() { m_backend->release(); }
+
     void showWindow(WindowImpl& window);
     void hideWindow(WindowImpl& window);
     // Gives the focus to a control of the window (null: the window itself), firing
     // the focus events when the window is active and activating it when shown.
-    void focusWithin(WindowImpl& window, ControlImpl* control);
+    void focusWithin(WindowImpl& window, PlacedControl* control);
     WindowImpl* activeWindow() const { return m_active; }
 
     dos::FileSystem& files() const { return *m_files; }
@@ -60,7 +66,6 @@ private:
     void discard(Form& form);
 
     void loop();
-    void present();
     void draw();
     term::InputEvent nextEvent();
     void dispatch(const term::InputEvent& event);
@@ -69,12 +74,24 @@ private:
     Rect focusArea(const WindowImpl& window) const;
     void lookAt(const Rect& area);
     void mouse(const term::MouseEvent& event);
+    // The event handed to the control in its own coordinates.
+    void mouseTo(PlacedControl& control, const term::MouseEvent& event);
+    // The topmost visible window at a screen position, or null.
+    WindowImpl* windowAt(int row, int col) const;
+    void menuMouse(const term::MouseEvent& event);
+    void capturedMouse(const term::MouseEvent& event);
+    void wheelMouse(WindowImpl* window, const term::MouseEvent& event);
+    // True when the focused control's open drop-down took the event.
+    bool popupMouse(const WindowImpl* window, const term::MouseEvent& event);
+    // False when a procedure run on the way left the window inactive or hidden.
+    bool activateByMouse(WindowImpl& window);
     void windowMouse(WindowImpl& window, const term::MouseEvent& event);
     void paste(const term::PasteEvent& event);
     void closePopup(WindowImpl& window);
 
     term::Backend* m_backend;
     dos::FileSystem* m_files;
+    WaitHooks m_waitHooks;
     term::ScreenBuffer m_screen;
     std::map<std::string, Form> m_forms;
     std::vector<WindowImpl*> m_zOrder;  // visible windows, bottom first
@@ -85,7 +102,7 @@ private:
     std::vector<const MessageBox*> m_boxes;
     MenuTracker m_menu;
     std::string m_clipboard;
-    ControlImpl* m_mouseCapture = nullptr;  // the control a press went to, for drags
+    PlacedControl* m_mouseCapture = nullptr;  // the control a press went to, for drags
     bool m_escapeArmed = false;  // a lone Esc makes the next letter an Alt+letter
 };
 

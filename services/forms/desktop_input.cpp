@@ -24,7 +24,19 @@ void Desktop::loop() {
 }
 
 term::InputEvent Desktop::nextEvent() {
-    term::InputEvent event = m_backend->next();
+    struct Waiting {
+        const WaitHooks& hooks;
+        explicit Waiting(const WaitHooks& h) : hooks(h) {
+            if (hooks.before) hooks.before();
+        }
+        ~Waiting() {
+            if (hooks.after) hooks.after();
+        }
+    };
+    term::InputEvent event = [this] {
+        Waiting waiting(m_waitHooks);
+        return m_backend->next();
+    }();
     if (std::holds_alternative<term::EndOfInput>(event)) throw TerminalGone();
     return event;
 }
@@ -38,7 +50,7 @@ void Desktop::draw() {
     // Each window fills its own rectangle first; the screen needs clearing only when the
     // bottom one leaves some of it uncovered.
     const Rect whole{0, 0, m_screen.rows(), m_screen.cols()};
-    if (m_zOrder.empty() || m_zOrder.front()->screenRect().intersect(whole) != whole) m_screen.clear();
+    if (m_zOrder.empty() || m_zOrder.front()->geometry().intersect(whole) != whole) m_screen.clear();
     m_screen.setCursor(0, 0, false);
     for (const WindowImpl* window : m_zOrder) window->draw(m_screen);
     // Only a text box shows a cursor. Elsewhere a hidden one marks where the eye is,
@@ -51,13 +63,8 @@ void Desktop::draw() {
 }
 
 Rect Desktop::focusArea(const WindowImpl& window) const {
-    const ControlImpl* focused = window.focused();
-    if (focused == nullptr) return window.screenRect();
-    const Rect client = window.clientRect();
-    Rect r = focused->rect();
-    r.top += client.top;
-    r.left += client.left;
-    return r;
+    const PlacedControl* focused = window.focused();
+    return focused == nullptr ? window.geometry() : window.screenRect(*focused);
 }
 
 void Desktop::lookAt(const Rect& area) {
@@ -87,11 +94,11 @@ void Desktop::key(const term::KeyEvent& key) {
     WindowImpl* window = m_active;
     if (window == nullptr) return;
     if (key.key == Key::F4 && key.mods.ctrl) return unload(window->name());
-    ControlImpl* focused = window->focused();
+    PlacedControl* focused = window->focused();
     if (focused != nullptr && focused->key(key)) return;
     if (key.key == Key::Escape && key.mods == term::Modifiers{}) m_escapeArmed = true;
     if (key.key == Key::Tab) {
-        ControlImpl* next = window->nextInTabOrder(key.mods.shift);
+        PlacedControl* next = window->nextInTabOrder(key.mods.shift);
         if (next != nullptr) focusWithin(*window, next);
     }
 }
@@ -117,7 +124,7 @@ bool Desktop::menuKey(const term::KeyEvent& key) {
     for (const auto& control : window->controls()) {
         auto* button = dynamic_cast<Button*>(control.get());
         if (button == nullptr || !button->visible() || !button->enabled()) continue;
-        if (!matchesAccess(parseAccess(button->text()), key.ch)) continue;
+        if (!matchesAccess(parseAccess(button->caption()), key.ch)) continue;
         if (button->canFocus()) {
             focusWithin(*window, button);
             if (m_active != window || window->focused() != button) return true;
@@ -128,52 +135,75 @@ bool Desktop::menuKey(const term::KeyEvent& key) {
     return false;
 }
 
+namespace {
+
+bool isWheel(const term::MouseEvent& event) {
+    return event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown;
+}
+
+}  // namespace
+
+// The open menu takes every mouse event; a drag or release goes to the control the
+// press went to; the wheel to the control under it; a press closes an open drop-down
+// it misses, activates the window it lands on, and then goes into that window.
 void Desktop::mouse(const term::MouseEvent& event) {
-    if (m_menu.open()) {
-        if (MenuEntry* chosen = m_menu.mouse(event)) chosen->click();
-        return;
-    }
-    if (event.action == MouseAction::Drag || event.action == MouseAction::Release) {
-        ControlImpl* captured = m_mouseCapture;
-        if (event.action == MouseAction::Release) m_mouseCapture = nullptr;
-        if (captured == nullptr || !captured->owner().visible() || !captured->visible()) return;
-        Rect client = captured->owner().clientRect();
-        Rect r = captured->rect();
-        captured->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
-        return;
-    }
-    WindowImpl* window = nullptr;
-    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
-        if ((*it)->screenRect().contains(event.row, event.col)) {
-            window = *it;
-            break;
-        }
-    }
-    if (event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown) {
-        ControlImpl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
-        if (control == nullptr || !control->enabled()) return;
-        Rect client = window->clientRect();
-        Rect r = control->rect();
-        control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
-        return;
-    }
+    if (m_menu.open()) return menuMouse(event);
+    if (event.action == MouseAction::Drag || event.action == MouseAction::Release) return capturedMouse(event);
+    WindowImpl* window = windowAt(event.row, event.col);
+    if (isWheel(event)) return wheelMouse(window, event);
     m_mouseCapture = nullptr;
-    if (m_active != nullptr && m_active->focused() != nullptr && m_active->focused()->popupOpen()) {
-        ControlImpl* focused = m_active->focused();
-        Rect client = m_active->clientRect();
-        Rect r = focused->rect();
-        int row = event.row - client.top - r.top;
-        int col = event.col - client.left - r.left;
-        if (focused->popupRect().contains(row, col)) return focused->popupMouse(event, row, col);
-        if (window != m_active || !Rect{0, 0, r.height, r.width}.contains(row, col)) focused->closePopup();
-    }
-    if (window == nullptr) return;
-    if (window != m_active) {
-        raise(*window);
-        activate(window);
-        if (m_active != window || !window->visible()) return;
-    }
+    if (popupMouse(window, event) || window == nullptr) return;
+    if (window != m_active && !activateByMouse(*window)) return;
     windowMouse(*window, event);
+}
+
+void Desktop::mouseTo(PlacedControl& control, const term::MouseEvent& event) {
+    const Rect r = control.owner().screenRect(control);
+    control.mouse(event, event.row - r.top, event.col - r.left);
+}
+
+WindowImpl* Desktop::windowAt(int row, int col) const {
+    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
+        if ((*it)->geometry().contains(row, col)) return *it;
+    }
+    return nullptr;
+}
+
+void Desktop::menuMouse(const term::MouseEvent& event) {
+    if (MenuEntry* chosen = m_menu.mouse(event)) chosen->click();
+}
+
+void Desktop::capturedMouse(const term::MouseEvent& event) {
+    PlacedControl* captured = m_mouseCapture;
+    if (event.action == MouseAction::Release) m_mouseCapture = nullptr;
+    if (captured == nullptr || !captured->owner().visible() || !captured->visible()) return;
+    mouseTo(*captured, event);
+}
+
+void Desktop::wheelMouse(WindowImpl* window, const term::MouseEvent& event) {
+    PlacedControl* control = window != nullptr ? window->controlAt(event.row, event.col) : nullptr;
+    if (control != nullptr && control->enabled()) mouseTo(*control, event);
+}
+
+bool Desktop::popupMouse(const WindowImpl* window, const term::MouseEvent& event) {
+    PlacedControl* focused = m_active != nullptr ? m_active->focused() : nullptr;
+    if (focused == nullptr || !focused->popupOpen()) return false;
+    const Rect r = m_active->screenRect(*focused);
+    const int row = event.row - r.top;
+    const int col = event.col - r.left;
+    if (focused->popupRect().contains(row, col)) {
+        focused->popupMouse(event, row, col);
+        return true;
+    }
+    if (window != m_active || !r.contains(event.row, event.col)) focused->closePopup();
+    return false;
+}
+
+bool Desktop::activateByMouse(WindowImpl& window) {
+    raise(window);
+    activate(&window);
+    // A focus procedure may have hidden it or sent the focus elsewhere.
+    return m_active == &window && window.visible();
 }
 
 void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
@@ -186,17 +216,15 @@ void Desktop::windowMouse(WindowImpl& window, const term::MouseEvent& event) {
         closePopup(window);
         return m_menu.openTitle(window, title);
     }
-    ControlImpl* control = window.controlAt(event.row, event.col);
+    PlacedControl* control = window.controlAt(event.row, event.col);
     if (control == nullptr || !control->enabled()) return;
     if (control->canFocus() && window.focused() != control) {
         focusWithin(window, control);
         // A focus procedure may have sent the focus on; the press then goes nowhere.
         if (m_active != &window || window.focused() != control) return;
     }
-    Rect client = window.clientRect();
-    Rect r = control->rect();
     m_mouseCapture = control;
-    control->mouse(event, event.row - client.top - r.top, event.col - client.left - r.left);
+    mouseTo(*control, event);
 }
 
 void Desktop::closePopup(WindowImpl& window) {
@@ -205,7 +233,7 @@ void Desktop::closePopup(WindowImpl& window) {
 
 void Desktop::paste(const term::PasteEvent& event) {
     if (m_menu.open() || m_active == nullptr) return;
-    if (ControlImpl* focused = m_active->focused()) focused->paste(event.bytes);
+    if (PlacedControl* focused = m_active->focused()) focused->paste(event.bytes);
 }
 
 }  // namespace krx::forms

@@ -7,12 +7,9 @@
 namespace krx::forms {
 
 DirList::DirList(WindowImpl& owner, const ControlDesign& design)
-    : ControlImpl(owner, design), m_path(owner.desktop().files().currentDirectory()) {
+    : PlacedControl(owner, design), m_path(owner.desktop().files().currentDirectory()) {
+    settings().text("Path", [this] { return m_path; }, [this](std::string_view text) { setPath(text); });
     load();
-}
-
-bool DirList::hasSetting(Setting setting) const {
-    return setting == Setting::Path || ControlImpl::hasSetting(setting);
 }
 
 void DirList::setPath(std::string_view path) {
@@ -56,12 +53,12 @@ void DirList::load() {
     m_view.select(openIndex, static_cast<int>(m_entries.size()), rows());
 }
 
-int DirList::rows() const { return ListView::inner(height(), width()).height; }
+int DirList::rows() const { return ListView::inner(geometry().height, geometry().width).height; }
 
 void DirList::draw(const Painter& painter, bool focused) const {
     std::vector<std::string> shown;
     for (const Entry& e : m_entries) shown.push_back(e.shown);
-    m_view.draw(painter, height(), width(), shown, foreColor(), backColor(), focused);
+    m_view.draw(painter, geometry().height, geometry().width, shown, foreColor(), backColor(), focused);
 }
 
 bool DirList::key(const term::KeyEvent& key) {
@@ -78,7 +75,7 @@ void DirList::mouse(const term::MouseEvent& event, int row, int col) {
         return m_view.wheel(event.action == term::MouseAction::WheelUp, count, rows());
     }
     if (event.action != term::MouseAction::Press && event.action != term::MouseAction::DoubleClick) return;
-    int index = m_view.entryAt(row, col, height(), width(), count);
+    int index = m_view.entryAt(row, col, geometry().height, geometry().width, count);
     if (index < 0) return;
     m_view.select(index, count, rows());
     if (event.action == term::MouseAction::DoubleClick) setPath(m_entries[static_cast<std::size_t>(index)].path);

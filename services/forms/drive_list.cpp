@@ -15,10 +15,8 @@ std::string driveText(char drive) { return std::string{drive, ':'}; }
 }  // namespace
 
 DriveList::DriveList(WindowImpl& owner, const ControlDesign& design)
-    : ControlImpl(owner, design), m_drive(owner.desktop().files().currentDrive()) {}
-
-bool DriveList::hasSetting(Setting setting) const {
-    return setting == Setting::Drive || ControlImpl::hasSetting(setting);
+    : PlacedControl(owner, design), m_drive(owner.desktop().files().currentDrive()) {
+    settings().text("Drive", [this] { return drive(); }, [this](std::string_view text) { setDrive(text); });
 }
 
 std::vector<char> DriveList::drives() const { return owner().desktop().files().drives(); }
@@ -48,14 +46,14 @@ void DriveList::choose(char drive) {
 void DriveList::draw(const Painter& painter, bool focused) const {
     int fg = focused ? backColor() : foreColor();
     int bg = focused ? foreColor() : backColor();
-    painter.fill(0, 0, 1, width(), ' ', foreColor(), backColor());
-    painter.fill(0, 0, 1, std::max(0, width() - 1), ' ', fg, bg);
+    painter.fill(0, 0, 1, geometry().width, ' ', foreColor(), backColor());
+    painter.fill(0, 0, 1, std::max(0, geometry().width - 1), ' ', fg, bg);
     painter.text(0, 0, drive(), fg, bg);
-    painter.put(0, width() - 1, kDropArrow, backColor(), foreColor());
+    painter.put(0, geometry().width - 1, kDropArrow, backColor(), foreColor());
 }
 
 Rect DriveList::popupRect() const {
-    return Rect{1, 0, static_cast<int>(drives().size()) + 2, std::max(6, width())};
+    return Rect{1, 0, static_cast<int>(drives().size()) + 2, std::max(6, geometry().width)};
 }
 
 void DriveList::drawPopup(const Painter& painter) const {

@@ -2,19 +2,20 @@
 
 #include <vector>
 
-#include "services/forms/control_impl.h"
+#include "services/forms/placed_control.h"
 
 namespace krx::forms {
 
 // One row showing the drive ("C:"); it drops down the mapped drives. Up and Down
 // step the drive at once; Enter, Space, F4 or Alt+Down drop the list, where Enter or
-// a click chooses and Esc closes. A new drive fires Change.
-class DriveList final : public ControlImpl {
+// a click chooses and Esc closes. A new drive fires Change. Its setting: Drive.
+class DriveList final : public PlacedControl {
 public:
     DriveList(WindowImpl& owner, const ControlDesign& design);
 
-    std::string drive() const override;
-    void setDrive(std::string_view drive) override;
+    // "C:"; another letter than a mapped drive's is run-time error 68.
+    std::string drive() const;
+    void setDrive(std::string_view drive);
 
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
@@ -25,9 +26,6 @@ public:
     void drawPopup(const Painter& painter) const override;
     void popupMouse(const term::MouseEvent& event, int row, int col) override;
     void closePopup() override { m_open = false; }
-
-protected:
-    bool hasSetting(Setting setting) const override;
 
 private:
     std::vector<char> drives() const;

@@ -10,13 +10,11 @@
 namespace krx::forms {
 
 FileList::FileList(WindowImpl& owner, const ControlDesign& design)
-    : ControlImpl(owner, design), m_path(owner.desktop().files().currentDirectory()), m_pattern(design.pattern) {
+    : PlacedControl(owner, design), m_path(owner.desktop().files().currentDirectory()), m_pattern(design.pattern) {
+    settings().text("Path", [this] { return m_path; }, [this](std::string_view text) { setPath(text); });
+    settings().text("FileName", [this] { return fileName(); }, [this](std::string_view text) { setFileName(text); });
+    settings().text("Pattern", [this] { return m_pattern; }, [this](std::string_view text) { setPattern(text); });
     load();
-}
-
-bool FileList::hasSetting(Setting setting) const {
-    return setting == Setting::Path || setting == Setting::FileName || setting == Setting::Pattern ||
-           ControlImpl::hasSetting(setting);
 }
 
 void FileList::load() {
@@ -24,7 +22,7 @@ void FileList::load() {
     m_view.reset();
 }
 
-int FileList::rows() const { return ListView::inner(height(), width()).height; }
+int FileList::rows() const { return ListView::inner(geometry().height, geometry().width).height; }
 
 void FileList::setPath(std::string_view path) {
     m_path = owner().desktop().files().fullDirectory(path);
@@ -58,7 +56,7 @@ void FileList::setFileName(std::string_view name) {
 }
 
 void FileList::draw(const Painter& painter, bool focused) const {
-    m_view.draw(painter, height(), width(), m_files, foreColor(), backColor(), focused);
+    m_view.draw(painter, geometry().height, geometry().width, m_files, foreColor(), backColor(), focused);
 }
 
 bool FileList::key(const term::KeyEvent& key) {
@@ -77,7 +75,7 @@ void FileList::mouse(const term::MouseEvent& event, int row, int col) {
         return m_view.wheel(event.action == term::MouseAction::WheelUp, count(), rows());
     }
     if (event.action != term::MouseAction::Press && event.action != term::MouseAction::DoubleClick) return;
-    int index = m_view.entryAt(row, col, height(), width(), count());
+    int index = m_view.entryAt(row, col, geometry().height, geometry().width, count());
     if (index < 0) return;
     bool differs = index != m_view.highlight();
     m_view.select(index, count(), rows());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "services/forms/control_impl.h"
+#include "services/forms/placed_control.h"
 #include "services/forms/list_view.h"
 
 namespace krx::forms {
@@ -11,24 +11,24 @@ namespace krx::forms {
 // The files of its path that match its pattern (hidden files and directories are not
 // listed). Arrows or a press select a file (Click); Enter or a double-click on a
 // selected file fires DblClick. The selected name is "" while none is selected.
-class FileList final : public ControlImpl {
+// Its settings: Path, FileName and Pattern.
+class FileList final : public PlacedControl {
 public:
     FileList(WindowImpl& owner, const ControlDesign& design);
 
-    std::string path() const override { return m_path; }
-    void setPath(std::string_view path) override;
-    std::string fileName() const override;
-    void setFileName(std::string_view name) override;
-    std::string pattern() const override { return m_pattern; }
-    void setPattern(std::string_view pattern) override;
+    // The directory listed, in DOS form.
+    std::string path() const { return m_path; }
+    void setPath(std::string_view path);
+    std::string fileName() const;
+    void setFileName(std::string_view name);
+    // "*.*" lists every file.
+    std::string pattern() const { return m_pattern; }
+    void setPattern(std::string_view pattern);
     void refresh() override;
 
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
     void mouse(const term::MouseEvent& event, int row, int col) override;
-
-protected:
-    bool hasSetting(Setting setting) const override;
 
 private:
     void load();

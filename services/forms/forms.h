@@ -5,21 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "services/forms/control.h"
 #include "services/forms/design.h"
+#include "services/forms/event.h"
+#include "services/forms/rect.h"
+#include "services/forms/value.h"
 
 namespace krx::dos { class FileSystem; }
 namespace krx::term { class Backend; }
 
 namespace krx::forms {
-
-// LostFocus stays last: it sizes the table of procedures.
-enum class Event { Load, Click, Change, DblClick, GotFocus, LostFocus };
-
-// A setting's value when read or written by name: numbers for colours, positions and
-// visibility (-1 or 0), text for the rest.
-using Value = std::variant<int, std::string>;
 
 // A message box's buttons, by the platform's style numbers.
 enum class BoxStyle { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
@@ -29,66 +25,7 @@ enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 
 // The most bytes a text box holds.
 inline constexpr std::size_t kTextLimit = 32767;
 
-// One control of a loaded window. Settings that a kind does not have fail loudly
-// (std::logic_error): asking for them is a programming error.
-class Control {
-public:
-    virtual ~Control() = default;
-    Control(const Control&) = delete;
-    Control& operator=(const Control&) = delete;
-
-    virtual const std::string& name() const = 0;
-    virtual ControlKind kind() const = 0;
-
-    // A text box's text (at most kTextLimit bytes: more raises run-time error 5); a
-    // button's or label's caption.
-    virtual std::string text() const = 0;
-    virtual void setText(std::string_view text) = 0;
-    // The same without a copy; it stays valid until the text next changes or the window
-    // is unloaded.
-    virtual std::string_view textView() const = 0;
-
-    virtual bool visible() const = 0;
-    virtual void setVisible(bool visible) = 0;
-    // 0..15; any other value raises run-time error 380 and changes nothing.
-    virtual int foreColor() const = 0;
-    virtual void setForeColor(int colour) = 0;
-    virtual int backColor() const = 0;
-    virtual void setBackColor(int colour) = 0;
-
-    virtual int top() const = 0;
-    virtual int left() const = 0;
-    virtual int height() const = 0;
-    virtual int width() const = 0;
-    virtual void setTop(int) = 0;
-    virtual void setLeft(int) = 0;
-    virtual void setHeight(int) = 0;
-    virtual void setWidth(int) = 0;
-
-    // Drive list: "C:". Directory list: its DOS path ("C:\MAIL", "C:\" at a root).
-    // File list: its directory path and the selected file name ("" when none).
-    virtual std::string drive() const = 0;
-    virtual void setDrive(std::string_view drive) = 0;
-    virtual std::string path() const = 0;
-    virtual void setPath(std::string_view path) = 0;
-    virtual std::string fileName() const = 0;
-    virtual void setFileName(std::string_view name) = 0;
-
-    // Repaints now; a file list reads its directory again.
-    virtual void refresh() = 0;
-    virtual void setFocus() = 0;
-
-    // Settings by name, without regard to case: Text (text boxes), Caption (buttons,
-    // labels, menu entries), Visible and Enabled (-1 or 0), ForeColor, BackColor, Top,
-    // Left, Height, Width, Drive (drive list), Path (directory and file lists),
-    // FileName and Pattern (file list). Menu entries have Caption, Visible and Enabled.
-    virtual Value property(std::string_view setting) const = 0;
-    virtual void setProperty(std::string_view setting, const Value& value) = 0;
-
-protected:
-    Control() = default;
-};
-
+// A loaded window as its module and the other windows reach it.
 class Window {
 public:
     virtual ~Window() = default;
@@ -99,8 +36,18 @@ public:
     // Controls and menu entries by name, without regard to case; an unknown name is a
     // programming error (std::logic_error).
     virtual Control& control(std::string_view name) = 0;
+    // The same for code that knows the control's type (TextBox, Button, Label,
+    // DriveList, DirList, FileList, MenuEntry): one of another type is a programming
+    // error too. The type's header must be included.
+    template <class Type>
+    Type& control(std::string_view name) {
+        Control& found = control(name);
+        if (Type* typed = dynamic_cast<Type*>(&found)) return *typed;
+        wrongType(name);
+    }
 
     // Binding event procedures; done by the window's module when the window is built.
+    // The control is looked up here, once.
     virtual void on(std::string_view control, Event event, std::function<void()> procedure) = 0;
     // The window's own load, got focus and lost focus.
     virtual void onWindow(Event event, std::function<void()> procedure) = 0;
@@ -115,14 +62,10 @@ public:
 
     virtual std::string caption() const = 0;
     virtual void setCaption(std::string_view caption) = 0;
-    virtual int top() const = 0;
-    virtual int left() const = 0;
-    virtual int height() const = 0;
-    virtual int width() const = 0;
-    virtual void setTop(int) = 0;
-    virtual void setLeft(int) = 0;
-    virtual void setHeight(int) = 0;
-    virtual void setWidth(int) = 0;
+    // On the screen, the border included; a negative height or width is run-time
+    // error 380.
+    virtual Rect geometry() const = 0;
+    virtual void setGeometry(const Rect& geometry) = 0;
 
     // The window's own settings by name: Caption, Visible, Top, Left, Height, Width,
     // ForeColor, BackColor.
@@ -131,6 +74,9 @@ public:
 
 protected:
     Window() = default;
+
+private:
+    [[noreturn]] void wrongType(std::string_view control) const;
 };
 
 // A window's program: its design and its event procedures. A module lives for the
@@ -147,6 +93,13 @@ public:
 class TerminalGone : public std::exception {
 public:
     const char* what() const noexcept override { return "the terminal is gone"; }
+};
+
+// Told just before the toolkit blocks for input and just after the input has come,
+// so that the program can let signals through while it waits. Either may be empty.
+struct WaitHooks {
+    std::function<void()> before;
+    std::function<void()> after;
 };
 
 class Toolkit {
@@ -172,6 +125,13 @@ public:
 
     // Ends the program from inside an event procedure; nothing after it runs.
     [[noreturn]] void end(int status);
+
+    void setWaitHooks(WaitHooks hooks);
+    // Puts whatever has changed on the terminal now, for a caller that is about to wait
+    // on something else (a tune, a command) or to hand the terminal back.
+    void showChanges();
+    // Hands the terminal back to the user; nothing is drawn afterwards.
+    void releaseTerminal();
 
     // Loads the start window, shows it when its design is visible and runs the event
     // loop. Returns the status given to end(), or 0 when no window is left loaded.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "services/forms/forms.h"
+#include "services/forms/event.h"
 
 namespace krx::forms {
 

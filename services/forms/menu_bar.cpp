@@ -14,7 +14,7 @@ int titleWidth(const MenuTitle& title) {
 }
 
 int titleColumn(const WindowImpl& window, int index) {
-    int col = window.left() + (window.framed() ? 2 : 1);
+    int col = window.geometry().left + (window.framed() ? 2 : 1);
     for (int i = 0; i < index; ++i) col += titleWidth(window.menu()[static_cast<std::size_t>(i)]);
     return col;
 }
@@ -73,7 +73,7 @@ void drawAccessText(const Painter& painter, int row, int col, const AccessText& 
 }
 
 void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selectedTitle) {
-    Rect w = window.screenRect();
+    Rect w = window.geometry();
     int frame = window.framed() ? 1 : 0;
     Painter bar = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, w.width - 2 * frame);
     bar.fill(0, 0, 1, w.width, ' ', kMenuFg, kMenuBg);

@@ -2,18 +2,9 @@
 
 namespace krx::forms {
 
-namespace {
-ControlDesign entryDesign(const std::string& name, const std::string& caption) {
-    ControlDesign design;
-    design.name = name;
-    design.kind = ControlKind::Menu;
-    design.text = caption;
-    design.tabStop = false;
-    return design;
-}
-}  // namespace
-
 MenuEntry::MenuEntry(WindowImpl& owner, const std::string& name, const std::string& caption)
-    : ControlImpl(owner, entryDesign(name, caption)) {}
+    : Control(owner, name, true, true), m_caption(caption) {
+    settings().text("Caption", [this] { return m_caption; }, [this](std::string_view text) { setCaption(text); });
+}
 
 }  // namespace krx::forms

@@ -169,7 +169,7 @@ MenuEntry* MenuTracker::mouse(const term::MouseEvent& event) {
 
 Rect MenuTracker::area() const {
     if (m_dropped) return dropDownRect(*m_window, m_title);
-    const Rect window = m_window->screenRect();
+    const Rect window = m_window->geometry();
     return Rect{window.top + 1, window.left, 1, window.width};
 }
 

@@ -6,14 +6,6 @@
 
 namespace krx::forms {
 
-Rect Rect::intersect(const Rect& other) const {
-    int t = std::max(top, other.top);
-    int l = std::max(left, other.left);
-    int b = std::min(bottom(), other.bottom());
-    int r = std::min(right(), other.right());
-    return Rect{t, l, std::max(0, b - t), std::max(0, r - l)};
-}
-
 Painter::Painter(term::ScreenBuffer& screen)
     : m_screen(&screen), m_clip{0, 0, screen.rows(), screen.cols()} {}
 

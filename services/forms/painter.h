@@ -3,24 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/forms/rect.h"
 #include "services/terminal/screen_buffer.h"
 
 namespace krx::forms {
-
-struct Rect {
-    int top = 0;
-    int left = 0;
-    int height = 0;
-    int width = 0;
-
-    int bottom() const { return top + height; }  // one past the last row
-    int right() const { return left + width; }   // one past the last column
-    bool contains(int row, int col) const {
-        return row >= top && row < bottom() && col >= left && col < right();
-    }
-    Rect intersect(const Rect& other) const;
-    bool operator==(const Rect&) const = default;
-};
 
 enum class FrameStyle { Single, Double };
 

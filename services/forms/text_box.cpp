@@ -4,7 +4,6 @@
 
 #include "services/dos/runtime_error.h"
 #include "services/forms/desktop.h"
-#include "services/forms/names.h"
 #include "services/forms/window_impl.h"
 
 namespace krx::forms {
@@ -12,15 +11,12 @@ namespace krx::forms {
 static_assert(kTextLimit == TextEditor::kLimit);
 
 TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
-    : ControlImpl(owner, design), m_editor(design.multiLine) {
+    : PlacedControl(owner, design), m_border(design.border), m_editor(design.multiLine) {
+    settings().text("Text", [this] { return textView(); }, [this](std::string_view text) { setText(text); });
+    settings().number("SelStart", [this] { return static_cast<int>(selStart()); },
+                      [this](int offset) { setSelStart(offset); });
     m_editor.setText(design.text);
     resized();
-}
-
-bool TextBox::hasSetting(Setting setting) const {
-    if (setting == Setting::Text) return true;
-    if (setting == Setting::Caption) return false;
-    return ControlImpl::hasSetting(setting);
 }
 
 std::string TextBox::text() const { return m_editor.text(); }
@@ -33,26 +29,13 @@ void TextBox::setText(std::string_view text) {
     if (differs) fire(Event::Change);
 }
 
-namespace {
-
-constexpr std::string_view kSelStart = "SelStart";
-
-}  // namespace
-
-Value TextBox::property(std::string_view setting) const {
-    if (sameName(setting, kSelStart)) return static_cast<int>(m_editor.cursor());
-    return ControlImpl::property(setting);
-}
-
-void TextBox::setProperty(std::string_view setting, const Value& value) {
-    if (!sameName(setting, kSelStart)) return ControlImpl::setProperty(setting, value);
-    const int offset = numberOf(value, setting);
+void TextBox::setSelStart(int offset) {
     if (offset < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
 Rect TextBox::inner() const {
-    Rect r{0, 0, height(), width()};
+    Rect r{0, 0, geometry().height, geometry().width};
     if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};
     return r;
 }
@@ -64,7 +47,7 @@ void TextBox::resized() {
 
 void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
-    if (in.top == 1) painter.frame(0, 0, height(), width(), FrameStyle::Single, foreColor(), backColor());
+    if (in.top == 1) painter.frame(0, 0, geometry().height, geometry().width, FrameStyle::Single, foreColor(), backColor());
     if (in.height <= 0 || in.width <= 0) return;
     // The editor paints every cell of its view, and the area's clip keeps it there.
     m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);

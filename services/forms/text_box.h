@@ -1,25 +1,29 @@
 #pragma once
 
-#include "services/forms/control_impl.h"
+#include "services/forms/placed_control.h"
 #include "services/forms/text_editor.h"
 
 namespace krx::forms {
 
 // A one-line or multi-line text box around the editing core. Framed (border 1) when
-// it is at least three cells each way; its inner area is inside the frame.
-class TextBox final : public ControlImpl {
+// it is at least three cells each way; its inner area is inside the frame. Its
+// settings: Text, and SelStart, the cursor's offset in the text.
+class TextBox final : public PlacedControl {
 public:
     TextBox(WindowImpl& owner, const ControlDesign& design);
 
-    std::string text() const override;
-    void setText(std::string_view text) override;
-    std::string_view textView() const override;
+    // At most kTextLimit bytes: more raises run-time error 5 and changes nothing. A new
+    // text fires Change.
+    std::string text() const;
+    void setText(std::string_view text);
+    // The text without a copy; it stays valid until the text next changes or the
+    // window is unloaded.
+    std::string_view textView() const;
 
-    // Beside the common settings, SelStart: the cursor's offset in the text. Setting it
-    // places the cursor there with no block (the end when past it); a negative offset
-    // is run-time error 380.
-    Value property(std::string_view setting) const override;
-    void setProperty(std::string_view setting, const Value& value) override;
+    std::size_t selStart() const { return m_editor.cursor(); }
+    // Places the cursor with no block (the end when past it); a negative offset is
+    // run-time error 380.
+    void setSelStart(int offset);
 
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
@@ -27,13 +31,13 @@ public:
     void mouse(const term::MouseEvent& event, int row, int col) override;
 
 protected:
-    bool hasSetting(Setting setting) const override;
     void resized() override;
 
 private:
     Rect inner() const;
     bool changed(TextEditor::Result result);
 
+    int m_border;
     TextEditor m_editor;
 };
 

@@ -1,6 +1,8 @@
 #include "services/forms/desktop.h"
 #include "services/forms/forms.h"
 
+#include <utility>
+
 namespace krx::forms {
 
 class Toolkit::Impl {
@@ -27,6 +29,12 @@ Answer Toolkit::msgBox(std::string_view text, BoxStyle style, std::string_view t
 }
 
 void Toolkit::end(int status) { throw EndProgram{status}; }
+
+void Toolkit::setWaitHooks(WaitHooks hooks) { m_impl->desktop.setWaitHooks(std::move(hooks)); }
+
+void Toolkit::showChanges() { m_impl->desktop.present(); }
+
+void Toolkit::releaseTerminal() { m_impl->desktop.releaseTerminal(); }
 
 int Toolkit::run(std::string_view startForm) { return m_impl->desktop.run(startForm); }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "services/dos/runtime_error.h"
+#include "services/forms/common_settings.h"
 #include "services/forms/controls.h"
 #include "services/forms/desktop.h"
 #include "services/forms/look.h"
@@ -12,44 +13,25 @@
 
 namespace krx::forms {
 
-namespace {
-
-enum class WindowSetting { Caption, Visible, Top, Left, Height, Width, ForeColor, BackColor };
-
-struct WindowSettingName {
-    std::string_view name;
-    WindowSetting setting;
-};
-
-constexpr WindowSettingName kWindowSettings[] = {
-    {"Caption", WindowSetting::Caption},     {"Visible", WindowSetting::Visible},
-    {"Top", WindowSetting::Top},             {"Left", WindowSetting::Left},
-    {"Height", WindowSetting::Height},       {"Width", WindowSetting::Width},
-    {"ForeColor", WindowSetting::ForeColor}, {"BackColor", WindowSetting::BackColor},
-};
-
-WindowSetting findWindowSetting(const std::string& window, std::string_view name) {
-    for (const WindowSettingName& s : kWindowSettings) {
-        if (sameName(s.name, name)) return s.setting;
-    }
-    throw std::logic_error("window " + window + " has no setting " + std::string(name));
+void Window::wrongType(std::string_view control) const {
+    throw std::logic_error("control " + std::string(control) + " of window " + name() + " is of another type");
 }
-
-}  // namespace
 
 WindowImpl::WindowImpl(Desktop& desktop, const WindowDesign& design)
     : m_desktop(&desktop),
       m_name(design.name),
       m_caption(design.caption),
-      m_top(design.top),
-      m_left(design.left),
-      m_height(design.height),
-      m_width(design.width),
+      m_geometry{design.top, design.left, design.height, design.width},
       m_fg(design.fg),
       m_bg(design.bg),
-      m_border(design.border) {
+      m_border(design.border),
+      m_settings("window " + m_name) {
     checkColour(m_fg);
     checkColour(m_bg);
+    m_settings.text("Caption", [this] { return m_caption; }, [this](std::string_view text) { setCaption(text); });
+    m_settings.flag("Visible", [this] { return m_visible; }, [this](bool on) { on ? show() : hide(); });
+    addGeometrySettings(m_settings, *this);
+    addColourSettings(m_settings, *this);
     for (const ControlDesign& c : design.controls) m_controls.push_back(makeControl(*this, c));
     for (const MenuTitleDesign& t : design.menu) {
         MenuTitle title;
@@ -65,7 +47,7 @@ WindowImpl::WindowImpl(Desktop& desktop, const WindowDesign& design)
 
 WindowImpl::~WindowImpl() = default;
 
-ControlImpl& WindowImpl::find(std::string_view name) const {
+Control& WindowImpl::control(std::string_view name) {
     for (const auto& c : m_controls) {
         if (sameName(c->name(), name)) return *c;
     }
@@ -75,10 +57,8 @@ ControlImpl& WindowImpl::find(std::string_view name) const {
     throw std::logic_error("window " + m_name + " has no control " + std::string(name));
 }
 
-Control& WindowImpl::control(std::string_view name) { return find(name); }
-
 void WindowImpl::on(std::string_view control, Event event, std::function<void()> procedure) {
-    find(control).bind(event, std::move(procedure));
+    this->control(control).bind(event, std::move(procedure));
 }
 
 void WindowImpl::onWindow(Event event, std::function<void()> procedure) {
@@ -101,131 +81,107 @@ int WindowImpl::fireUnload() {
 void WindowImpl::show() { m_desktop->showWindow(*this); }
 void WindowImpl::hide() { m_desktop->hideWindow(*this); }
 
-void WindowImpl::setHeight(int height) {
-    if (height < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
-    m_height = height;
+void WindowImpl::setGeometry(const Rect& geometry) {
+    checkGeometry(geometry);
+    m_geometry = geometry;
 }
 
-void WindowImpl::setWidth(int width) {
-    if (width < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
-    m_width = width;
+void WindowImpl::setForeColor(int colour) {
+    checkColour(colour);
+    m_fg = colour;
 }
 
-Value WindowImpl::property(std::string_view name) const {
-    switch (findWindowSetting(m_name, name)) {
-    case WindowSetting::Caption: return m_caption;
-    case WindowSetting::Visible: return m_visible ? -1 : 0;
-    case WindowSetting::Top: return m_top;
-    case WindowSetting::Left: return m_left;
-    case WindowSetting::Height: return m_height;
-    case WindowSetting::Width: return m_width;
-    case WindowSetting::ForeColor: return m_fg;
-    case WindowSetting::BackColor: return m_bg;
-    }
-    return 0;
-}
-
-void WindowImpl::setProperty(std::string_view name, const Value& value) {
-    switch (findWindowSetting(m_name, name)) {
-    case WindowSetting::Caption: return setCaption(textOf(value, name));
-    case WindowSetting::Visible: return numberOf(value, name) != 0 ? show() : hide();
-    case WindowSetting::Top: return setTop(numberOf(value, name));
-    case WindowSetting::Left: return setLeft(numberOf(value, name));
-    case WindowSetting::Height: return setHeight(numberOf(value, name));
-    case WindowSetting::Width: return setWidth(numberOf(value, name));
-    case WindowSetting::ForeColor: {
-        int colour = numberOf(value, name);
-        checkColour(colour);
-        m_fg = colour;
-        return;
-    }
-    case WindowSetting::BackColor: {
-        int colour = numberOf(value, name);
-        checkColour(colour);
-        m_bg = colour;
-        return;
-    }
-    }
+void WindowImpl::setBackColor(int colour) {
+    checkColour(colour);
+    m_bg = colour;
 }
 
 namespace {
 
-std::vector<ControlImpl*> inTabOrder(const std::vector<std::unique_ptr<ControlImpl>>& controls) {
-    std::vector<ControlImpl*> order;
+std::vector<PlacedControl*> inTabOrder(const std::vector<std::unique_ptr<PlacedControl>>& controls) {
+    std::vector<PlacedControl*> order;
     for (const auto& c : controls) order.push_back(c.get());
     std::stable_sort(order.begin(), order.end(),
-                     [](const ControlImpl* a, const ControlImpl* b) { return a->tabIndex() < b->tabIndex(); });
+                     [](const PlacedControl* a, const PlacedControl* b) { return a->tabIndex() < b->tabIndex(); });
     return order;
 }
 
 }  // namespace
 
-ControlImpl* WindowImpl::focusTarget() const {
+PlacedControl* WindowImpl::focusTarget() const {
     if (m_focused != nullptr && m_focused->canFocus()) return m_focused;
-    for (ControlImpl* c : inTabOrder(m_controls)) {
+    for (PlacedControl* c : inTabOrder(m_controls)) {
         if (c->canFocus()) return c;
     }
     return nullptr;
 }
 
-ControlImpl* WindowImpl::nextInTabOrder(bool backwards) const {
-    std::vector<ControlImpl*> order = inTabOrder(m_controls);
+PlacedControl* WindowImpl::nextInTabOrder(bool backwards) const {
+    std::vector<PlacedControl*> order = inTabOrder(m_controls);
     if (backwards) std::reverse(order.begin(), order.end());
     auto at = std::find(order.begin(), order.end(), m_focused);
     std::size_t start = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin()) + 1;
     for (std::size_t step = 0; step < order.size(); ++step) {
-        ControlImpl* c = order[(start + step) % order.size()];
+        PlacedControl* c = order[(start + step) % order.size()];
         if (c->canFocus()) return c;
     }
     return nullptr;
 }
 
-void WindowImpl::focusControl(ControlImpl* control) {
+void WindowImpl::focusControl(PlacedControl* control) {
     if (control != nullptr && !control->canFocus()) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_desktop->focusWithin(*this, control);
 }
 
-void WindowImpl::controlStateChanged(ControlImpl& control) {
+void WindowImpl::controlStateChanged(PlacedControl& control) {
     if (&control != m_focused || control.canFocus()) return;
-    ControlImpl* next = nextInTabOrder(false);
+    PlacedControl* next = nextInTabOrder(false);
     m_desktop->focusWithin(*this, next == &control ? nullptr : next);
 }
 
 Rect WindowImpl::clientRect() const {
     int frame = framed() ? 1 : 0;
     int bar = hasMenu() ? 1 : 0;
-    return Rect{m_top + frame + bar, m_left + frame, std::max(0, m_height - 2 * frame - bar),
-                std::max(0, m_width - 2 * frame)};
+    return Rect{m_geometry.top + frame + bar, m_geometry.left + frame, std::max(0, m_geometry.height - 2 * frame - bar),
+                std::max(0, m_geometry.width - 2 * frame)};
 }
 
 bool WindowImpl::onCloseControl(int row, int col) const {
-    return framed() && row == m_top && col >= m_left + 1 && col <= m_left + 3 && m_width >= 5;
+    return framed() && row == m_geometry.top && col >= m_geometry.left + 1 && col <= m_geometry.left + 3 && m_geometry.width >= 5;
+}
+
+Rect WindowImpl::screenRect(const PlacedControl& control) const {
+    const Rect client = clientRect();
+    Rect r = control.geometry();
+    r.top += client.top;
+    r.left += client.left;
+    return r;
 }
 
 Painter WindowImpl::clientPainter(term::ScreenBuffer& screen) const {
     Rect client = clientRect();
-    Rect window = screenRect();
+    const Rect& window = m_geometry;
     Painter root(screen);
     Painter clipped = root.area(window.top, window.left, window.height, window.width);
     return clipped.area(client.top - window.top, client.left - window.left, client.height, client.width);
 }
 
-Painter WindowImpl::controlPainter(term::ScreenBuffer& screen, const ControlImpl& control) const {
-    Rect r = control.rect();
+Painter WindowImpl::controlPainter(term::ScreenBuffer& screen, const PlacedControl& control) const {
+    Rect r = control.geometry();
     return clientPainter(screen).area(r.top, r.left, r.height, r.width);
 }
 
 void WindowImpl::draw(term::ScreenBuffer& screen) const {
-    Painter window = Painter(screen).area(m_top, m_left, m_height, m_width);
-    window.fill(0, 0, m_height, m_width, ' ', m_fg, m_bg);
+    Painter window = Painter(screen).area(m_geometry.top, m_geometry.left, m_geometry.height, m_geometry.width);
+    window.fill(0, 0, m_geometry.height, m_geometry.width, ' ', m_fg, m_bg);
     if (framed()) {
-        window.frame(0, 0, m_height, m_width, FrameStyle::Double, m_fg, m_bg);
-        int room = m_width - 10;
+        window.frame(0, 0, m_geometry.height, m_geometry.width, FrameStyle::Double, m_fg, m_bg);
+        int room = m_geometry.width - 10;
         if (room > 0) {
             std::string shown = m_caption.substr(0, static_cast<std::size_t>(room));
-            window.text(0, (m_width - static_cast<int>(shown.size())) / 2, shown, m_fg, m_bg);
+            window.text(0, (m_geometry.width - static_cast<int>(shown.size())) / 2, shown, m_fg, m_bg);
         }
-        if (m_width >= 5) {
+        if (m_geometry.width >= 5) {
             window.put(0, 1, '[', m_fg, m_bg);
             window.put(0, 2, kCloseMark, m_fg, m_bg);
             window.put(0, 3, ']', m_fg, m_bg);
@@ -238,21 +194,19 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
         c->draw(controlPainter(screen, *c), active && c.get() == m_focused);
     }
     if (active && m_focused != nullptr && m_focused->visible() && m_focused->popupOpen()) {
-        Rect r = m_focused->rect();
-        Rect client = clientRect();
-        Painter popup = Painter(screen).area(client.top + r.top, client.left + r.left,
-                                             term::ScreenBuffer::kRows, term::ScreenBuffer::kCols);
+        const Rect r = screenRect(*m_focused);
+        Painter popup = Painter(screen).area(r.top, r.left, term::ScreenBuffer::kRows, term::ScreenBuffer::kCols);
         m_focused->drawPopup(popup);
     }
 }
 
-ControlImpl* WindowImpl::controlAt(int row, int col) const {
+PlacedControl* WindowImpl::controlAt(int row, int col) const {
     Rect client = clientRect();
     if (!client.contains(row, col)) return nullptr;
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         const auto& c = *it;
         if (!c->visible()) continue;
-        Rect r = c->rect();
+        Rect r = c->geometry();
         if (r.contains(row - client.top, col - client.left)) return c.get();
     }
     return nullptr;

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "services/forms/control_impl.h"
 #include "services/forms/forms.h"
 #include "services/forms/handlers.h"
 #include "services/forms/menu_entry.h"
 #include "services/forms/painter.h"
+#include "services/forms/placed_control.h"
+#include "services/forms/setting_table.h"
 
 namespace krx::forms {
 
@@ -30,6 +31,7 @@ public:
     ~WindowImpl() override;
 
     const std::string& name() const override { return m_name; }
+    using Window::control;
     Control& control(std::string_view name) override;
 
     void on(std::string_view control, Event event, std::function<void()> procedure) override;
@@ -42,17 +44,15 @@ public:
 
     std::string caption() const override { return m_caption; }
     void setCaption(std::string_view caption) override { m_caption = caption; }
-    int top() const override { return m_top; }
-    int left() const override { return m_left; }
-    int height() const override { return m_height; }
-    int width() const override { return m_width; }
-    void setTop(int top) override { m_top = top; }
-    void setLeft(int left) override { m_left = left; }
-    void setHeight(int height) override;
-    void setWidth(int width) override;
+    Rect geometry() const override { return m_geometry; }
+    void setGeometry(const Rect& geometry) override;
+    int foreColor() const { return m_fg; }
+    void setForeColor(int colour);
+    int backColor() const { return m_bg; }
+    void setBackColor(int colour);
 
-    Value property(std::string_view setting) const override;
-    void setProperty(std::string_view setting, const Value& value) override;
+    Value property(std::string_view setting) const override { return m_settings.read(setting); }
+    void setProperty(std::string_view setting, const Value& value) override { m_settings.write(setting, value); }
 
     Desktop& desktop() const { return *m_desktop; }
 
@@ -71,49 +71,48 @@ public:
 
     // The control holding the focus inside this window, or the one that will get it
     // back when the window is active again; null when the window itself holds it.
-    ControlImpl* focused() const { return m_focused; }
-    void setFocused(ControlImpl* control) { m_focused = control; }
+    PlacedControl* focused() const { return m_focused; }
+    void setFocused(PlacedControl* control) { m_focused = control; }
     // Where the focus goes when the window is shown or activated.
-    ControlImpl* focusTarget() const;
-    ControlImpl* nextInTabOrder(bool backwards) const;
-    void focusControl(ControlImpl* control);
-    void controlStateChanged(ControlImpl& control);
+    PlacedControl* focusTarget() const;
+    PlacedControl* nextInTabOrder(bool backwards) const;
+    void focusControl(PlacedControl* control);
+    void controlStateChanged(PlacedControl& control);
 
-    Rect screenRect() const { return Rect{m_top, m_left, m_height, m_width}; }
     bool framed() const { return m_border != 0; }
     bool hasMenu() const { return !m_menu.empty(); }
     // The client area in screen coordinates: inside the border, below the menu bar.
     Rect clientRect() const;
-    int menuBarRow() const { return m_top + (framed() ? 1 : 0); }
+    // A control's rectangle in screen coordinates.
+    Rect screenRect(const PlacedControl& control) const;
+    int menuBarRow() const { return m_geometry.top + (framed() ? 1 : 0); }
     bool onCloseControl(int row, int col) const;
     std::vector<MenuTitle>& menu() { return m_menu; }
     const std::vector<MenuTitle>& menu() const { return m_menu; }
-    const std::vector<std::unique_ptr<ControlImpl>>& controls() const { return m_controls; }
+    const std::vector<std::unique_ptr<PlacedControl>>& controls() const { return m_controls; }
 
     void draw(term::ScreenBuffer& screen) const;
     // The topmost visible control at a screen position, or null.
-    ControlImpl* controlAt(int row, int col) const;
+    PlacedControl* controlAt(int row, int col) const;
     Painter clientPainter(term::ScreenBuffer& screen) const;
     // The painter whose origin is the control's top left cell.
-    Painter controlPainter(term::ScreenBuffer& screen, const ControlImpl& control) const;
+    Painter controlPainter(term::ScreenBuffer& screen, const PlacedControl& control) const;
 
 private:
-    ControlImpl& find(std::string_view name) const;
-
     Desktop* m_desktop;
     std::string m_name;
     std::string m_caption;
-    int m_top, m_left, m_height, m_width;
+    Rect m_geometry;
     int m_fg, m_bg;
     int m_border;
     bool m_visible = false;
     bool m_discarded = false;
     bool m_unloading = false;
-    std::vector<std::unique_ptr<ControlImpl>> m_controls;
+    std::vector<std::unique_ptr<PlacedControl>> m_controls;
     std::vector<std::unique_ptr<MenuEntry>> m_menuEntries;
     std::vector<MenuTitle> m_menu;
-    ControlImpl* m_focused = nullptr;
-
+    PlacedControl* m_focused = nullptr;
+    SettingTable m_settings;
     Handlers m_handlers;
     std::function<void(int&)> m_unloadProcedure;
 };

@@ -9,33 +9,17 @@ namespace krx::settings {
 namespace {
 
 constexpr std::string_view kFileName = "krx.cfg";
-constexpr std::size_t kBlock = 128;
-// Four numbers need a few bytes; a settings name bound to an endless device (a link to
-// /dev/zero) must not keep the reading going, so only this much is looked at.
+// Four numbers need a few bytes; of a huge file only this much is looked at.
 constexpr std::size_t kMostBytesRead = 64 * 1024;
 
 // The bytes of krx.cfg, or nothing when there is no such file.
 std::optional<std::string> readSettingsBytes(dos::FileSystem& files) {
-    int handle = 0;
     try {
-        handle = files.openRead(kFileName);
+        return files.readBlocks(kFileName, dos::ReadAccess::Read, kMostBytesRead);
     } catch (const dos::RuntimeError& error) {
         if (error.number() != dos::ErrorNumber::FileNotFound) throw;
         return std::nullopt;
     }
-    std::string bytes;
-    try {
-        while (bytes.size() < kMostBytesRead) {
-            std::string block = files.read(handle, kBlock);
-            bytes += block;
-            if (block.size() < kBlock) break;
-        }
-    } catch (...) {
-        files.closeAll();
-        throw;
-    }
-    files.closeAll();
-    return bytes;
 }
 
 bool setColour(void (ColorTarget::*setter)(int), ColorTarget& box, std::optional<int> colour) {

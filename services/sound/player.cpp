@@ -1,6 +1,9 @@
 #include "services/sound/player.h"
 
+#include <pthread.h>
+
 #include <chrono>
+#include <csignal>
 #include <string>
 
 namespace krx::sound {
@@ -55,6 +58,7 @@ Player::~Player() {
         m_interrupt = true;
         m_finished += m_queue.size();
         m_queue.clear();
+        m_queuedNotes = 0;
     }
     m_changed.notify_all();
     if (m_thread.joinable()) m_thread.join();
@@ -72,20 +76,56 @@ void Player::play(std::string_view tune) {
     for (const Sound& sound : sounds) trace(describe(sound));
     m_output->handOver(sounds);
     // The thread starts with the first tune: with sound off there never is one.
-    if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+    if (!m_thread.joinable()) startThread();
 
     std::unique_lock lock(m_mutex);
-    m_queue.insert(m_queue.end(), sounds.begin(), sounds.end());
-    m_queued += sounds.size();
+    for (const Sound& sound : sounds) {
+        if (!sound.noteGap) {
+            waitUntil(lock, [this] { return m_queuedNotes < kQueueNotes; });
+            ++m_queuedNotes;
+        }
+        m_queue.push_back(sound);
+        ++m_queued;
+        m_changed.notify_all();
+    }
     const std::uint64_t last = m_queued;
-    m_changed.notify_all();
-    if (!m_state.background) m_changed.wait(lock, [&] { return m_finished >= last; });
+    if (!m_state.background) waitUntil(lock, [&] { return m_finished >= last; });
+}
+
+void Player::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+    if (done()) return;
+    lock.unlock();
+    if (m_waitHooks.before) m_waitHooks.before();
+    lock.lock();
+    m_changed.wait(lock, done);
+    lock.unlock();
+    if (m_waitHooks.after) m_waitHooks.after();
+    lock.lock();
+}
+
+void Player::startThread() {
+    // Every signal that can wait is blocked in the new thread from its first moment, so
+    // the process's signals reach the caller, whose state the program knows. A fault of
+    // the thread's own still reaches its handler.
+    sigset_t outside;
+    sigfillset(&outside);
+    for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&outside, fault);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &outside, &previous);
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (...) {
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        throw;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void Player::stop() {
     std::unique_lock lock(m_mutex);
     m_finished += m_queue.size();
     m_queue.clear();
+    m_queuedNotes = 0;
     if (!m_busy) return;
     m_interrupt = true;
     m_changed.notify_all();
@@ -100,6 +140,11 @@ void Player::run() {
         if (m_quit) return;
         const Sound sound = m_queue.front();
         m_queue.pop_front();
+        if (!sound.noteGap) {
+            --m_queuedNotes;
+            // Room for a caller waiting to queue.
+            m_changed.notify_all();
+        }
         m_busy = true;
         lock.unlock();
         m_output->play(sound, clock);

@@ -125,7 +125,7 @@ private:
         if (m_state.articulation == Articulation::Normal) sounding = ms * 7 / 8;
         if (m_state.articulation == Articulation::Staccato) sounding = ms * 3 / 4;
         m_sounds.push_back({pitch(semitone), sounding});
-        if (sounding < ms) rest(ms - sounding);
+        if (sounding < ms) m_sounds.push_back({0, ms - sounding, true});
     }
 
     void rest(double ms) { m_sounds.push_back({0, ms}); }

@@ -8,10 +8,13 @@
 
 namespace krx::sound {
 
-// One sound of a tune: a tone (hz > 0) or a rest (hz == 0), for ms milliseconds.
+// One sound of a tune: a tone (hz > 0) or a rest (hz == 0), for ms milliseconds. A
+// note played shorter than its length is its tone and then a rest, the note's gap,
+// which belongs to the note: one note, two sounds.
 struct Sound {
     double hz = 0;
     double ms = 0;
+    bool noteGap = false;
 };
 
 enum class Articulation { Normal, Legato, Staccato };

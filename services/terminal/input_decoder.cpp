@@ -18,6 +18,9 @@ struct InputDecoder::Step {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kBel = 0x07;
+constexpr std::uint8_t kCan = 0x18;
+constexpr std::uint8_t kSub = 0x1A;
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::size_t kMaxParams = 8;
@@ -25,6 +28,9 @@ constexpr int kMaxParam = 100000;
 
 KeyEvent key(Key k, Modifiers mods = {}) { return KeyEvent{k, 0, mods}; }
 KeyEvent charKey(std::uint8_t ch, Modifiers mods = {}) { return KeyEvent{Key::Char, ch, mods}; }
+
+// The byte after ESC that opens a control string: OSC, DCS, APC, PM, SOS.
+bool opensString(std::uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
 bool isUpper(std::uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
 
@@ -200,6 +206,8 @@ void InputDecoder::timeout(std::uint64_t nowMs) {
 
 std::optional<std::uint64_t> InputDecoder::deadline() const {
     if (m_inPaste) return m_lastInputMs + kPasteIdleMs;
+    // Not the escape delay: an ESC at the end may be the first half of the terminator.
+    if (m_inString) return m_stringStartMs + kStringMs;
     if (!m_input.empty() || m_pasteClosed || m_skipCsi) return m_lastInputMs + m_options.escapeDelayMs;
     return std::nullopt;
 }
@@ -246,6 +254,13 @@ void InputDecoder::process(std::uint64_t nowMs, bool final) {
             finishPaste();
             continue;
         }
+        if (m_inString) {
+            pos += stringStep(rest);
+            if (m_inString && !final) break;
+            // Either its terminator came, or its time ran out.
+            m_inString = false;
+            continue;
+        }
         if (m_skipCsi) {
             // The tail of an over-long sequence: parameters up to and with the final byte.
             if (rest.empty()) {
@@ -285,6 +300,23 @@ std::size_t InputDecoder::pasteStep(std::string_view in, bool final) {
     }
     if (final) finishPaste();
     return i;
+}
+
+// Swallows the control string's bytes up to and with its terminator; an ESC that
+// starts something else ends the string and is left to be decoded.
+std::size_t InputDecoder::stringStep(std::string_view in) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        std::uint8_t b = byteAt(in, i);
+        if (b == kBel || b == kCan || b == kSub) {
+            m_inString = false;
+            return i + 1;
+        }
+        if (b != kEsc) continue;
+        if (i + 1 == in.size()) return i;
+        m_inString = false;
+        return byteAt(in, i + 1) == '\\' ? i + 2 : i;
+    }
+    return in.size();
 }
 
 void InputDecoder::pasteByte(std::uint8_t b) {
@@ -347,6 +379,16 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view in, std::uint64_t
     std::uint8_t next = byteAt(in, 1);
     if (next == '[') return decodeCsi(in, nowMs, final);
     if (next == 'O') return decodeSs3(in, final);
+    if (opensString(next)) {
+        // Typed, the same two bytes are an Alt key, which nothing follows at once but
+        // perhaps the next key.
+        if (in.size() == 2 && !final) return Step{};
+        if (in.size() > 2 && byteAt(in, 2) >= 0x20 && byteAt(in, 2) != 0x7F) {
+            m_inString = true;
+            m_stringStartMs = nowMs;
+            return Step{2, std::nullopt};
+        }
+    }
     // Esc pressed twice: the first stands alone.
     if (next == kEsc) return Step{1, key(Key::Escape)};
     Step inner = decode(in.substr(1), nowMs, final);

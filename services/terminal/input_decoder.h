@@ -19,6 +19,13 @@ namespace krx::term {
 // unknown sequences are dropped whole, never passed on as typed text; a pending sequence
 // and a paste are both bounded.
 //
+// Control strings (OSC, DCS, APC, PM and SOS: a terminal's answers to queries) are
+// swallowed whole up to their terminator (ST, BEL, CAN or SUB, or the ESC that starts
+// another sequence). One whose terminator never comes ends kStringMs after it began, so
+// typing is never lost for longer. An introducer that no printable byte follows at once
+// (nothing within the escape delay, or the next key's ESC) is the Alt key it also is:
+// ESC ] is Alt+], ESC P is Alt+Shift+P.
+//
 // Mouse reports name cells of the 80 x 25 screen; reports outside it are dropped, except
 // that a drag or release is clipped to the edge so a held button is always let go. A
 // second left press on the same cell within kDoubleClickMs of the first arrives as
@@ -37,6 +44,8 @@ public:
     static constexpr std::uint64_t kDoubleClickMs = 400;
     // A paste whose closing bracket never comes ends after this much silence.
     static constexpr std::uint64_t kPasteIdleMs = 1000;
+    // A control string whose terminator never comes ends this long after it began.
+    static constexpr std::uint64_t kStringMs = 1000;
 
     InputDecoder();
     explicit InputDecoder(Options options);
@@ -72,6 +81,7 @@ private:
 
     void process(std::uint64_t nowMs, bool final);
     std::size_t pasteStep(std::string_view in, bool final);
+    std::size_t stringStep(std::string_view in);
     Step decode(std::string_view in, std::uint64_t nowMs, bool final);
     Step decodeEscape(std::string_view in, std::uint64_t nowMs, bool final);
     Step decodeCsi(std::string_view in, std::uint64_t nowMs, bool final);
@@ -92,6 +102,9 @@ private:
     std::deque<InputEvent> m_events;
 
     bool m_skipCsi = false;
+
+    bool m_inString = false;
+    std::uint64_t m_stringStartMs = 0;
 
     bool m_inPaste = false;
     bool m_pasteClosed = false;

@@ -24,7 +24,10 @@
 #include "services/dos/utf8.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
+#include "services/terminal/linux_console.h"
 #include "services/terminal/signals.h"
+#include "services/terminal/terminal_modes.h"
+#include "services/terminal/terminfo_keys.h"
 
 namespace krx::term {
 namespace {
@@ -35,49 +38,16 @@ constexpr int kOutFd = STDOUT_FILENO;
 constexpr int kMaxReadErrors = 32;
 constexpr std::uint64_t kDefaultEscapeDelayMs = 25;
 
-// metaSendsEscape saved and on, bracketed paste saved and on; reversed on the way out.
-constexpr std::string_view kModesOn = "\x1b[?1036s\x1b[?1036h\x1b[?2004s\x1b[?2004h";
-constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?2004r\x1b[?1036r";
+// metaSendsEscape and bracketed paste, each saved and on; reversed on the way out.
+constexpr std::string_view kMetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaOff = "\x1b[?1036r";
+constexpr std::string_view kPasteOn = "\x1b[?2004s\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l\x1b[?2004r";
 // Press, release and drag reports in the SGR encoding.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 enum class ColorMode { None, Eight, Sixteen };
-
-struct TerminfoKey {
-    const char* name;
-    KeyEvent key;
-};
-
-constexpr KeyEvent plain(Key key) { return KeyEvent{key, 0, {}}; }
-constexpr KeyEvent shifted(Key key) { return KeyEvent{key, 0, {.shift = true}}; }
-
-constexpr std::array<TerminfoKey, 34> kTerminfoKeys = {{
-    {"kcuu1", plain(Key::Up)},        {"kcud1", plain(Key::Down)},      {"kcub1", plain(Key::Left)},
-    {"kcuf1", plain(Key::Right)},     {"khome", plain(Key::Home)},      {"kend", plain(Key::End)},
-    {"kich1", plain(Key::Insert)},    {"kdch1", plain(Key::Delete)},    {"kpp", plain(Key::PageUp)},
-    {"knp", plain(Key::PageDown)},    {"kent", plain(Key::Enter)},      {"kcbt", shifted(Key::Tab)},
-    {"kf1", plain(Key::F1)},          {"kf2", plain(Key::F2)},          {"kf3", plain(Key::F3)},
-    {"kf4", plain(Key::F4)},          {"kf5", plain(Key::F5)},          {"kf6", plain(Key::F6)},
-    {"kf7", plain(Key::F7)},          {"kf8", plain(Key::F8)},          {"kf9", plain(Key::F9)},
-    {"kf10", plain(Key::F10)},        {"kf11", plain(Key::F11)},        {"kf12", plain(Key::F12)},
-    {"kLFT", shifted(Key::Left)},     {"kRIT", shifted(Key::Right)},    {"kri", shifted(Key::Up)},
-    {"kind", shifted(Key::Down)},     {"kDC", shifted(Key::Delete)},    {"kIC", shifted(Key::Insert)},
-    {"kHOM", shifted(Key::Home)},     {"kEND", shifted(Key::End)},      {"kPRV", shifted(Key::PageUp)},
-    {"kNXT", shifted(Key::PageDown)},
-}};
-
-// Extended names carry the xterm modifier number: kDC5 is Ctrl+Del, kLFT3 Alt+Left.
-struct ExtendedKey {
-    const char* stem;
-    Key key;
-};
-
-constexpr std::array<ExtendedKey, 10> kExtendedKeys = {{
-    {"kUP", Key::Up},     {"kDN", Key::Down},   {"kLFT", Key::Left},  {"kRIT", Key::Right},
-    {"kHOM", Key::Home},  {"kEND", Key::End},   {"kDC", Key::Delete}, {"kIC", Key::Insert},
-    {"kPRV", Key::PageUp}, {"kNXT", Key::PageDown},
-}};
 
 std::optional<std::string> terminfoString(const char* name) {
     const char* value = tigetstr(name);
@@ -307,6 +277,38 @@ private:
     std::array<std::string, 16> m_background;
 };
 
+bool described(const char* name) { return terminfoString(name).has_value(); }
+
+std::string_view termName() {
+    const char* name = std::getenv("TERM");
+    return name != nullptr ? name : "";
+}
+
+// The terminal's name and description decide which modes it is sent.
+TerminalModes terminalModes() {
+    return modesFor(TerminalFacts{.name = termName(),
+                                  .describesPaste = described("BE"),
+                                  .describesMouse = described("XM"),
+                                  .describesClipboard = described("Ms")});
+}
+
+std::string modesOn(const TerminalModes& modes) {
+    std::string on;
+    if (modes.metaSendsEscape) on += kMetaOn;
+    if (modes.bracketedPaste) on += kPasteOn;
+    if (modes.mouse) on += kMouseOn;
+    return on;
+}
+
+// The modes off in the reverse order.
+std::string modesOff(const TerminalModes& modes) {
+    std::string off;
+    if (modes.mouse) off += kMouseOff;
+    if (modes.bracketedPaste) off += kPasteOff;
+    if (modes.metaSendsEscape) off += kMetaOff;
+    return off;
+}
+
 std::uint64_t nowMs() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -354,11 +356,11 @@ private:
     void readInput();
     void endOfInput();
 
-    Options m_options;
+    TerminalModes m_modes;
     InputDecoder m_decoder;
+    std::unique_ptr<ShiftStateQuery> m_console;  // on the Linux console only
     termios m_saved{};
     std::optional<TerminalSignals> m_signals;
-    std::string m_modesOn;
     std::optional<Terminfo> m_terminfo;
     std::optional<FrameWriter> m_writer;
 
@@ -375,8 +377,7 @@ private:
 };
 
 NcursesBackend::Impl::Impl(Options options)
-    : m_options(options),
-      m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
+    : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
@@ -387,10 +388,17 @@ NcursesBackend::Impl::Impl(Options options)
     use_extended_names(TRUE);
     int status = 0;
     if (setupterm(nullptr, kOutFd, &status) != OK) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    if (capability("cup").empty()) {
+        del_curterm(cur_term);
+        throw std::runtime_error("cannot use this terminal: TERM=" + std::string(termName()) +
+                                 " cannot place the cursor; krx needs a full-screen terminal such as xterm or linux");
+    }
+    m_console = linuxConsoleShift(kInFd, termName());
+    m_modes = terminalModes();
+    m_modes.mouse = m_modes.mouse && options.mouse;
     m_terminfo.emplace();
     m_writer.emplace(m_terminfo->controls(utf8Glyphs));
     addTerminfoKeys();
-    m_modesOn = std::string(kModesOn) + (options.mouse ? std::string(kMouseOn) : std::string());
 
     m_termRows = tigetnum("lines") > 0 ? tigetnum("lines") : ScreenBuffer::kRows;
     m_termCols = tigetnum("cols") > 0 ? tigetnum("cols") : ScreenBuffer::kCols;
@@ -414,30 +422,19 @@ void NcursesBackend::Impl::enterTerminal() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     ::tcsetattr(kInFd, TCSADRAIN, &raw);
-    writeAll(m_modesOn + m_terminfo->enter(m_termRows));
+    writeAll(modesOn(m_modes) + m_terminfo->enter(m_termRows));
     m_writer->reset(m_termRows, m_termCols);
 }
 
 void NcursesBackend::Impl::addTerminfoKeys() {
-    for (const TerminfoKey& entry : kTerminfoKeys) {
-        if (std::optional<std::string> sequence = terminfoString(entry.name)) m_decoder.addKey(*sequence, entry.key);
-    }
-    for (const ExtendedKey& entry : kExtendedKeys) {
-        for (int modifier = 3; modifier <= 7; ++modifier) {
-            std::string name = std::string(entry.stem) + std::to_string(modifier);
-            std::optional<std::string> sequence = terminfoString(name.c_str());
-            if (!sequence) continue;
-            int bits = modifier - 1;
-            m_decoder.addKey(*sequence, KeyEvent{entry.key, 0, {(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0}});
-        }
-    }
+    const auto lookup = [](const std::string& name) { return terminfoString(name.c_str()); };
+    for (const TerminfoKey& entry : terminfoKeys(lookup)) m_decoder.addKey(entry.sequence, entry.key);
 }
 
 // What a signal handler writes to hand the terminal back: our modes off in reverse,
 // colours and attributes reset, the main screen back, the cursor normal.
 std::string NcursesBackend::Impl::restoreSequence() const {
-    std::string restore = m_options.mouse ? std::string(kMouseOff) : std::string();
-    restore += kModesOff;
+    std::string restore = modesOff(m_modes);
     restore += Terminfo::wholeRegion(m_termRows);
     restore += capability("op");
     restore += capability("sgr0");
@@ -486,7 +483,11 @@ std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
 
 InputEvent NcursesBackend::Impl::next() {
     for (;;) {
-        if (std::optional<InputEvent> event = m_decoder.take()) return *event;
+        if (std::optional<InputEvent> event = m_decoder.take()) {
+            KeyEvent* key = std::get_if<KeyEvent>(&*event);
+            if (key != nullptr && m_console) *key = consoleKey(*key, *m_console);
+            return *event;
+        }
         if (m_ended || m_released) return EndOfInput{};
         if (std::optional<ResizeEvent> resize = handleWakeups()) return *resize;
         waitForInput();
@@ -547,9 +548,7 @@ void NcursesBackend::Impl::endOfInput() {
 void NcursesBackend::Impl::release() {
     if (m_released) return;
     m_released = true;
-    std::string off = m_options.mouse ? std::string(kMouseOff) : std::string();
-    off += kModesOff;
-    writeAll(off + m_terminfo->leave(m_termRows));
+    writeAll(modesOff(m_modes) + m_terminfo->leave(m_termRows));
     ::tcsetattr(kInFd, TCSADRAIN, &m_saved);
     m_signals->stopRestoring();
 }

@@ -13,16 +13,52 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace krx::term {
 namespace {
 
-constexpr std::array<int, 9> kFatalSignals = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::size_t kSignalCount = kFatalSignals.size() + kOtherSignals.size();
+// Sent from outside; the real-time signals join them at run time.
+constexpr int kFixedEndingSignals[] = {
+    SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Raised by the program's own faults, or sent as if they were.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr char kResized = 'W';
 constexpr char kContinued = 'C';
+
+struct SignalSets {
+    std::vector<int> ending;
+    std::vector<int> fatal;   // ending and crash
+    sigset_t endingSet{};
+    sigset_t handledSet{};    // every signal with a handler here
+};
+
+// Built once, before any handler is installed.
+const SignalSets& signalSets() {
+    static const SignalSets sets = [] {
+        SignalSets s;
+        s.ending.assign(std::begin(kFixedEndingSignals), std::end(kFixedEndingSignals));
+        for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) s.ending.push_back(rt);
+        s.fatal = s.ending;
+        s.fatal.insert(s.fatal.end(), std::begin(kCrashSignals), std::end(kCrashSignals));
+        sigemptyset(&s.endingSet);
+        for (int signal : s.ending) sigaddset(&s.endingSet, signal);
+        sigemptyset(&s.handledSet);
+        for (int signal : s.fatal) sigaddset(&s.handledSet, signal);
+        for (int signal : kOtherSignals) sigaddset(&s.handledSet, signal);
+        return s;
+    }();
+    return sets;
+}
 
 // What the handlers reach. Written only while no handler is installed.
 struct SignalState {
@@ -35,12 +71,13 @@ struct SignalState {
     std::size_t restoreLength = 0;
     int wakeRead = -1;
     int wakeWrite = -1;
-    std::array<struct sigaction, kSignalCount> previous{};
+    std::array<struct sigaction, NSIG> previous{};
     bool atExitRegistered = false;
 };
 
 SignalState g_state;
 std::atomic<EmergencyHook> g_emergencyHook{nullptr};
+std::atomic<EmergencyHook> g_farewellHook{nullptr};
 
 void writeAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -73,6 +110,7 @@ void onFatal(int signal) {
         g_state.dying = 1;
         if (EmergencyHook hook = g_emergencyHook.load()) hook(signal);
         if (g_state.active != 0) restoreTerminal();
+        if (EmergencyHook hook = g_farewellHook.load()) hook(signal);
     }
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -97,16 +135,16 @@ void restoreAtExit() {
     if (g_state.active != 0) restoreTerminal();
 }
 
-void install(std::size_t slot, int signal, void (*handler)(int), int flags) {
+void install(int signal, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     // No other of these signals runs while one is handled.
-    sigemptyset(&action.sa_mask);
-    for (int s : kFatalSignals) sigaddset(&action.sa_mask, s);
-    for (int s : kOtherSignals) sigaddset(&action.sa_mask, s);
-    ::sigaction(signal, &action, &g_state.previous[slot]);
+    action.sa_mask = signalSets().handledSet;
+    ::sigaction(signal, &action, &g_state.previous[static_cast<std::size_t>(signal)]);
 }
+
+void putBack(int signal) { ::sigaction(signal, &g_state.previous[static_cast<std::size_t>(signal)], nullptr); }
 
 void setNonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -117,15 +155,17 @@ void setNonBlocking(int fd) {
 
 void setEmergencyHook(EmergencyHook hook) { g_emergencyHook.store(hook); }
 
+void setFarewellHook(EmergencyHook hook) { g_farewellHook.store(hook); }
+
+void ignoreWriteSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int signal : kWriteSignals) ::sigaction(signal, &ignore, nullptr);
+}
+
 void holdEndingSignals(bool hold) {
-    // Made once: this runs twice for every input event.
-    static const sigset_t ending = [] {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : kEndingSignals) sigaddset(&set, s);
-        return set;
-    }();
-    ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &ending, nullptr);
+    ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signalSets().endingSet, nullptr);
 }
 
 TerminalSignals::TerminalSignals(int outFd, int ttyFd, const termios& saved, std::string_view restore) {
@@ -148,23 +188,18 @@ TerminalSignals::TerminalSignals(int outFd, int ttyFd, const termios& saved, std
         g_state.atExitRegistered = true;
     }
 
-    std::size_t slot = 0;
-    for (int s : kFatalSignals) install(slot++, s, onFatal, 0);
-    install(slot++, SIGTSTP, onStop, SA_RESTART);
-    install(slot++, SIGCONT, onContinue, SA_RESTART);
-    install(slot++, SIGWINCH, onResize, SA_RESTART);
+    for (int signal : signalSets().fatal) install(signal, onFatal, 0);
+    install(SIGTSTP, onStop, SA_RESTART);
+    install(SIGCONT, onContinue, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
     setRestore(restore);
 }
 
 void TerminalSignals::setRestore(std::string_view restore) {
     if (restore.size() > g_state.restore.size()) throw std::length_error("terminal restore sequence too long");
-    sigset_t handled;
     sigset_t previous;
-    sigemptyset(&handled);
-    for (int s : kFatalSignals) sigaddset(&handled, s);
-    sigaddset(&handled, SIGTSTP);
     // No handler may see the bytes half replaced.
-    ::pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    ::pthread_sigmask(SIG_BLOCK, &signalSets().handledSet, &previous);
     std::copy(restore.begin(), restore.end(), g_state.restore.begin());
     g_state.restoreLength = restore.size();
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -172,9 +207,8 @@ void TerminalSignals::setRestore(std::string_view restore) {
 
 TerminalSignals::~TerminalSignals() {
     g_state.active = 0;
-    std::size_t slot = 0;
-    for (int s : kFatalSignals) ::sigaction(s, &g_state.previous[slot++], nullptr);
-    for (int s : kOtherSignals) ::sigaction(s, &g_state.previous[slot++], nullptr);
+    for (int signal : signalSets().fatal) putBack(signal);
+    for (int signal : kOtherSignals) putBack(signal);
     ::close(g_state.wakeRead);
     ::close(g_state.wakeWrite);
     g_state.wakeRead = -1;

@@ -11,11 +11,23 @@ namespace krx::term {
 // (open, write, close, ...). Null, the default, means nothing to do.
 using EmergencyHook = void (*)(int signal);
 void setEmergencyHook(EmergencyHook hook);
+// Runs after the emergency hook, once the terminal is the user's again: what it writes
+// on standard error lands on the user's screen. The same rules as for the emergency hook.
+void setFarewellHook(EmergencyHook hook);
 
-// Holds back HUP, TERM, INT and QUIT in the calling thread while `hold` is true; one that
-// comes meanwhile waits until they are let through again. So the emergency hook can be
-// kept to the moments where the program's state is steady. The crash signals are never
-// held back. A thread started while they are held keeps them held.
+// SIGPIPE and SIGXFSZ would end the program in the middle of a write, with nothing
+// rescued and the terminal as the program left it. Ignored, the write fails instead
+// (EPIPE, EFBIG) and becomes a run-time error like any other. For the whole process,
+// from the start.
+void ignoreWriteSignals();
+
+// Holds back, in the calling thread while `hold` is true, every signal that comes from
+// outside and ends the process by default: HUP, TERM, INT, QUIT, USR1, USR2, ALRM, XCPU,
+// VTALRM, PROF, IO, PWR, STKFLT and the real-time signals. One that comes meanwhile
+// waits until they are let through again, so the emergency hook can be kept to the
+// moments where the program's state is steady. The crash signals (SEGV, BUS, ILL, FPE,
+// ABRT, TRAP, SYS) are never held back: a fault cannot wait. A thread started while
+// they are held keeps them held.
 void holdEndingSignals(bool hold);
 
 struct Wakeups {
@@ -24,9 +36,9 @@ struct Wakeups {
 };
 
 // While one of these lives, the terminal is restored on every way out by a signal:
-// HUP, TERM, INT, QUIT and the crash signals call the emergency hook, write the
-// prebuilt restore bytes, put back the saved terminal settings and then die of the
-// same signal with its default action (exit status 128 + signal). A normal exit()
+// the ending and the crash signals call the emergency hook, write the prebuilt restore
+// bytes, put back the saved terminal settings, call the farewell hook and then die of
+// the same signal with its default action (exit status 128 + signal). A normal exit()
 // restores the same way. SIGTSTP from outside restores the terminal and stops; SIGCONT
 // and SIGWINCH are reported through wakeFd() for the main loop to handle. One at a time.
 class TerminalSignals {
@@ -40,7 +52,7 @@ public:
     // Replaces the restore bytes, for a terminal whose description was read later.
     void setRestore(std::string_view restore);
     // The terminal has been handed back: from now on a fatal signal only calls the
-    // emergency hook, as a hangup often follows the end of input.
+    // hooks, as a hangup often follows the end of input.
     void stopRestoring();
 
     // Readable when takeWakeups() has something to report.

@@ -26,9 +26,11 @@ void EditorTest::startIn(const std::filesystem::path& workingDirectory, std::str
 Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::string_view commandTail) {
     m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory));
     m_trace.emplace((m_root.path() / "trace.txt").string());
-    m_player.emplace(sound::openOutput("none"), [this](std::string_view line) { m_trace->line(line); });
+    m_player.emplace(m_output ? std::move(m_output) : sound::openOutput("none"),
+                     [this](std::string_view line) { m_trace->line(line); });
     const dos::Arguments arguments{.commandTail = std::string(commandTail), .startLine = m_startLine};
-    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_home.string());
+    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_home.string(),
+                             [this](bool hold) { m_letThrough.store(!hold); });
 }
 
 void EditorTest::writeSettings(std::string_view bytes) { m_root.writeFile("MAIL/krx.cfg", bytes); }

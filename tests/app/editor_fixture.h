@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,10 @@ protected:
     void startIn(const std::filesystem::path& workingDirectory, std::string_view commandTail);
     // Builds the program without starting it, for a test that runs Program::run itself.
     Program& build(const std::filesystem::path& workingDirectory, std::string_view commandTail);
+    // The tunes go to this output instead of a silent one that keeps time; before start.
+    void useOutput(std::unique_ptr<sound::Output> output) { m_output = std::move(output); }
+    // Whether the program lets the signals that end it through at the moment.
+    bool signalsLetThrough() const { return m_letThrough.load(); }
 
     void writeSettings(std::string_view bytes);
     void soundOn() { writeSettings(settingsFile(7, 8, 0, -1)); }
@@ -62,6 +68,8 @@ protected:
 
 private:
     term::HeadlessBackend m_backend;
+    std::unique_ptr<sound::Output> m_output;
+    std::atomic<bool> m_letThrough{true};
     std::optional<dos::FileSystem> m_files;
     std::optional<dos::Trace> m_trace;
     std::optional<sound::Player> m_player;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dialogs/editor_window.h"
+#include "services/forms/text_box.h"
 
 namespace krx::dialogs::testing {
 
@@ -47,17 +48,17 @@ forms::WindowDesign TestEditform::design() const {
 
 void TestEditform::bind(forms::Window& window) {
     window.onWindow(forms::Event::Load, [this, &window] {
-        forms::Control& box = window.control("Text1");
+        forms::TextBox& box = window.control<forms::TextBox>("Text1");
         box.setText(m_setup.text);
         box.setForeColor(m_setup.fg);
         box.setBackColor(m_setup.bg);
-        window.control("Text2").setText(m_setup.currentFile);
-        window.control("Text3").setText(m_setup.leaveMarker);
+        window.control<forms::TextBox>("Text2").setText(m_setup.currentFile);
+        window.control<forms::TextBox>("Text3").setText(m_setup.leaveMarker);
     });
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
     window.on("mfile_open", forms::Event::Click, [this] { m_fileDialog.openCommand(); });
     window.on("mfiles_exit", forms::Event::Click, [this, &window] {
-        window.control("Text3").setText(kLeaveMarker);
+        window.control<forms::TextBox>("Text3").setText(kLeaveMarker);
         m_fileDialog.saveAsCommand();
     });
     window.on("mrequest_pelrond_colors", forms::Event::Click,

@@ -1,7 +1,9 @@
 #include <cerrno>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,67 +24,62 @@ protected:
     FileSystem files;
 };
 
-TEST_F(FileOperations, OpenReadWriteCreatesAMissingFileEmpty) {
-    int handle = files.openReadWrite("NEW.TXT");
-    EXPECT_EQ(files.read(handle, 128), "");
-    files.closeAll();
-    EXPECT_TRUE(dir.exists("NEW.TXT"));
+TEST_F(FileOperations, ReadingForTheLoadCreatesAMissingFileEmpty) {
+    EXPECT_EQ(files.readBlocks("NEW.TXT", ReadAccess::ReadWriteCreating, 100), "");
     EXPECT_EQ(dir.readFile("NEW.TXT"), "");
+    EXPECT_EQ(errorNumberOf([&] { files.readBlocks("OTHER.TXT", ReadAccess::Read, 100); }), 53);
+    EXPECT_FALSE(dir.exists("OTHER.TXT"));
 }
 
-TEST_F(FileOperations, ReadsInBlocksWithAShortLastOne) {
+TEST_F(FileOperations, ReadsWholeBlocksUntilAShortOneOrPastTheLimit) {
     std::string bytes;
-    for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i);
-    dir.writeFile("data.bin", bytes);
-    int handle = files.openReadWrite("DATA.BIN");
-    EXPECT_EQ(files.read(handle, 128), bytes.substr(0, 128));
-    EXPECT_EQ(files.read(handle, 128), bytes.substr(128, 128));
-    EXPECT_EQ(files.read(handle, 128), bytes.substr(256));
-    EXPECT_EQ(files.read(handle, 128), "");
-    EXPECT_EQ(files.length(handle), 300);
-    files.closeAll();
+    for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i);
+    struct Case {
+        std::size_t size;
+        std::size_t limit;
+        std::size_t read;
+    };
+    const Case cases[] = {
+        {0, 100, 0},     {127, 100, 127}, {128, 1000, 128}, {300, 1000, 300}, {1000, 1000, 1000},
+        {1000, 256, 384}, {1000, 255, 256}, {1000, 0, 128},
+    };
+    for (const Case& c : cases) {
+        dir.writeFile("data.bin", bytes.substr(0, c.size));
+        for (ReadAccess access : {ReadAccess::Read, ReadAccess::ReadWriteCreating}) {
+            EXPECT_EQ(files.readBlocks("DATA.BIN", access, c.limit), bytes.substr(0, c.read))
+                << c.size << " bytes, limit " << c.limit;
+        }
+    }
 }
 
-TEST_F(FileOperations, CreateEmptiesAndAppendExtends) {
-    dir.writeFile("out.txt", "old contents");
-    int handle = files.create("OUT.TXT");
-    files.write(handle, "abc\r\n");
-    files.closeAll();
-    EXPECT_EQ(dir.readFile("out.txt"), "abc\r\n");
-
-    handle = files.openAppend("out.txt");
-    EXPECT_EQ(files.length(handle), 5);
-    files.write(handle, "de");
-    files.closeAll();
-    EXPECT_EQ(dir.readFile("out.txt"), "abc\r\nde");
-
-    files.closeAll();
-    handle = files.openAppend("fresh.txt");
-    EXPECT_EQ(files.length(handle), 0);
-    files.closeAll();
-    EXPECT_TRUE(dir.exists("fresh.txt"));
-}
-
-TEST_F(FileOperations, HandlesAreNumberedAndAllClosedTogether) {
-    dir.writeFile("a", "A");
-    int first = files.openRead("A");
-    int second = files.openRead("a");
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 2);
-    files.closeAll();
-    EXPECT_EQ(errorNumberOf([&] { files.read(first, 1); }), 52);
-    EXPECT_EQ(files.openRead("A"), 1);
-    files.closeAll();
-}
-
-TEST_F(FileOperations, WrongModeOnAHandleIsBadFileMode) {
-    dir.writeFile("a", "A");
-    int reading = files.openRead("A");
-    EXPECT_EQ(errorNumberOf([&] { files.write(reading, "x"); }), 54);
-    int writing = files.create("B");
-    EXPECT_EQ(errorNumberOf([&] { files.read(writing, 1); }), 54);
-    files.closeAll();
-    EXPECT_EQ(dir.readFile("a"), "A");
+// A FIFO without a writer, or with one that never writes, a pipe, a terminal or another
+// device would keep a read waiting or never let it end: each is refused at once.
+TEST_F(FileOperations, AnythingButARegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path() / "fifo", dir.path() / "fifo-link");
+    // As a shell hands a process substitution over: a pipe whose writer stays silent.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    DriveMap drives;
+    drives.add('C', dir.path());
+    drives.add('D', "/dev");
+    drives.add('P', "/proc/self/fd");
+    FileSystem withDevices(std::move(drives), dir.path());
+    std::vector<std::string> names = {"C:\\FIFO", "C:\\FIFO-LINK", "D:\\NULL", "D:\\ZERO",
+                                      "P:\\" + std::to_string(pipe[0])};
+    if (const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK); tty >= 0) {
+        ::close(tty);
+        names.push_back("D:\\TTY");
+    }
+    for (const std::string& name : names) {
+        for (ReadAccess access : {ReadAccess::Read, ReadAccess::ReadWriteCreating}) {
+            const std::optional<int> number = test::errorNumberWithin(
+                std::chrono::seconds(5), [&] { withDevices.readBlocks(name, access, 32767); });
+            EXPECT_EQ(number, std::optional<int>(75)) << name;
+        }
+    }
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
 
 TEST_F(FileOperations, RemoveDeletesAndReportsWhatIsMissing) {
@@ -113,14 +110,14 @@ TEST_F(FileOperations, FailuresCarryThePlatformNumbers) {
         {std::string(256, 'n'), 64},
     };
     for (const Case& c : opening) {
-        EXPECT_EQ(errorNumberOf([&] { files.openRead(c.name); }), c.number) << c.name;
+        EXPECT_EQ(errorNumberOf([&] { files.readBlocks(c.name, ReadAccess::Read, 100); }), c.number) << c.name;
     }
-    EXPECT_EQ(errorNumberOf([&] { files.openReadWrite("\\NOWHERE\\MSG.TXT"); }), 76);
-    EXPECT_EQ(errorNumberOf([&] { files.openReadWrite("SUB"); }), 75);
-    EXPECT_EQ(errorNumberOf([&] { files.create("\\NOWHERE\\MSG.TXT"); }), 76);
-    EXPECT_EQ(errorNumberOf([&] { files.openAppend("\\NOWHERE\\MSG.TXT"); }), 76);
-    EXPECT_EQ(errorNumberOf([&] { files.create("*.TXT"); }), 64);
-    files.closeAll();
+    const Case creating[] = {
+        {"\\NOWHERE\\MSG.TXT", 76}, {"SUB", 75}, {"*.TXT", 64}, {"Q:\\MSG.TXT", 68}};
+    for (const Case& c : creating) {
+        EXPECT_EQ(errorNumberOf([&] { files.readBlocks(c.name, ReadAccess::ReadWriteCreating, 100); }),
+                  c.number) << c.name;
+    }
 }
 
 TEST_F(FileOperations, ReadOnlyFileOpensForReadingAndRefusesWriting) {
@@ -128,15 +125,10 @@ TEST_F(FileOperations, ReadOnlyFileOpensForReadingAndRefusesWriting) {
     dir.writeFile("ro.txt", "kept");
     ::chmod((dir.path() / "ro.txt").c_str(), 0444);
     std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
-        int handle = files.openReadWrite("RO.TXT");
-        std::string bytes = files.read(handle, 128);
-        files.closeAll();
+        std::string bytes = files.readBlocks("RO.TXT", ReadAccess::ReadWriteCreating, 100);
         if (bytes != "kept") return "read " + bytes;
-        if (int n = errorNumberOf([&] { files.create("RO.TXT"); }); n != 75) {
-            return "create gave " + std::to_string(n);
-        }
-        if (int n = errorNumberOf([&] { files.openAppend("RO.TXT"); }); n != 75) {
-            return "append gave " + std::to_string(n);
+        if (int n = errorNumberOf([&] { files.replaceFile("RO.TXT", "lost"); }); n != 75) {
+            return "write gave " + std::to_string(n);
         }
         return "";
     });

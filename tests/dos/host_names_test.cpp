@@ -70,8 +70,7 @@ TEST_F(CallerSpelling, OnlyTheNameExactlyAsHeldTakesTheCallersSpelling) {
 
 TEST_F(CallerSpelling, ANewFileIsCreatedWithTheCallersSpelling) {
     files->keepCallerSpelling("NEWFILE.TXT", "newfile.txt");
-    files->openReadWrite("NEWFILE.TXT");
-    files->closeAll();
+    files->readBlocks("NEWFILE.TXT", ReadAccess::ReadWriteCreating, kReadBlock);
     EXPECT_TRUE(c.exists("work/newfile.txt"));
     EXPECT_FALSE(c.exists("work/NEWFILE.TXT"));
     files->replaceFile("NEWFILE.TXT", "saved");

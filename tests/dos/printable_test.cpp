@@ -29,7 +29,17 @@ TEST(Printable, ControlsAndBrokenBytesAreEscapedUtf8PassesOnlyToAUtf8Terminal) {
     for (const Case& c : cases) {
         EXPECT_EQ(printable(c.bytes, TerminalText::Ascii), c.ascii) << c.ascii;
         EXPECT_EQ(printable(c.bytes, TerminalText::Utf8), c.utf8) << c.ascii;
+        char out[64];
+        EXPECT_EQ(std::string_view(out, printableInto(c.bytes, TerminalText::Ascii, out)), c.ascii) << c.ascii;
+        EXPECT_EQ(std::string_view(out, printableInto(c.bytes, TerminalText::Utf8, out)), c.utf8) << c.ascii;
     }
+}
+
+TEST(Printable, AFixedBufferTakesOnlyWholeCharactersAndEscapes) {
+    char out[6];
+    EXPECT_EQ(std::string_view(out, printableInto("ab\x1b" "cd", TerminalText::Ascii, out)), "ab\\x1b");
+    EXPECT_EQ(std::string_view(out, printableInto("abc\x1b" "d", TerminalText::Ascii, out)), "abc");
+    EXPECT_EQ(std::string_view(out, printableInto("abcd\xe2\x82\xac", TerminalText::Utf8, out)), "abcd");
 }
 
 }  // namespace

@@ -81,44 +81,133 @@ TEST_F(ReplaceFile, RefusesWhatIsNoFile) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"sub"}));
 }
 
-TEST_F(ReplaceFile, ReadOnlyFileFailsAsADirectWriteAndStaysWhole) {
+// Without its owner's write bit a file is read-only for everyone: for root, and for a
+// user whom the group or other bits would let write.
+TEST_F(ReplaceFile, FileWithoutItsOwnersWriteBitIsRefusedForEveryUser) {
     dir.openToEveryone();
-    dir.writeFile("ro.txt", "precious");
-    ::chmod((dir.path() / "ro.txt").c_str(), 0444);
-    std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
-        int direct = errorNumberOf([&] { files.create("RO.TXT"); });
-        int replaced = errorNumberOf([&] { files.replaceFile("RO.TXT", "lost"); });
-        files.closeAll();
-        if (direct != 75 || replaced != 75) {
-            return "direct " + std::to_string(direct) + ", replace " + std::to_string(replaced);
+    for (mode_t mode : {0444, 0466, 0044, 0555}) {
+        dir.writeFile("ro.txt", "precious");
+        ::chmod((dir.path() / "ro.txt").c_str(), mode);
+        EXPECT_EQ(errorNumberOf([&] { files.replaceFile("RO.TXT", "lost"); }), 75) << std::oct << mode;
+        std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
+            const int number = errorNumberOf([&] { files.replaceFile("RO.TXT", "lost"); });
+            return number == 75 ? "" : "gave " + std::to_string(number);
+        });
+        if (outcome) {
+            EXPECT_EQ(*outcome, "") << std::oct << mode;
         }
-        return "";
-    });
-    if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
-    EXPECT_EQ(*outcome, "");
-    EXPECT_EQ(dir.readFile("ro.txt"), "precious");
-    EXPECT_EQ(modeOf(dir.path() / "ro.txt"), 0444u);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"ro.txt"}));
+        EXPECT_EQ(dir.readFile("ro.txt"), "precious");
+        EXPECT_EQ(modeOf(dir.path() / "ro.txt"), mode);
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"ro.txt"}));
+    }
 }
 
-TEST_F(ReplaceFile, ReadOnlyDirectoryFailsAndLeavesTheFile) {
+// As in a mail spool: the folder takes no new file, but a file in it that may be
+// written is written in place.
+TEST_F(ReplaceFile, ReadOnlyDirectoryTakesNoNewFileButItsWritableFilesAreWritten) {
     dir.openToEveryone();
     dir.makeDirectory("locked");
     dir.writeFile("locked/msg.txt", "precious");
     ::chmod((dir.path() / "locked/msg.txt").c_str(), 0666);
     ::chmod((dir.path() / "locked").c_str(), 0555);
     std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
-        int existing = errorNumberOf([&] { files.replaceFile("LOCKED\\MSG.TXT", "lost"); });
+        int existing = errorNumberOf([&] { files.replaceFile("LOCKED\\MSG.TXT", "written"); });
         int fresh = errorNumberOf([&] { files.replaceFile("LOCKED\\NEW.TXT", "lost"); });
-        if (existing != 75 || fresh != 75) {
+        if (existing != 0 || fresh != 75) {
             return "existing " + std::to_string(existing) + ", new " + std::to_string(fresh);
         }
         return "";
     });
     if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
     EXPECT_EQ(*outcome, "");
-    EXPECT_EQ(dir.readFile("locked/msg.txt"), "precious");
+    EXPECT_EQ(dir.readFile("locked/msg.txt"), "written");
     EXPECT_EQ(entries(dir.path() / "locked"), (std::vector<std::string>{"msg.txt"}));
+}
+
+struct Facts {
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+};
+
+Facts factsOf(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_ino, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink};
+}
+
+// How a whole-file write must treat a file so that it stays the same file: renamed over
+// only where the new file looks the same in every way, else written in place.
+struct IdentityCase {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    mode_t folderMode;
+    bool secondLink;
+    bool unprivileged;  // written by the unprivileged user, else by root
+    bool renamed;
+};
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherUser = 1001;
+constexpr uid_t kThirdUser = 1002;
+
+const IdentityCase kIdentityCases[] = {
+    {"root's own file", 0, 0, 0640, 0755, false, false, true},
+    {"another user's file, written by root", kOtherUser, kThirdUser, 0640, 0755, false, false, true},
+    {"a file with a second link", 0, 0, 0644, 0755, true, false, false},
+    {"one's own file", kNobody, kNobody, 0600, 0777, false, true, true},
+    {"a shared folder: another user's draft, the writer in its group", kOtherUser, kNobody, 0660,
+     02775, false, true, false},
+    {"one's own file of a group the writer is not in", kNobody, kOtherUser, 0640, 0777, false, true,
+     false},
+    {"a spool: the file may be written, its folder not", kOtherUser, kOtherUser, 0666, 0755, false,
+     true, false},
+    {"a second link, written by its owner", kNobody, kNobody, 0600, 0777, true, true, false},
+};
+
+TEST_F(ReplaceFile, KeepsOwnerGroupModeAndLinksRenamingOnlyWhereThatKeepsThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    dir.openToEveryone();
+    for (const IdentityCase& c : kIdentityCases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir.path() / "folder";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        dir.writeFile("folder/msg.txt", std::string(3000, 'o'));
+        const fs::path file = folder / "msg.txt";
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.secondLink) fs::create_hard_link(file, dir.path() / "other-name.txt");
+        ASSERT_EQ(::chown(folder.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const Facts before = factsOf(file);
+
+        const auto write = [&]() -> std::string {
+            const int number = errorNumberOf([&] { files.replaceFile("FOLDER\\MSG.TXT", "new\r\n"); });
+            return number == 0 ? "" : "gave " + std::to_string(number);
+        };
+        const std::optional<std::string> outcome =
+            c.unprivileged ? test::runWithoutPrivileges(write) : std::optional<std::string>(write());
+        if (!outcome) GTEST_SKIP() << "cannot switch to an unprivileged user";
+        EXPECT_EQ(*outcome, "");
+
+        const Facts after = factsOf(file);
+        EXPECT_EQ(dir.readFile("folder/msg.txt"), "new\r\n");
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.links, before.links);
+        EXPECT_EQ(after.inode != before.inode, c.renamed);
+        if (c.secondLink) {
+            EXPECT_EQ(dir.readFile("other-name.txt"), "new\r\n");
+        }
+        EXPECT_EQ(entries(folder), (std::vector<std::string>{"msg.txt"}));
+        fs::remove(dir.path() / "other-name.txt");
+    }
 }
 
 TEST_F(ReplaceFile, FullDeviceReportsDiskFull) {

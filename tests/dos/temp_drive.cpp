@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -87,6 +88,32 @@ int errorNumberOf(const std::function<void()>& call) {
         return dos::numberOf(error.number());
     }
     return 0;
+}
+
+std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,
+                                     const std::function<void()>& call) {
+    int channel[2];
+    if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
+    pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::close(channel[0]);
+        const int number = errorNumberOf(call);
+        [[maybe_unused]] ssize_t n = ::write(channel[1], &number, sizeof number);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    pollfd answer{channel[0], POLLIN, 0};
+    std::optional<int> result;
+    int number = 0;
+    if (::poll(&answer, 1, static_cast<int>(timeout.count())) == 1 &&
+        ::read(channel[0], &number, sizeof number) == sizeof number) {
+        result = number;
+    }
+    ::close(channel[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return result;
 }
 
 std::optional<std::string> runWithoutPrivileges(const std::function<std::string()>& body) {

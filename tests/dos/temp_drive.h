@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -36,6 +37,12 @@ dos::FileSystem fileSystemOn(const std::filesystem::path& root,
 
 // The run-time error number that call raises, as the user sees it, or 0 when it raises none.
 int errorNumberOf(const std::function<void()>& call);
+
+// The run-time error number that call raises (0 for none), with call run in a child
+// process so that a call that hangs fails the test instead of stopping it: nothing
+// when the child has not answered within the timeout (it is killed then).
+std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,
+                                     const std::function<void()>& call);
 
 // Runs body with files limited to `bytes`: a write past it fails with EFBIG.
 void withFileSizeLimit(std::size_t bytes, const std::function<void()>& body);

@@ -148,7 +148,7 @@ protected:
     }
 
     TmuxSession::Environment environment(const std::string& drives) const {
-        return {{"KRX_DRIVES", drives}, {"KRX_SOUND", "none"}, {"HOME", m_home.string()}, {"LC_ALL", "C.UTF-8"}};
+        return {{"KRX_DRIVES", drives}, {"KRX_SOUND", "none"}, {"HOME", m_home.string()}, {"LC_ALL", m_locale}};
     }
 
     void showAndSaveBack(const std::string& message, std::string_view shownPart,
@@ -164,6 +164,7 @@ protected:
     test::TempDir m_root;
     fs::path m_mail;
     fs::path m_home;
+    std::string m_locale = "C.UTF-8";
 };
 
 // A message of dangerous bytes is shown as glyphs inside an intact frame, leaves the
@@ -202,6 +203,46 @@ TEST_F(BadInput, AllByteValuesShowAsGlyphsAndSaveBackUnchanged) {
         for (std::string& row : shown) row = withoutTrailingBlanks(row);
         EXPECT_EQ(shown, expected) << screen;
     });
+}
+
+// Without UTF-8 every cell is a printable ASCII stand-in: nothing else reaches the
+// terminal, the frames are drawn with + - |, and the file still saves back unchanged.
+TEST_F(BadInput, AllByteValuesShowAsAsciiStandInsInAPlainLocale) {
+    m_locale = "C";
+    std::string message;
+    for (int b = 0; b < 256; ++b) message += static_cast<char>(b);
+    m_root.writeFile("MAIL/bad.msg", message);
+    auto krx = start({"bad.msg"});
+    ASSERT_TRUE(krx->waitForText("0123456789:;<=>?")) << krx->screen();
+
+    const std::string screen = krx->screen();
+    const std::vector<std::string> rows = rowsOf(screen);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kScreenRows)) << screen;
+    for (const std::string& row : rows) {
+        EXPECT_EQ(row.size(), static_cast<std::size_t>(kScreenCols)) << row;
+        for (unsigned char c : row) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << int(c) << " in " << row;
+    }
+    EXPECT_EQ(rows[1], "|  File  Help  Options" + std::string(57, ' ') + "|");
+    EXPECT_EQ(rows[2], "|+" + std::string(76, '-') + "+|");
+    EXPECT_EQ(rows[23], "|+" + std::string(76, '-') + "+|");
+    EXPECT_EQ(rows[24], "+" + std::string(78, '-') + "+");
+    // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one stand-in
+    // (the strings are split where two question marks would begin a trigraph).
+    const std::vector<std::string> expected = {
+        " oo*****oo",
+        "o??**><|!?" "?-|^v><+-^v !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
+        "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~?CueaaaaceeeiiiAAEaAooouuyOUcLYPfaio",
+        "unNao?--?" "?!<>###|++++++|+++++++++-++++++++-+++++++++++++#####aBGpSsutFTOd8fe",
+        "n=+><()/=o..vn2#",
+    };
+    std::vector<std::string> shown = region(screen, kTextTop, 2, kTextCols, expected.size());
+    for (std::string& row : shown) row = withoutTrailingBlanks(row);
+    EXPECT_EQ(shown, expected) << screen;
+    expectTerminalUnchanged(*krx);
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/bad.msg"), message + "\r\n");
 }
 
 TEST_F(BadInput, EscapeSequencesShowAsGlyphsAndChangeNothing) {
@@ -340,7 +381,8 @@ private:
 // the right to mount, /dev/full stands in for the file once it is loaded.
 TEST_F(BadInput, ExitOntoAFullDiskKeepsTheOldFileAndRescuesTheText) {
     SmallDisk disk(m_mail);
-    const std::string old = "Dear Ann,\r\nsee you.\r\n";
+    // One page, all but full: the edited text needs a second one, and there is none.
+    const std::string old = "Dear Ann,\r\nsee you.\r\n" + std::string(4070, 'z') + "\r\n";
     m_root.writeFile("MAIL/reply.msg", old);
     if (disk.mounted()) {
         m_root.writeFile("MAIL/krx.cfg", kSettings);

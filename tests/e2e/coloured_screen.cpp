@@ -114,6 +114,13 @@ ColouredScreen::Colours ColouredScreen::at(int row, int col) const {
     return cells[static_cast<std::size_t>(col)].colours;
 }
 
+std::string ColouredScreen::glyph(int row, int col) const {
+    if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= m_rows.size()) return " ";
+    const std::vector<Cell>& cells = m_rows[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(col) >= cells.size()) return " ";
+    return cells[static_cast<std::size_t>(col)].glyph;
+}
+
 std::optional<ColouredScreen::Position> ColouredScreen::find(std::string_view text) const {
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         const std::vector<Cell>& cells = m_rows[row];

@@ -27,6 +27,8 @@ public:
     // Colours of a cell; the defaults for a cell past the end of its row.
     Colours at(int row, int col) const;
     Colours at(Position position) const { return at(position.row, position.col); }
+    // The glyph of a cell, UTF-8; a blank for a cell past the end of its row.
+    std::string glyph(int row, int col) const;
     // Where text first stands, reading rows from the top.
     std::optional<Position> find(std::string_view text) const;
 

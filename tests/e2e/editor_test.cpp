@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "tests/e2e/coloured_screen.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace krx::e2e {
@@ -135,6 +136,42 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEndToEnd,
                                            SignalCase{"TermAfterEditing", SIGTERM, "Hi! "},
                                            SignalCase{"TermUnedited", SIGTERM, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class LargerTerminal : public EditorEndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+// The terminal is full of the caller's text when krx starts. The 80 x 25 screen stands at
+// its top left and every cell beyond it is blank in the terminal's own colours, whether
+// the terminal has an alternate screen (screen) or not (vt100).
+TEST_P(LargerTerminal, ShowsTheScreenAtTheTopLeftAndClearsTheRest) {
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    const std::string fill = "i=0; while [ $i -lt 40 ]; do printf '%0100d\\n' 0 | tr 0 X; i=$((i+1)); done";
+    TmuxSession krx({"sh", "-c", fill + "; TERM=$1 exec \"$0\" reply.msg", KRX_BINARY, GetParam()}, m_mail,
+                    {{"KRX_DRIVES", "C=" + m_root.path().string()},
+                     {"KRX_SOUND", "none"},
+                     {"HOME", m_home.string()},
+                     {"LC_ALL", "C.UTF-8"}},
+                    {100, 30});
+    ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+    ASSERT_NE(krx.transcript().find(std::string(100, 'X')), std::string::npos) << "the terminal was not filled";
+    ASSERT_TRUE(krx.waitForScreen([](const std::string& shown) { return shown.find('X') == std::string::npos; }))
+        << krx.screen();
+
+    const ColouredScreen screen(krx.screenWithColours());
+    EXPECT_EQ(screen.glyph(0, 0), "╔");
+    EXPECT_EQ(screen.glyph(0, 79), "╗");
+    EXPECT_EQ(screen.glyph(24, 0), "╚");
+    EXPECT_EQ(screen.glyph(24, 79), "╝");
+    EXPECT_EQ(screen.glyph(3, 2) + screen.glyph(3, 3) + screen.glyph(3, 4), "Dea");
+    for (int row = 0; row < 30; ++row) {
+        for (int col = row < 25 ? 80 : 0; col < 100; ++col) {
+            EXPECT_EQ(screen.glyph(row, col), " ") << row << "," << col;
+            EXPECT_EQ(screen.at(row, col), ColouredScreen::Colours{}) << row << "," << col;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LargerTerminal, ::testing::Values("screen", "vt100"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace krx::e2e

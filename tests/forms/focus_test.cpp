@@ -197,7 +197,7 @@ TEST_F(FocusTest, SetFocusInsideGotFocusPassesTheFocusOn) {
     add(design, [this](forms::Window& w) {
         w.on("Preview", Event::GotFocus, [this] {
             events().push_back("Preview.Got");
-            window("Colours").control("Accept").setFocus();
+            window("Colours").control<forms::Button>("Accept").setFocus();
         });
         w.on("Preview", Event::LostFocus, note("Preview.Lost"));
         w.on("Accept", Event::GotFocus, note("Accept.Got"));
@@ -247,7 +247,7 @@ TEST_F(FocusTest, SetFocusOnAControlThatCannotTakeItIsError5) {
     design.controls = {control(ControlKind::TextBox, "Hidden", 0, 0, 1, 10, "")};
     design.controls[0].visible = false;
     add(design);
-    EXPECT_EQ(errorNumberOf([&] { window("Main").control("Hidden").setFocus(); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { window("Main").control<forms::TextBox>("Hidden").setFocus(); }), 5);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "services/dos/file_system.h"
+#include "services/forms/controls.h"
 #include "services/forms/design.h"
 #include "services/forms/forms.h"
 #include "services/forms/test_driver.h"

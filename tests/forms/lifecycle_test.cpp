@@ -33,7 +33,7 @@ protected:
             w.onWindow(Event::Load, [this] {
                 events().push_back("Dialog.Load");
                 // The load procedure reaches its own window by name.
-                toolkit.window("dialog").control("Name").setText("loaded");
+                toolkit.window("dialog").control<forms::TextBox>("Name").setText("loaded");
             });
         });
     }
@@ -52,15 +52,15 @@ TEST_F(LifecycleTest, LoadsOnFirstAccessOnceAndShowsTheStartWindow) {
 
 TEST_F(LifecycleTest, HideKeepsStateAndUnloadLoadsAfresh) {
     forms::Window& dialog = window("Dialog");
-    EXPECT_EQ(dialog.control("NAME").text(), "loaded");
-    dialog.control("Name").setText("typed");
+    EXPECT_EQ(dialog.control<forms::TextBox>("NAME").text(), "loaded");
+    dialog.control<forms::TextBox>("Name").setText("typed");
     dialog.show();
     dialog.hide();
     EXPECT_TRUE(toolkit.loaded("dialog"));
-    EXPECT_EQ(window("Dialog").control("name").text(), "typed");
+    EXPECT_EQ(window("Dialog").control<forms::TextBox>("name").text(), "typed");
     toolkit.unload("Dialog");
     EXPECT_FALSE(toolkit.loaded("Dialog"));
-    EXPECT_EQ(window("Dialog").control("Name").text(), "loaded");
+    EXPECT_EQ(window("Dialog").control<forms::TextBox>("Name").text(), "loaded");
     EXPECT_EQ(events(), (std::vector<std::string>{"Dialog.Load", "Dialog.Load"}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(LifecycleTest, AProcedureMayUnloadItsOwnWindow) {
     EXPECT_FALSE(toolkit.loaded("Closer"));
     EXPECT_EQ(events(), (std::vector<std::string>{"Main.Load", "after unload"}));
     driver.type("x");  // Main has the focus again
-    EXPECT_EQ(window("Main").control("Text1").text(), "xstart");
+    EXPECT_EQ(window("Main").control<forms::TextBox>("Text1").text(), "xstart");
 }
 
 TEST_F(LifecycleTest, TheLoadProcedureMayAskAndEndBeforeAnyWindowShows) {

@@ -41,18 +41,19 @@ protected:
             w.on("Drive1", Event::Change, [this] {
                 events().push_back("Drive1.Change");
                 forms::Window& files = window("Files");
-                files.control("Dir1").setPath(files.control("Drive1").drive());
+                files.control<forms::DirList>("Dir1").setPath(files.control<forms::DriveList>("Drive1").drive());
             });
             w.on("Dir1", Event::Change, [this] {
                 events().push_back("Dir1.Change");
                 forms::Window& files = window("Files");
-                files.control("File1").setPath(files.control("Dir1").path());
+                files.control<forms::FileList>("File1").setPath(files.control<forms::DirList>("Dir1").path());
             });
             w.on("File1", Event::DblClick, note("File1.DblClick"));
         });
     }
 
-    forms::Control& list(const std::string& name) { return window("Files").control(name); }
+    template <class Type>
+    Type& list(const std::string& name) { return window("Files").control<Type>(name); }
     // The directory list's inner rows: screen rows 4 to 10, columns 3 to 19.
     std::string dirRow(int index) { return row(4 + index, 3, 17); }
     // The file list's inner rows: screen rows 2 to 7, columns 24 to 40.
@@ -63,10 +64,10 @@ std::string padded(std::string text) { return text + std::string(17 - text.size(
 
 TEST_F(ListsTest, TheListsStartAtTheCurrentDriveAndDirectory) {
     driver.start("Files");
-    EXPECT_EQ(list("Drive1").drive(), "C:");
-    EXPECT_EQ(list("Dir1").path(), "C:\\mail");
-    EXPECT_EQ(list("File1").path(), "C:\\mail");
-    EXPECT_EQ(list("File1").fileName(), "");
+    EXPECT_EQ(list<forms::DriveList>("Drive1").drive(), "C:");
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "C:\\mail");
+    EXPECT_EQ(list<forms::FileList>("File1").path(), "C:\\mail");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "");
     EXPECT_EQ(dirRow(0), padded("C:\\"));
     EXPECT_EQ(dirRow(1), padded(" mail"));
     EXPECT_EQ(dirRow(2), padded("  archive"));
@@ -84,7 +85,7 @@ TEST_F(ListsTest, TheFileListShowsMatchingFilesButNoHiddenOnesOrDirectories) {
     EXPECT_EQ(fileRow(4), padded(""));
     // A control byte in a name is held as its glyph byte, never sent as a control.
     EXPECT_EQ(driver.screen().at(4, 28).glyph, 0x07);
-    list("File1").setProperty("Pattern", std::string("*.msg"));
+    list<forms::FileList>("File1").setProperty("Pattern", std::string("*.msg"));
     EXPECT_EQ(fileRow(0), padded("A.TXT"));  // the screen shows the next present
     driver.key(Key::Tab, {});
     EXPECT_EQ(fileRow(0), padded("notes.msg"));
@@ -95,25 +96,25 @@ TEST_F(ListsTest, EnterOnADirectoryOpensItAndTheFileListFollows) {
     driver.start("Files");
     driver.key(Key::Down);
     driver.key(Key::Enter);
-    EXPECT_EQ(list("Dir1").path(), "C:\\mail\\archive");
-    EXPECT_EQ(list("File1").path(), "C:\\mail\\archive");
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "C:\\mail\\archive");
+    EXPECT_EQ(list<forms::FileList>("File1").path(), "C:\\mail\\archive");
     EXPECT_EQ(dirRow(2), padded("  archive"));
     EXPECT_EQ(fileRow(0), padded("old.msg"));
     EXPECT_EQ(events(), (Log{"Dir1.Change"}));
     driver.doubleClick(4, 5);  // the root
-    EXPECT_EQ(list("Dir1").path(), "C:\\");
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "C:\\");
     EXPECT_EQ(dirRow(1), padded(" mail"));
-    EXPECT_EQ(list("File1").path(), "C:\\");
+    EXPECT_EQ(list<forms::FileList>("File1").path(), "C:\\");
 }
 
 TEST_F(ListsTest, SettingThePathFromTheProgramFiresChangeWhenItDiffers) {
     window("Files");
-    list("Dir1").setPath("c:\\MAIL\\drafts");
-    EXPECT_EQ(list("Dir1").path(), "C:\\mail\\Drafts");
-    list("Dir1").setPath("C:\\mail\\Drafts");
+    list<forms::DirList>("Dir1").setPath("c:\\MAIL\\drafts");
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "C:\\mail\\Drafts");
+    list<forms::DirList>("Dir1").setPath("C:\\mail\\Drafts");
     EXPECT_EQ(events(), (Log{"Dir1.Change"}));
-    EXPECT_EQ(errorNumberOf([&] { list("Dir1").setPath("C:\\nowhere"); }), 76);
-    EXPECT_EQ(list("Dir1").path(), "C:\\mail\\Drafts");
+    EXPECT_EQ(errorNumberOf([&] { list<forms::DirList>("Dir1").setPath("C:\\nowhere"); }), 76);
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "C:\\mail\\Drafts");
 }
 
 TEST_F(ListsTest, TheFileListSelectsByKeysAndMouseAndFiresDblClick) {
@@ -123,37 +124,37 @@ TEST_F(ListsTest, TheFileListSelectsByKeysAndMouseAndFiresDblClick) {
     driver.key(Key::Enter);  // nothing selected yet
     EXPECT_TRUE(events().empty());
     driver.key(Key::Down);
-    EXPECT_EQ(list("File1").fileName(), "A.TXT");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "A.TXT");
     driver.key(Key::Enter);
     EXPECT_EQ(events(), (Log{"File1.DblClick"}));
     driver.click(5, 26);
-    EXPECT_EQ(list("File1").fileName(), "notes.msg");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "notes.msg");
     driver.doubleClick(3, 26);
-    EXPECT_EQ(list("File1").fileName(), "b.txt");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "b.txt");
     EXPECT_EQ(events(), (Log{"File1.DblClick", "File1.DblClick"}));
-    list("File1").setFileName("NOTES.MSG");
-    EXPECT_EQ(list("File1").fileName(), "notes.msg");
-    list("File1").setFileName("missing");
-    EXPECT_EQ(list("File1").fileName(), "");
+    list<forms::FileList>("File1").setFileName("NOTES.MSG");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "notes.msg");
+    list<forms::FileList>("File1").setFileName("missing");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "");
 }
 
 TEST_F(ListsTest, RefreshReadsTheDirectoryAgain) {
     window("Files");
-    list("File1").setFileName("b.txt");
+    list<forms::FileList>("File1").setFileName("b.txt");
     dir.writeFile("c/mail/new.txt", "");
-    list("File1").refresh();
+    list<forms::FileList>("File1").refresh();
     driver.start("Files");
     EXPECT_EQ(fileRow(4), padded("notes.msg"));
     EXPECT_EQ(fileRow(3), padded("new.txt"));
-    EXPECT_EQ(list("File1").fileName(), "b.txt");
+    EXPECT_EQ(list<forms::FileList>("File1").fileName(), "b.txt");
 }
 
 TEST_F(ListsTest, TheDriveListStepsDropsDownAndFiresChange) {
     driver.start("Files");
     driver.key(Key::Tab);
     driver.key(Key::Down);
-    EXPECT_EQ(list("Drive1").drive(), "D:");
-    EXPECT_EQ(list("Dir1").path(), "D:\\");
+    EXPECT_EQ(list<forms::DriveList>("Drive1").drive(), "D:");
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "D:\\");
     EXPECT_EQ(events(), (Log{"Drive1.Change", "Dir1.Change"}));
     driver.key(Key::Enter);
     std::string line;
@@ -163,14 +164,14 @@ TEST_F(ListsTest, TheDriveListStepsDropsDownAndFiresChange) {
     EXPECT_EQ(row(5, 2, 19), "│" + padded("D:") + "│");
     EXPECT_EQ(row(6, 2, 19), "└" + line + "┘");
     driver.key(Key::Escape);
-    EXPECT_EQ(list("Drive1").drive(), "D:");
+    EXPECT_EQ(list<forms::DriveList>("Drive1").drive(), "D:");
     driver.click(2, 5);
     driver.click(4, 4);
-    EXPECT_EQ(list("Drive1").drive(), "C:");
-    EXPECT_EQ(list("Dir1").path(), "C:\\mail");
-    EXPECT_EQ(errorNumberOf([&] { list("Drive1").setDrive("q:"); }), 68);
-    list("Drive1").setDrive("d");
-    EXPECT_EQ(list("Drive1").drive(), "D:");
+    EXPECT_EQ(list<forms::DriveList>("Drive1").drive(), "C:");
+    EXPECT_EQ(list<forms::DirList>("Dir1").path(), "C:\\mail");
+    EXPECT_EQ(errorNumberOf([&] { list<forms::DriveList>("Drive1").setDrive("q:"); }), 68);
+    list<forms::DriveList>("Drive1").setDrive("d");
+    EXPECT_EQ(list<forms::DriveList>("Drive1").drive(), "D:");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
         files.controls[6].visible = false;
         add(files, [this](forms::Window& w) {
             w.on("Dir1", Event::Change, [this] {
-                window("Files").control("File1").setPath(window("Files").control("Dir1").path());
+                window("Files").control<forms::FileList>("File1").setPath(window("Files").control<forms::DirList>("Dir1").path());
             });
             w.on("Accept", Event::Click, [this] {
                 forms::Window& f = window("Files");
@@ -57,10 +57,10 @@ protected:
                 f.control("File1").setVisible(!open);
                 f.control("Name").setVisible(open);
                 f.control("Cancel").setVisible(open);
-                if (!open) f.control("Name").setText(f.control("File1").fileName());
+                if (!open) f.control<forms::TextBox>("Name").setText(f.control<forms::FileList>("File1").fileName());
             });
             w.on("Cancel", Event::Click, [this] { toolkit.unload("Files"); });
-            w.on("File1", Event::DblClick, [this] { toolkit.msgBox(window("Files").control("File1").fileName(), forms::BoxStyle::Ok, ""); });
+            w.on("File1", Event::DblClick, [this] { toolkit.msgBox(window("Files").control<forms::FileList>("File1").fileName(), forms::BoxStyle::Ok, ""); });
             w.onWindow(Event::LostFocus, [this] { window("Files").hide(); });
         });
         forms::WindowDesign colours = windowDesign("Colours", 9, 12, 5, 63, false);
@@ -69,9 +69,9 @@ protected:
                             control(ControlKind::Button, "Command3", 0, 49, 3, 12, "ACCEPT", 2)};
         colours.controls[0].border = 1;
         add(colours, [this](forms::Window& w) {
-            w.on("Text1", Event::GotFocus, [this] { window("Colours").control("Command3").setFocus(); });
+            w.on("Text1", Event::GotFocus, [this] { window("Colours").control<forms::Button>("Command3").setFocus(); });
             w.on("Command1", Event::Click, [this] {
-                forms::Control& preview = window("Colours").control("Text1");
+                forms::TextBox& preview = window("Colours").control<forms::TextBox>("Text1");
                 preview.setForeColor(preview.foreColor() == 15 ? 0 : preview.foreColor() + 1);
             });
             w.on("Command3", Event::Click, [this] { window("Colours").hide(); });
@@ -113,7 +113,7 @@ TEST_F(RobustnessTest, ALongStreamOfRandomInputBreaksNothing) {
         ASSERT_FALSE(driver.finished()) << "after event " << i;
     }
     EXPECT_TRUE(toolkit.loaded("Main"));
-    EXPECT_LE(window("Main").control("Text1").text().size(), 32767u);
+    EXPECT_LE(window("Main").control<forms::TextBox>("Text1").text().size(), 32767u);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
         driver.start("Editor");
     }
 
-    forms::Control& text1() { return window("Editor").control("Text1"); }
+    forms::TextBox& text1() { return window("Editor").control<forms::TextBox>("Text1"); }
 };
 
 TEST_F(TextBoxTest, TheEditingBoxFillsTheClientAreaAndTakesTyping) {
@@ -111,7 +111,7 @@ TEST_F(TextBoxTest, ShiftMarksCutAndPasteGoThroughTheSharedClipboard) {
     window("Editor").control("Line").setVisible(true);
     driver.key(Key::Tab);
     driver.key(Key::Insert, kShift);
-    EXPECT_EQ(window("Editor").control("Line").text(), "cut ");
+    EXPECT_EQ(window("Editor").control<forms::TextBox>("Line").text(), "cut ");
 }
 
 TEST_F(TextBoxTest, OnlyAFocusedTextBoxShowsTheCursor) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,17 +159,39 @@ TEST_F(SettingsFileTest, FindsTheFileWithoutRegardToCase) {
     EXPECT_FALSE(dir.exists("krx.cfg"));
 }
 
-TEST_F(SettingsFileTest, EndlessOrEmptyDevicesEndTheReading) {
-    for (const char* device : {"/dev/null", "/dev/zero"}) {
-        if (::access(device, R_OK | W_OK) != 0) continue;
+// A settings name bound to a device or a FIFO (a link to /dev/tty, say) would keep the
+// reading waiting or going for ever: it is refused at once, and the file left alone.
+TEST_F(SettingsFileTest, DevicesAndFifosAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    std::vector<fs::path> targets = {dir.path() / "fifo", "/dev/null", "/dev/zero"};
+    if (const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK); tty >= 0) {
+        ::close(tty);
+        targets.push_back("/dev/tty");
+    }
+    for (const fs::path& target : targets) {
         fs::remove(dir.path() / "krx.cfg");
-        fs::create_symlink(device, dir.path() / "krx.cfg");
-        Box box;
-        Flags flags;
-        ReadSettings(files, box, flags);
-        EXPECT_EQ(box.backColor(), 8) << device;
+        fs::create_symlink(target, dir.path() / "krx.cfg");
+        const std::optional<int> number = test::errorNumberWithin(std::chrono::seconds(5), [&] {
+            Box box;
+            Flags flags;
+            ReadSettings(files, box, flags);
+        });
+        EXPECT_EQ(number, std::optional<int>(75)) << target;
         EXPECT_TRUE(fs::is_symlink(dir.path() / "krx.cfg"));
     }
+}
+
+// Without its owner's write bit the file is read-only for root too: read, never mended.
+TEST_F(SettingsFileTest, ReadOnlyFileIsReadButNeverWritten) {
+    const std::string broken = lines(" 3", " 99", " 0", " 0");
+    dir.writeFile("krx.cfg", broken);
+    ::chmod((dir.path() / "krx.cfg").c_str(), 0444);
+    Box box;
+    Flags flags;
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, box, flags); }), 75);
+    EXPECT_EQ(box.foreColor(), 3);
+    EXPECT_EQ(test::errorNumberOf([&] { WriteSettings(files, box, flags); }), 75);
+    EXPECT_EQ(cfg(), broken);
 }
 
 TEST_F(SettingsFileTest, FailuresOtherThanAMissingFileReachTheCaller) {

@@ -78,6 +78,52 @@ TEST(Player, DestructorStopsASoundingTune) {
     EXPECT_TRUE(gate.played().empty());
 }
 
+// A tune of n staccato notes: two sounds each.
+std::string staccatoNotes(int n) { return "MBMSL64" + std::string(static_cast<std::size_t>(n), 'C'); }
+
+TEST(Player, TheQueueHoldsThirtyTwoNotesAndATuneThatFindsItFullWaitsForRoom) {
+    Fixture f(false);
+    int waits = 0;
+    f.player.setWaitHooks({[&] { ++waits; }, {}});
+    f.player.play(staccatoNotes(32));
+    ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.entered == 1; }));
+    // The note that sounds has left the queue.
+    f.player.play(staccatoNotes(1));
+    EXPECT_EQ(waits, 0);
+
+    auto more = std::async(std::launch::async, [&] { f.player.play(staccatoNotes(2)); });
+    EXPECT_EQ(more.wait_for(50ms), std::future_status::timeout);
+    // The first note's tone and gap sound, the second note leaves the queue: room for one.
+    f.gate.allow(2);
+    EXPECT_EQ(more.wait_for(50ms), std::future_status::timeout);
+    f.gate.allow(2);
+    more.get();
+    EXPECT_EQ(waits, 2);
+    f.gate.allow(1000);
+    ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.played == 70; }));
+}
+
+TEST(Player, EveryWaitIsBetweenTheHooksAndNoPlayWithoutOneCallsThem) {
+    Fixture f(true);
+    std::vector<std::string> calls;
+    f.player.setWaitHooks({[&] { calls.push_back("before"); }, [&] { calls.push_back("after"); }});
+    f.player.play("MBC");
+    f.player.play("MFD");
+    f.player.play("MB");
+    EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST(Player, StopEmptiesTheQueueForNewNotes) {
+    Fixture f(false);
+    f.player.play(staccatoNotes(33));
+    ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.entered == 1; }));
+    f.player.stop();
+    int waits = 0;
+    f.player.setWaitHooks({[&] { ++waits; }, {}});
+    f.player.play(staccatoNotes(32));
+    EXPECT_EQ(waits, 0);
+}
+
 TEST(Player, TracesEachTuneAtHandOverAndCarriesSettingsOver) {
     Fixture f(false);
     f.player.play("MBMSL16O4<GA>CC<A>CDP16<GA>CC<A>C<EP16GA>C<L8A");

@@ -30,6 +30,25 @@ std::vector<std::string> play(std::string_view tune) {
     return play(tune, state);
 }
 
+// The notes of a tune: a note's gap belongs to it, a pause is a note of its own.
+TEST(Tune, ANoteShortenedByItsArticulationIsOneNoteOfTwoSounds) {
+    struct Case {
+        const char* tune;
+        std::vector<bool> gaps;
+    };
+    const Case cases[] = {
+        {"MSCP4D", {false, true, false, false, true}},
+        {"MLCP4D", {false, false, false}},
+        {"MNL8CN0", {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        PlayState state;
+        std::vector<bool> gaps;
+        for (const Sound& sound : interpret(c.tune, state)) gaps.push_back(sound.noteGap);
+        EXPECT_EQ(gaps, c.gaps) << c.tune;
+    }
+}
+
 // T120: a whole note 2000 ms; L16 125 ms, staccato 3/4 of it sounding: 93.75 and 31.25.
 const std::vector<std::string> kStartCueSounds = {
     "tone 392 94",  "rest 31",  // G3

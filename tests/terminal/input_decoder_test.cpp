@@ -428,6 +428,55 @@ TEST(InputDecoderTest, UnclosedPasteEndsAfterSilence) {
     EXPECT_EQ(drain(decoder), (Events{PasteEvent{"abc"}, c('d')}));
 }
 
+// A terminal's answers to queries are never typed into the text.
+TEST(InputDecoderTest, ControlStringsAreSwallowedWhole) {
+    expectCases({
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\a", {c('a')}},
+        {"\x1b]10;rgb:ffff/ffff/ffff\x07" "b", {c('b')}},
+        {"\x1bP1+r636f=323536\x1b\\c", {c('c')}},
+        {"\x1b_Gi=1;OK\x1b\\d", {c('d')}},
+        {"\x1b^private\x1b\\e", {c('e')}},
+        {"\x1bXstart of string\x1b\\f", {c('f')}},
+        {"x\x1b]0;title\x07\x1b]1;icon\x07" "y", {c('x'), c('y')}},
+        // CAN and SUB abort a string; an ESC that starts another sequence ends it.
+        {"\x1b]52;c;YWJj\x18" "g", {c('g')}},
+        {"\x1bPq#0;2;0;0;0\x1a" "h", {c('h')}},
+        {"\x1b]11;rgb:00\x1b[A", {k(Key::Up)}},
+        {"\x1b]11;\xc3\xa9\r\x7f\x1b\\", {}},
+        // The same two bytes alone are the Alt keys they also are.
+        {"\x1b]", {c(']', kAlt)}},
+        {"\x1bP", {c('p', {.shift = true, .alt = true})}},
+        {"\x1bX", {c('x', {.shift = true, .alt = true})}},
+        {"\x1b_", {c('_', kAlt)}},
+        {"\x1bX\x1b[3;2~", {c('x', {.shift = true, .alt = true}), k(Key::Delete, kShift)}},
+        {"\x1b]\r", {c(']', kAlt), k(Key::Enter)}},
+    });
+}
+
+TEST(InputDecoderTest, ControlStringSplitAcrossReads) {
+    EXPECT_EQ(decodeChunks({"a\x1b", "]11;rgb:00", "00/0000/0000\x1b", "\\b"}), (Events{c('a'), c('b')}));
+    EXPECT_EQ(decodeChunks({"\x1b]", "0;t\x07", "z"}), (Events{c('z')}));
+}
+
+// The ESC at the end may be half of the terminator, so it does not stand alone after the
+// escape delay; only the string's own time ends it.
+TEST(InputDecoderTest, UnterminatedControlStringEndsInTime) {
+    InputDecoder decoder;
+    decoder.feed("\x1b]11;rgb:0000\x1b", 0);
+    decoder.timeout(500);
+    EXPECT_FALSE(decoder.hasEvents());
+    decoder.feed("\\q", 600);
+    EXPECT_EQ(drain(decoder), (Events{c('q')}));
+
+    decoder.feed("\x1bP1$r0m", 2000);
+    decoder.feed("typed", 2500);
+    EXPECT_EQ(decoder.deadline(), std::optional<std::uint64_t>(2000 + InputDecoder::kStringMs));
+    decoder.timeout(2000 + InputDecoder::kStringMs);
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
+    decoder.feed("ok", 3100);
+    EXPECT_EQ(drain(decoder), (Events{c('o'), c('k')}));
+}
+
 // Whatever arrives, events stay well formed and nothing is left pending afterwards.
 TEST(InputDecoderTest, RandomBytesNeverBreakTheDecoder) {
     std::mt19937 random(4711);

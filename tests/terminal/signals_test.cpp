@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace krx::term {
 namespace {
@@ -30,9 +33,37 @@ void reportHook(int signal) {
     [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, line, sizeof line - 1);
 }
 
+void farewellHook(int) { [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, "farewell;", 9); }
+
 std::string hookLine(int signal) {
     std::string number = std::to_string(signal);
     return "hook " + std::string(2 - number.size(), '0') + number + ";";
+}
+
+// What a child that dies of the signal reports: the emergency hook, then the restore,
+// then the farewell hook on the restored terminal.
+std::string dyingWords(int signal) { return hookLine(signal) + std::string(kRestore) + "farewell;"; }
+
+// Every signal whose default action ends the process and that a handler can take.
+std::vector<int> fatalSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSEGV,
+                                SIGBUS,  SIGILL,    SIGFPE,  SIGABRT, SIGTRAP, SIGSYS};
+    for (int rt : {SIGRTMIN, SIGRTMIN + 1, SIGRTMAX}) signals.push_back(rt);
+    return signals;
+}
+
+// Of those, the ones that come from outside and can wait.
+std::vector<int> endingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGTERM, SIGINT, SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT};
+    for (int rt : {SIGRTMIN, SIGRTMAX}) signals.push_back(rt);
+    return signals;
+}
+
+std::string signalName(const ::testing::TestParamInfo<int>& info) {
+    if (info.param >= SIGRTMIN) return "RT" + std::to_string(info.param - SIGRTMIN);
+    return sigabbrev_np(info.param);
 }
 
 // A child process with a pseudo-terminal whose saved settings are cooked and whose
@@ -56,6 +87,7 @@ public:
             ::setrlimit(RLIMIT_CORE, &noCore);
             g_reportFd = fds[1];
             setEmergencyHook(reportHook);
+            setFarewellHook(farewellHook);
             std::optional<TerminalSignals> signals;
             signals.emplace(fds[1], m_tty, cooked, kRestore);
             termios raw = cooked;
@@ -119,16 +151,82 @@ class SignalsTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalsTest, FatalSignalRestoresTheTerminalAndEndsTheProcess) {
     const int signal = GetParam();
-    Child child([signal](std::optional<TerminalSignals>&) { ::raise(signal); });
+    Child child([signal](std::optional<TerminalSignals>&) { ::kill(::getpid(), signal); });
     int status = child.wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(child.output(true), hookLine(signal) + std::string(kRestore));
+    EXPECT_EQ(child.output(true), dyingWords(signal));
     EXPECT_TRUE(child.ttyIsCooked());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFatalSignal, SignalsTest,
-                         ::testing::Values(SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT));
+INSTANTIATE_TEST_SUITE_P(EveryFatalSignal, SignalsTest, ::testing::ValuesIn(fatalSignals()), signalName);
+
+class HeldSignalsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeldSignalsTest, AnEndingSignalWaitsUntilLetThrough) {
+    const int signal = GetParam();
+    Child child([signal](std::optional<TerminalSignals>&) {
+        holdEndingSignals(true);
+        ::kill(::getpid(), signal);
+        [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, "held;", 5);
+        holdEndingSignals(false);
+        std::_Exit(1);
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(child.output(true), "held;" + dyingWords(signal));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEndingSignal, HeldSignalsTest, ::testing::ValuesIn(endingSignals()), signalName);
+
+class CrashSignalsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashSignalsTest, ACrashSignalIsNeverHeld) {
+    const int signal = GetParam();
+    Child child([signal](std::optional<TerminalSignals>&) {
+        holdEndingSignals(true);
+        ::kill(::getpid(), signal);
+        std::_Exit(1);
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(child.output(true), dyingWords(signal));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCrashSignal, CrashSignalsTest,
+                         ::testing::Values(SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS), signalName);
+
+// A write that the host refuses with a signal fails instead, and the program goes on.
+TEST(TerminalSignalsTest, WritesOntoAClosedPipeOrPastTheFileSizeLimitFail) {
+    Child child([](std::optional<TerminalSignals>&) {
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
+        ignoreWriteSignals();
+        std::string report;
+        int fds[2];
+        if (::pipe(fds) != 0) std::_Exit(2);
+        ::close(fds[0]);
+        errno = 0;
+        report += ::write(fds[1], "x", 1) < 0 && errno == EPIPE ? "EPIPE;" : "pipe wrote;";
+
+        char name[] = "/tmp/krx-fsize-XXXXXX";
+        const int file = ::mkstemp(name);
+        ::unlink(name);
+        rlimit small{1024, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const std::string block(2048, 'x');
+        errno = 0;
+        const ssize_t first = ::write(file, block.data(), block.size());
+        const ssize_t second = ::write(file, block.data(), block.size());
+        report += first == 1024 && second < 0 && errno == EFBIG ? "EFBIG;" : "file wrote;";
+        [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, report.data(), report.size());
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(child.output(true), "EPIPE;EFBIG;");
+}
 
 TEST(TerminalSignalsTest, ExitWithoutCleanUpRestores) {
     Child child([](std::optional<TerminalSignals>&) { std::exit(3); });
@@ -158,33 +256,7 @@ TEST(TerminalSignalsTest, AfterTheTerminalIsHandedBackOnlyTheHookRuns) {
     int status = child.wait();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGHUP);
-    EXPECT_EQ(child.output(true), hookLine(SIGHUP));
-}
-
-TEST(TerminalSignalsTest, AHeldSignalWaitsUntilLetThrough) {
-    Child child([](std::optional<TerminalSignals>&) {
-        holdEndingSignals(true);
-        ::raise(SIGTERM);
-        [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, "held;", 5);
-        holdEndingSignals(false);
-        std::_Exit(1);
-    });
-    int status = child.wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(child.output(true), "held;" + hookLine(SIGTERM) + std::string(kRestore));
-}
-
-TEST(TerminalSignalsTest, CrashSignalsAreNeverHeld) {
-    Child child([](std::optional<TerminalSignals>&) {
-        holdEndingSignals(true);
-        ::raise(SIGSEGV);
-        std::_Exit(1);
-    });
-    int status = child.wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    EXPECT_EQ(child.output(true), hookLine(SIGSEGV) + std::string(kRestore));
+    EXPECT_EQ(child.output(true), hookLine(SIGHUP) + "farewell;");
 }
 
 TEST(TerminalSignalsTest, StopRestoresAndContinueIsReported) {

@@ -1,0 +1,143 @@
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/signal_end.h"
+#include "tests/app/editor_fixture.h"
+
+// The program while it waits on a tune: the screen shows every change made before the
+// wait, the signals that end the program come through, and one that comes rescues the
+// text there and then.
+namespace krx::app {
+namespace {
+
+using namespace std::chrono_literals;
+using term::Key;
+
+// Hands each sound to a callback on the player's thread, which takes no time of its own.
+class CallbackOutput final : public sound::Output {
+public:
+    using OnSound = std::function<void(int tunesHandedOver)>;
+    explicit CallbackOutput(OnSound onSound) : m_onSound(std::move(onSound)) {}
+
+    void handOver(std::span<const sound::Sound>) override { ++m_tunes; }
+    void play(const sound::Sound&, sound::Pacer&) override { m_onSound(m_tunes.load()); }
+
+private:
+    OnSound m_onSound;
+    std::atomic<int> m_tunes{0};
+};
+
+class WaitsTest : public EditorTest {
+protected:
+    // Polls for a generous while: the program's thread gets there on its own.
+    bool eventually(const std::function<bool()>& done) const {
+        for (int i = 0; i < 5000; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+};
+
+struct LeavingCase {
+    const char* name;
+    void (*leave)(forms::TestDriver& driver);
+    bool editorShownDuringTheCue;
+};
+
+class LeaveCueScreen : public WaitsTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+// Exit hides the window before the leave cue, Close after it; either way the screen
+// during the cue is the one the program has drawn so far.
+TEST_P(LeaveCueScreen, TheScreenDuringTheLeaveCueShowsWhatTheProgramDrewBeforeIt) {
+    soundOn();
+    m_root.writeFile("MAIL/msg.txt", "hello");
+    std::mutex mutex;
+    std::vector<std::string> screens;
+    useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
+        // The leave cue, the second tune, once the program waits for it.
+        if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
+        std::lock_guard lock(mutex);
+        screens.push_back(backend().screen().rowText(1) + backend().screen().rowText(3));
+    }));
+    start("msg.txt");
+    ASSERT_TRUE(driver().screenContains("hello"));
+    GetParam().leave(driver());
+
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(traced(std::string(kLeaveTune)), 1);
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(screens.empty());
+    for (const std::string& screen : screens) {
+        EXPECT_EQ(screen.find("File") != std::string::npos, GetParam().editorShownDuringTheCue) << screen;
+        EXPECT_EQ(screen.find("hello") != std::string::npos, GetParam().editorShownDuringTheCue) << screen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaveCueScreen,
+    ::testing::Values(LeavingCase{"Exit",
+                                  [](forms::TestDriver& driver) {
+                                      driver.alt('f');
+                                      driver.type("x");
+                                  },
+                                  false},
+                      LeavingCase{"Close", [](forms::TestDriver& driver) { driver.key(Key::F4, {.ctrl = true}); },
+                                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A signal while the leave cue waits for the tunes before it: the edited text is
+// rescued beside the file, the report names it, and the trace gets the signal's exit.
+TEST_F(WaitsTest, ASignalDuringATuneRescuesTheTextAndReportsIt) {
+    soundOn();
+    m_root.writeFile("MAIL/msg.txt", "old");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
+        if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
+        std::unique_lock lock(mutex);
+        if (held) return;
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    }));
+    Program& program = build(m_mail, "msg.txt");
+    for (char c : std::string("new ")) backend().push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(c), {}});
+    backend().push(term::KeyEvent{Key::F4, 0, {.ctrl = true}});
+    backend().push(term::EndOfInput{});
+    int status = -1;
+    std::thread running([&] { status = program.run(); });
+
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return held; }));
+    }
+    ::testing::internal::CaptureStderr();
+    SignalEnd::rescue();
+    SignalEnd::report(SIGTERM);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    running.join();
+
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt.save"), "new old");
+    EXPECT_EQ(report, "krx: ended by signal 15 (text rescued in " + (m_mail / "msg.txt.save").native() + ")\n");
+    EXPECT_EQ(trace(), (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "exit 143",
+                                                 "shell cls", "exit 0"}));
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace krx::app

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Debian package built from the build tree, checked by lintian, unpacked into a
+# scratch folder (never installed) and its krx run; `cmake --install` puts the same
+# files in place. Usage: package_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=${1:?build folder}
+version=${2:?version}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  fail "cpack"
+fi
+deb="$scratch/out/krx_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $deb; made: $(ls "$scratch/out")"
+
+# lintian warns about running as root on its standard error; its findings go to standard output.
+lintian --fail-on error "$deb" >"$scratch/lintian.txt" 2>/dev/null || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
+! grep '^E:' "$scratch/lintian.txt" || fail "lintian errors"
+
+control=$(dpkg-deb -f "$deb" Package Version Depends Recommends)
+grep -qx "Package: krx" <<<"$control" || fail "package name: $control"
+grep -qx "Version: $version" <<<"$control" || fail "version: $control"
+grep -q "^Depends: .*libc6" <<<"$control" || fail "libc6 not a dependency: $control"
+grep -q "^Depends: .*libtinfo6" <<<"$control" || fail "libtinfo6 not a dependency: $control"
+grep -qx "Recommends: libasound2" <<<"$control" || fail "ALSA not a recommendation: $control"
+! grep -q "^Depends: .*libasound" <<<"$control" || fail "ALSA is a dependency: $control"
+
+dpkg-deb -x "$deb" "$scratch/root"
+for f in usr/bin/krx usr/share/man/man1/krx.1.gz usr/share/doc/krx/README.md \
+         usr/share/doc/krx/copyright usr/share/doc/krx/changelog.gz; do
+  [ -f "$scratch/root/$f" ] || fail "the package lacks $f"
+done
+mkdir "$scratch/home"
+out=$(HOME="$scratch/home" "$scratch/root/usr/bin/krx" --version </dev/null)
+[ "$(head -n 1 <<<"$out")" = "krx (Korvane) $version" ] || fail "unpacked krx --version said: $out"
+zcat "$scratch/root/usr/share/man/man1/krx.1.gz" | cmp -s - "$(dirname "$0")/../../doc/krx.1" ||
+  fail "the packaged manual page differs from doc/krx.1"
+
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+for f in bin/krx share/man/man1/krx.1 share/doc/krx/README.md; do
+  [ -f "$scratch/prefix/$f" ] || fail "cmake --install did not put $f in place"
+done
+echo "package $(basename "$deb"): lintian clean, krx --version runs unpacked"
