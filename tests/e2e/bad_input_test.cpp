@@ -227,13 +227,14 @@ TEST_F(BadInput, AllByteValuesShowAsAsciiStandInsInAPlainLocale) {
     EXPECT_EQ(rows[23], "|+" + std::string(76, '-') + "+|");
     EXPECT_EQ(rows[24], "+" + std::string(78, '-') + "+");
     // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one stand-in
-    // (the strings are split where two question marks would begin a trigraph).
+    // (the strings are split where two question marks would begin a trigraph). The long
+    // line wraps after its one blank (32), then at the width.
     const std::vector<std::string> expected = {
         " oo*****oo",
-        "o??**><|!?" "?-|^v><+-^v !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
-        "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~?CueaaaaceeeiiiAAEaAooouuyOUcLYPfaio",
-        "unNao?--?" "?!<>###|++++++|+++++++++-++++++++-+++++++++++++#####aBGpSsutFTOd8fe",
-        "n=+><()/=o..vn2#",
+        "o??**><|!?" "?-|^v><+-^v",
+        "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijkl",
+        "mnopqrstuvwxyz{|}~?CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?" "?!<>###|+++++",
+        "+|+++++++++-++++++++-+++++++++++++#####aBGpSsutFTOd8fen=+><()/=o..vn2#",
     };
     std::vector<std::string> shown = region(screen, kTextTop, 2, kTextCols, expected.size());
     for (std::string& row : shown) row = withoutTrailingBlanks(row);
