@@ -11,6 +11,7 @@
 #include "app/usage.h"
 #include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
+#include "services/dos/host_conventions.h"
 #include "services/dos/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
@@ -47,7 +48,8 @@ std::string environment(const char* name) {
 }
 
 // The player is stopped and the terminal handed back on every way out.
-int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments) {
+int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments,
+              const dos::HostConventions& host) {
     // From here on the signals that end the program come through only where the program
     // waits (Program), so that any thread a library starts keeps them held too.
     term::holdEndingSignals(true);
@@ -62,7 +64,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, arguments, environment("HOME"),
+    app::Program program(*backend, files, trace, player, arguments, host, environment("HOME"),
                          [](bool hold) { term::holdEndingSignals(hold); });
     const int status = program.run();
     player.stop();
@@ -73,8 +75,9 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
 // The file services come from the environment; the trace already records their failure.
 int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
+        const dos::HostConventions host = dos::hostConventionsFromEnvironment();
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
-        return runEditor(trace, files, arguments);
+        return runEditor(trace, files, arguments, host);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());
     }

@@ -7,7 +7,7 @@
 #include "app/rescue.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/append_blocks.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
@@ -31,21 +31,25 @@ std::string upperCase(std::string_view text) {
 }  // namespace
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-                   sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-                   std::string commandTail, std::optional<std::size_t> startLine)
+                   sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
+                   Rescue& rescue,
+                   std::string commandTail, std::optional<std::size_t> startLine,
+                   const dos::HostConventions& host)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
+      m_messageFile(messageFile),
       m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
+      m_host(host),
       m_cues(player, m_flags) {}
 
 void Editform::bind(forms::Window& window) {
     m_window = &window;
     // The window is never discarded while the program runs: its unload ends it.
-    m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"));
+    m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
     window.onWindow(forms::Event::Load, [this] { load(); });
     window.onUnload([this](int&) { close(); });
     window.on("Text1", forms::Event::GotFocus, [] {});
@@ -72,7 +76,7 @@ void Editform::load() {
     std::string name;
     try {
         ControlColors colours(textBox("Text1"));
-        settings::ReadSettings(m_files, colours, m_flags);
+        settings::ReadSettings(m_files, m_host.settingsFile, colours, m_flags);
         m_cues.start();
 
         m_window->setGeometry({.top = 0, .left = 0, .height = 25, .width = 80});
@@ -84,9 +88,11 @@ void Editform::load() {
         const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         textBox("Text2").setText(name);
-        if (!commandLineName.empty()) {
+        if (commandLineName.empty()) {
+            m_messageFile.startEmpty(textBox("Text1"));
+        } else {
             m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
-            loadFile(name);
+            m_messageFile.load(name, textBox("Text1"));
             if (upperCase(name).find(kDefaultName) != std::string::npos) textBox("Text1").setText("");
         }
         if (m_startLine) {
@@ -99,18 +105,14 @@ void Editform::load() {
     }
 }
 
-void Editform::loadFile(std::string_view name) {
-    dialogs::appendBlocks(textBox("Text1"),
-                          m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
-}
-
 void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
     m_cues.attention();
     m_toolkit.msgBox("Sorry, the filename is invalid...", forms::BoxStyle::Ok,
                      "ERROR" + settings::printForm(dos::numberOf(number)) + " @ " + std::string(name) + "!");
     m_cues.leave();
     m_shell.run("cls");
-    m_toolkit.end(0);
+    // A Unix caller must not take the unchanged file for the user's answer.
+    m_toolkit.end(m_host.loadFailedStatus);
 }
 
 std::string Editform::defaultFileName() const {
@@ -122,7 +124,7 @@ std::string Editform::defaultFileName() const {
 
 void Editform::exitCommand() {
     const std::string name = textBox("Text2").text();
-    m_files.replaceFile(name, textBox("Text1").text() + std::string(kLineBreak));
+    m_messageFile.save(name, textBox("Text1").textView());
     m_rescue.textStored();
     m_window->hide();
     m_cues.leave();
@@ -178,7 +180,7 @@ void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::
 
 void Editform::writeSettings() {
     ControlColors colours(textBox("Text1"));
-    settings::WriteSettings(m_files, colours, m_flags);
+    settings::WriteSettings(m_files, m_host.settingsFile, colours, m_flags);
 }
 
 }  // namespace krx::app

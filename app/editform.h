@@ -8,10 +8,11 @@
 #include "app/cues.h"
 #include "app/help_texts.h"
 #include "services/dos/error_number.h"
+#include "services/dos/host_conventions.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
-namespace krx::dialogs { class Filedlg; }
+namespace krx::dialogs { class Filedlg; class MessageFile; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
 namespace krx::forms { class TextBox; }
 
@@ -25,8 +26,10 @@ class Rescue;
 class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-             sound::Player& player, dialogs::Filedlg& fileDialog, Rescue& rescue,
-             std::string commandTail, std::optional<std::size_t> startLine);
+             sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
+             Rescue& rescue,
+             std::string commandTail, std::optional<std::size_t> startLine,
+             const dos::HostConventions& host);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -36,7 +39,6 @@ public:
 
 private:
     void load();
-    void loadFile(std::string_view name);
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
@@ -56,10 +58,12 @@ private:
     dos::FileSystem& m_files;
     dos::CommandInterpreter& m_shell;
     dialogs::Filedlg& m_fileDialog;
+    dialogs::MessageFile& m_messageFile;
     Rescue& m_rescue;
     std::string m_commandTail;
     // Where the cursor goes after the load: the start of this line, counted from 1.
     std::optional<std::size_t> m_startLine;
+    const dos::HostConventions m_host;
     settings::Flags m_flags;
     Cues m_cues;
     forms::Window* m_window = nullptr;

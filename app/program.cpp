@@ -6,6 +6,7 @@
 #include "dialogs/editor_window.h"
 #include "services/dos/arguments.h"
 #include "services/dos/error_report.h"
+#include "services/dos/host_conventions.h"
 #include "services/dos/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
@@ -20,8 +21,8 @@ constexpr int kTerminalGoneStatus = 1;
 }  // namespace
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-                 sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory,
-                 HoldSignals holdSignals)
+                 sound::Player& player, const dos::Arguments& arguments,
+                 const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals)
     : m_trace(trace),
       m_player(player),
       m_holdSignals(std::move(holdSignals)),
@@ -29,14 +30,17 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_signalEnd(m_rescue, trace),
       m_toolkit(backend, files),
       m_shell(trace,
-              [this] {
-                  m_toolkit.showChanges();
-                  m_toolkit.releaseTerminal();
-              }),
-      m_fileDialog(m_toolkit, files, m_shell),
-      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_rescue, arguments.commandTail,
-                 arguments.startLine),
-      m_colourDialog(m_toolkit, files, m_editform.flags()) {
+              dos::ScreenActions{[this] {
+                                     m_toolkit.showChanges();
+                                     m_toolkit.releaseTerminal();
+                                 },
+                                 [this] { m_toolkit.clearScreen(); }, [this] { m_toolkit.resetAttributes(); }},
+              host.keepCallerScreen),
+      m_messageFile(files, host.lineEnds, host.charset),
+      m_fileDialog(m_toolkit, m_shell, m_messageFile),
+      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_messageFile, m_rescue, arguments.commandTail,
+                 arguments.startLine, host),
+      m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);

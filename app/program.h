@@ -8,10 +8,11 @@
 #include "app/signal_end.h"
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
-namespace krx::dos { struct Arguments; class FileSystem; class Trace; }
+namespace krx::dos { struct Arguments; class FileSystem; struct HostConventions; class Trace; }
 namespace krx::sound { class Player; }
 
 namespace krx::app {
@@ -20,7 +21,9 @@ namespace krx::app {
 // windows on one toolkit, started from the editor window. The user's text is rescued on
 // every way out but the leaving paths (Rescue, SignalEnd); homeDirectory is the rescue
 // file's second place, empty for none. The arguments' request is the caller's business:
-// the program takes their command tail and start line.
+// the program takes their command tail and start line. The host's conventions decide
+// line ends, character set, the settings file's place, the screen on leaving and the
+// status after a failed load.
 class Program {
 public:
     // Holds back the signals that end the program (true) or lets them through (false).
@@ -28,8 +31,8 @@ public:
     using HoldSignals = std::function<void(bool hold)>;
 
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
-            sound::Player& player, const dos::Arguments& arguments, std::string homeDirectory,
-            HoldSignals holdSignals = {});
+            sound::Player& player, const dos::Arguments& arguments,
+            const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -62,6 +65,7 @@ private:
     SignalEnd m_signalEnd;
     forms::Toolkit m_toolkit;
     dos::CommandInterpreter m_shell;
+    dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/message_file.h"
 #include "services/dos/dos_path.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
@@ -24,9 +25,12 @@ bool namesAFile(std::string_view fileName) {
 Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
     : m_files(files), m_home(std::move(homeDirectory)) {}
 
-void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName) {
+void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName,
+                   const dialogs::MessageFile& messageFile) {
     m_text = &text;
     m_fileName = &fileName;
+    m_messageFile = &messageFile;
+    settleForm();
 }
 
 void Rescue::textStored() {
@@ -40,6 +44,7 @@ void Rescue::steady() {
     m_view = m_text->textView();
     const std::string_view fileName = m_fileName->textView();
     if (fileName != m_settledName) settleFile(fileName);
+    if (m_messageFile->form() != m_form) settleForm();
     m_steady.store(true);
 }
 
@@ -61,16 +66,25 @@ void Rescue::settleFile(std::string_view fileName) {
     m_base[host.size()] = '\0';
 }
 
+void Rescue::settleForm() {
+    m_form = m_messageFile->form();
+    m_byteForms = dos::byteForms(m_form);
+    m_rescueForm.byteForms = m_byteForms ? &*m_byteForms : nullptr;
+    // Under the platform's rule the text goes in as the box holds it.
+    m_rescueForm.lineEnd = m_form.lineEndAlwaysAdded ? std::string_view() : m_form.lineEnd;
+}
+
 Rescue::Outcome Rescue::rescueNow() {
     if (m_text == nullptr) return Outcome::NotNeeded;
     settleFile(m_fileName->textView());
+    settleForm();
     return write(m_text->textView());
 }
 
 Rescue::Outcome Rescue::write(std::string_view text) noexcept {
     if (!m_stored || text == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
-    return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen) ? Outcome::Written
+    return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen, m_rescueForm) ? Outcome::Written
                                                                         : Outcome::Failed;
 }
 

@@ -3,11 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "services/dos/rescue_file.h"
+#include "services/dos/text_form.h"
 
+namespace krx::dialogs { class MessageFile; }
 namespace krx::dos { class FileSystem; }
 namespace krx::forms { class TextBox; }
 
@@ -17,7 +20,8 @@ namespace krx::app {
 // handler takes, the terminal gone, a signal that ends the program. When the editing
 // box holds text other than what was last loaded or saved, that text goes byte for
 // byte into a new rescue file beside the current file (dos::writeRescueFile), at most
-// once per run.
+// once per run. Under a host's conventions it goes in the message file's form: its
+// character set, and its line end when the text lacks one at its end.
 //
 // A signal handler cannot see what the program was doing when the signal came, so the
 // signals that end the program are held back except while the program waits (for input,
@@ -33,9 +37,10 @@ public:
     Rescue(const Rescue&) = delete;
     Rescue& operator=(const Rescue&) = delete;
 
-    // The editing box and the box holding the current file name. They must outlive
-    // every later call.
-    void watch(const forms::TextBox& text, const forms::TextBox& fileName);
+    // The editing box, the box holding the current file name and the message file whose
+    // form the text is written in. They must outlive every later call.
+    void watch(const forms::TextBox& text, const forms::TextBox& fileName,
+               const dialogs::MessageFile& messageFile);
     // The editing box now holds what the current file holds: just loaded or saved.
     void textStored();
 
@@ -54,18 +59,25 @@ public:
 
 private:
     void settleFile(std::string_view fileName);
+    // The rescue's form follows the message file's, built where no signal can come.
+    void settleForm();
     Outcome write(std::string_view text) noexcept;
 
     dos::FileSystem& m_files;
     const std::string m_home;
     const forms::TextBox* m_text = nullptr;
     const forms::TextBox* m_fileName = nullptr;
+    const dialogs::MessageFile* m_messageFile = nullptr;
 
     bool m_stored = false;
     std::string m_storedText;
     // The current file name as last resolved, and its host path ("" when it has none).
     std::string m_settledName;
     std::array<char, dos::kRescuePathSize> m_base{};
+    // The message file's form as last settled, and what the rescue file is written in.
+    dos::TextForm m_form;
+    std::optional<std::array<std::string, 256>> m_byteForms;
+    dos::RescueForm m_rescueForm;
     // The editing box's text, taken where the program waits.
     std::string_view m_view;
 

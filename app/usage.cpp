@@ -24,9 +24,20 @@ std::string_view usageText() {
            "  Ctrl+F4                              close the window (leave without saving)\n"
            "\n"
            "Environment:\n"
+           "  KRX_HOST     dos (default): CR LF, bytes as they are, krx.cfg here;\n"
+           "               unix: the file's line ends, the locale's character set,\n"
+           "               krx.cfg in ${XDG_CONFIG_HOME:-~/.config}/krx, the caller's screen\n"
+           "               kept, status 1 when the file cannot be loaded\n"
+           "  KRX_EOL      crlf, lf or auto (the file's own)\n"
+           "  KRX_CHARSET  cp437 (bytes as they are), utf-8 or latin-1\n"
+           "  KRX_CONFIG   the settings file's path\n"
            "  KRX_DRIVES   drive letters to host directories, C=/;D=/mnt/floppy (default C=/)\n"
            "  KRX_SOUND    auto (default), pcspkr, alsa, none or wav:PATH\n"
-           "  KRX_TRACE    a file that gets one line per tune, sound, screen command and exit\n";
+           "  KRX_TRACE    a file that gets one line per tune, sound, screen command and exit\n"
+           "  KRX_CLIPBOARD  auto (default: a block cut or copied also goes to the terminal's\n"
+           "               clipboard where it takes OSC 52) or off\n"
+           "\n"
+           "As the editor of other programs: export EDITOR=krx KRX_HOST=unix\n";
 }
 
 std::string versionText() {

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "services/forms/forms.h"
+#include "services/settings/settings.h"
 
 namespace krx::dos { class FileSystem; }
 namespace krx::forms { class TextBox; }
-namespace krx::settings { struct Flags; }
 
 namespace krx::dialogs {
 
@@ -17,7 +17,8 @@ class Colinit final : public forms::FormModule {
 public:
     static constexpr std::string_view kName = "Colinit";
 
-    Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, const settings::Flags& flags);
+    Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, settings::SettingsPlace settingsPlace,
+            const settings::Flags& flags);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -28,6 +29,7 @@ private:
 
     forms::Toolkit& m_toolkit;
     dos::FileSystem& m_files;
+    const settings::SettingsPlace m_settingsPlace;
     const settings::Flags& m_flags;
 };
 

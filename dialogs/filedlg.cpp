@@ -4,8 +4,8 @@
 
 #include "dialogs/editor_window.h"
 #include "dialogs/file_names.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
-#include "services/dos/file_system.h"
 #include "services/forms/dir_list.h"
 #include "services/forms/drive_list.h"
 #include "services/forms/file_list.h"
@@ -23,8 +23,8 @@ constexpr std::string_view kRefusalTitle = "Is this your first error today?";
 
 }  // namespace
 
-Filedlg::Filedlg(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell)
-    : m_toolkit(toolkit), m_files(files), m_shell(shell) {}
+Filedlg::Filedlg(forms::Toolkit& toolkit, dos::CommandInterpreter& shell, MessageFile& messageFile)
+    : m_toolkit(toolkit), m_shell(shell), m_messageFile(messageFile) {}
 
 forms::WindowDesign Filedlg::design() const {
     forms::WindowDesign d;
@@ -136,7 +136,7 @@ void Filedlg::save(forms::Window& dialog) {
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
-    m_files.replaceFile(target, editor("Text1").text() + "\r\n");
+    m_messageFile.save(target, editor("Text1").textView());
     if (m_textStored) m_textStored();
     dialog.control<forms::FileList>("File1").refresh();
     ending(dialog);
@@ -154,7 +154,7 @@ void Filedlg::open(forms::Window& dialog) {
     // The box's text is replaced once the whole file is in. A read that fails, or a file
     // past the box's limit (run-time error 5 from the box), leaves the user's text in the
     // box, where the rescue finds it.
-    editor("Text1").setText(m_files.readBlocks(target, dos::ReadAccess::Read, forms::kTextLimit));
+    m_messageFile.open(target, editor("Text1"));
     if (m_textStored) m_textStored();
     ending(dialog);
 }

@@ -6,13 +6,12 @@
 
 #include "services/forms/forms.h"
 
-namespace krx::dos {
-class FileSystem;
-class CommandInterpreter;
-}  // namespace krx::dos
+namespace krx::dos { class CommandInterpreter; }
 namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
+
+class MessageFile;
 
 // The file dialog: Save As and Open in one window. Its mode is not stored but read from
 // the controls: the name box shown means Save As, the file list shown means Open. It
@@ -22,7 +21,7 @@ class Filedlg final : public forms::FormModule {
 public:
     static constexpr std::string_view kName = "Filedlg";
 
-    Filedlg(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell);
+    Filedlg(forms::Toolkit& toolkit, dos::CommandInterpreter& shell, MessageFile& messageFile);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -48,8 +47,8 @@ private:
     void closeStep(forms::Window& dialog);
 
     forms::Toolkit& m_toolkit;
-    dos::FileSystem& m_files;
     dos::CommandInterpreter& m_shell;
+    MessageFile& m_messageFile;
     std::function<void()> m_textStored;
 };
 

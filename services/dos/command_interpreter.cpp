@@ -11,8 +11,6 @@ namespace krx::dos {
 
 namespace {
 
-constexpr std::string_view kClear = "\x1b[H\x1b[2J";
-constexpr std::string_view kResetAttributes = "\x1b[0m";
 constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
 
 // The words of a command line as the platform's interpreter splits them: blanks, tabs,
@@ -30,27 +28,41 @@ std::vector<std::string_view> words(std::string_view command) {
     return result;
 }
 
-// What the command prints on the user's terminal.
-std::string outputOf(std::string_view command) {
-    std::vector<std::string_view> parts = words(command);
-    if (!parts.empty() && equalIgnoringCase(parts[0], "CLS")) return std::string(kClear);
-    if (parts.size() == 2 && equalIgnoringCase(parts[0], "MODE") &&
-        equalIgnoringCase(parts[1], "CO80")) {
-        return std::string(kResetAttributes) + std::string(kClear);
+enum class Command { Cls, ModeCo80, Unknown };
+
+Command commandOf(std::string_view line) {
+    std::vector<std::string_view> parts = words(line);
+    if (!parts.empty() && equalIgnoringCase(parts[0], "CLS")) return Command::Cls;
+    if (parts.size() == 2 && equalIgnoringCase(parts[0], "MODE") && equalIgnoringCase(parts[1], "CO80")) {
+        return Command::ModeCo80;
     }
-    return std::string(kBadCommand);
+    return Command::Unknown;
 }
 
 }  // namespace
 
-CommandInterpreter::CommandInterpreter(Trace& trace, std::function<void()> releaseTerminal,
-                                       int outputFd)
-    : m_trace(trace), m_releaseTerminal(std::move(releaseTerminal)), m_outputFd(outputFd) {}
+CommandInterpreter::CommandInterpreter(Trace& trace, ScreenActions screen, bool keepCallerScreen, int outputFd)
+    : m_trace(trace), m_screen(std::move(screen)), m_keepCallerScreen(keepCallerScreen), m_outputFd(outputFd) {}
 
-void CommandInterpreter::run(std::string_view command) {
-    m_trace.line(std::string("shell ") + std::string(command));
-    if (m_releaseTerminal) m_releaseTerminal();
-    writeAll(m_outputFd, outputOf(command));
+void CommandInterpreter::run(std::string_view line) {
+    m_trace.line(std::string("shell ") + std::string(line));
+    const Command command = commandOf(line);
+    // Kept, the caller's screen is never touched: the commands act on the program's own.
+    const bool releaseFirst = !m_keepCallerScreen || command == Command::Unknown;
+    if (releaseFirst) m_screen.releaseTerminal();
+    switch (command) {
+    case Command::Cls:
+        m_screen.clear();
+        break;
+    case Command::ModeCo80:
+        m_screen.resetAttributes();
+        m_screen.clear();
+        break;
+    case Command::Unknown:
+        writeAll(m_outputFd, kBadCommand);
+        break;
+    }
+    if (!releaseFirst) m_screen.releaseTerminal();
 }
 
 }  // namespace krx::dos

@@ -187,6 +187,20 @@ std::string FileSystem::fullDirectory(std::string_view dosPath) const {
     return dosForm(locateDirectory(dosPath));
 }
 
+void FileSystem::makeHostDirectories(const fs::path& host) {
+    fs::path made;
+    for (const fs::path& part : host) {
+        made /= part;
+        struct stat st {};
+        if (::stat(made.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) raiseForPath(ENOTDIR, made);
+            continue;
+        }
+        if (errno != ENOENT) raiseForPath(errno, made);
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) raiseForPath(errno, made);
+    }
+}
+
 void FileSystem::remove(std::string_view dosPath) {
     fs::path host = hostFile(dosPath);
     if (::unlink(host.c_str()) != 0) raiseForPath(errno, host);

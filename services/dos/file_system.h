@@ -76,6 +76,13 @@ public:
     // device or a FIFO is written as it stands, never waiting on it for long.
     void replaceFile(std::string_view dosPath, std::string_view bytes);
 
+    // The same on host paths, for a file outside the drives (the settings file of a Unix
+    // host). makeHostDirectories makes the missing folders of a path (mode 0700), with
+    // the run-time error of a failed write when one cannot be made.
+    std::string readHostBlocks(const std::filesystem::path& host, ReadAccess access, std::size_t limit) const;
+    void replaceHostFile(const std::filesystem::path& host, std::string_view bytes);
+    void makeHostDirectories(const std::filesystem::path& host);
+
 private:
     // A DOS path taken apart: its drive and the components below the drive's root, in
     // the host's spelling where they match an existing entry.

@@ -30,7 +30,11 @@ Opened openForReading(const std::filesystem::path& host, ReadAccess access) {
 
 std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access,
                                    std::size_t limit) const {
-    const std::filesystem::path host = hostFile(dosPath);
+    return readHostBlocks(hostFile(dosPath), access, limit);
+}
+
+std::string FileSystem::readHostBlocks(const std::filesystem::path& host, ReadAccess access,
+                                       std::size_t limit) const {
     const Opened opened = openForReading(host, access);
     if (!opened.file.isOpen()) raiseForPath(opened.error, host);
     // Reading a FIFO, a terminal or a device could wait for ever, or never end.

@@ -194,7 +194,10 @@ Opened openTarget(const fs::path& host, bool& created) {
 }  // namespace
 
 void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
-    const fs::path host = hostFile(dosPath);
+    replaceHostFile(hostFile(dosPath), bytes);
+}
+
+void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
     bool created = false;
     Opened target = openTarget(host, created);
     if (!target.file.isOpen()) raiseForPath(target.error, host);

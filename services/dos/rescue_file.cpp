@@ -66,9 +66,32 @@ bool buildName(std::span<char> path, std::string_view base, unsigned number) {
     return builder.finish();
 }
 
+// The bytes in their form, through a buffer on the stack: nothing is allocated.
+int writeInForm(int descriptor, std::string_view bytes, const RescueForm& form) {
+    int error = 0;
+    if (form.byteForms == nullptr) {
+        error = writeAll(descriptor, bytes);
+    } else {
+        char buffer[4096];
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < bytes.size() && error == 0; ++i) {
+            const std::string& piece = (*form.byteForms)[static_cast<unsigned char>(bytes[i])];
+            if (used + piece.size() > sizeof buffer) {
+                error = writeAll(descriptor, std::string_view(buffer, used));
+                used = 0;
+            }
+            for (char c : piece) buffer[used++] = c;
+        }
+        if (error == 0) error = writeAll(descriptor, std::string_view(buffer, used));
+    }
+    const bool lineEndDue = !form.lineEnd.empty() && !bytes.empty() && bytes.back() != '\n';
+    if (error == 0 && lineEndDue) error = writeAll(descriptor, form.lineEnd);
+    return error;
+}
+
 // Writes the whole file, or removes what it made.
-bool writeNew(const char* path, int descriptor, std::string_view bytes) {
-    int error = writeAll(descriptor, bytes);
+bool writeNew(const char* path, int descriptor, std::string_view bytes, const RescueForm& form) {
+    int error = writeInForm(descriptor, bytes, form);
     // A file system that cannot flush (EINVAL) has still taken the bytes.
     if (error == 0 && ::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
     const int closeError = closeDescriptor(descriptor);
@@ -78,14 +101,15 @@ bool writeNew(const char* path, int descriptor, std::string_view bytes) {
     return false;
 }
 
-bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> chosen) {
+bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> chosen,
+                 const RescueForm& form) {
     if (base.empty()) return false;
     unsigned number = 0;
     while (number <= kMaxNumber) {
         if (!buildName(chosen, base, number)) return false;
         const int descriptor =
             ::open(chosen.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, bytes);
+        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, bytes, form);
         if (errno == EEXIST) {
             ++number;
         } else if (errno != EINTR) {
@@ -98,16 +122,16 @@ bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> 
 }  // namespace
 
 bool writeRescueFile(std::string_view base, std::string_view home, std::string_view bytes,
-                     std::span<char> chosen) noexcept {
+                     std::span<char> chosen, const RescueForm& form) noexcept {
     if (chosen.empty()) return false;
-    if (writeBeside(base, bytes, chosen)) return true;
+    if (writeBeside(base, bytes, chosen, form)) return true;
     if (!home.empty()) {
         char homeBase[kRescuePathSize];
         PathBuilder builder(homeBase);
         builder.append(home);
         if (home.back() != '/') builder.append("/");
         builder.append(kHomeName);
-        if (builder.finish() && writeBeside(homeBase, bytes, chosen)) return true;
+        if (builder.finish() && writeBeside(homeBase, bytes, chosen, form)) return true;
     }
     chosen[0] = '\0';
     return false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace krx::dos {
@@ -9,7 +11,17 @@ namespace krx::dos {
 // Room for the path of a rescue file, its terminating NUL included.
 inline constexpr std::size_t kRescuePathSize = 4096 + 16;
 
-// Writes the bytes into a new file beside `base`: BASE.save, or BASE.save.1,
+// How the text goes into a rescue file: as it is by default. Under a host's conventions
+// each byte may be written as its form in the file's character set, and a line end added
+// when the text is not empty and does not end with LF. Built before any signal comes.
+struct RescueForm {
+    // What each byte is written as; none for the bytes as they are.
+    const std::array<std::string, 256>* byteForms = nullptr;
+    // Empty for none.
+    std::string_view lineEnd;
+};
+
+// Writes the bytes, in the form given, into a new file beside `base`: BASE.save, or BASE.save.1,
 // BASE.save.2, ... while those names are taken. When no such file can be made and
 // written whole there (the directory refuses, the disk is full, base is empty), the same
 // names are tried for HOME/krx; an empty home gives no second place. Nothing that exists
@@ -18,6 +30,6 @@ inline constexpr std::size_t kRescuePathSize = 4096 + 16;
 // Only open, write, fsync, close and unlink: safe inside a signal handler. Returns true
 // with the file's host path, NUL-terminated, in `chosen`; false with `chosen` empty.
 bool writeRescueFile(std::string_view base, std::string_view home, std::string_view bytes,
-                     std::span<char> chosen) noexcept;
+                     std::span<char> chosen, const RescueForm& form = {}) noexcept;
 
 }  // namespace krx::dos

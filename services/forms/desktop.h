@@ -42,6 +42,7 @@ public:
     // Draws the screen and shows it.
     void present();
     void releaseTerminal() { m_backend->release(); }
+    void screenCommand(term::ScreenCommand command) { m_backend->screenCommand(command); }
 
     void showWindow(WindowImpl& window);
     void hideWindow(WindowImpl& window);
@@ -52,6 +53,8 @@ public:
 
     dos::FileSystem& files() const { return *m_files; }
     std::string& clipboard() { return m_clipboard; }
+    // After a cut or copy: the terminal's clipboard is offered the block too.
+    void clipboardSet() { m_backend->setClipboard(m_clipboard); }
 
 private:
     struct Form {

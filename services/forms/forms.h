@@ -132,6 +132,10 @@ public:
     void showChanges();
     // Hands the terminal back to the user; nothing is drawn afterwards.
     void releaseTerminal();
+    // The command interpreter's screen commands, as the terminal's description has them:
+    // on the program's own screen while it holds the terminal, on the user's after.
+    void clearScreen();
+    void resetAttributes();
 
     // Loads the start window, shows it when its design is visible and runs the event
     // loop. Returns the status given to end(), or 0 when no window is left loaded.

@@ -34,6 +34,8 @@ void TextBox::setSelStart(int offset) {
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
+void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
+
 Rect TextBox::inner() const {
     Rect r{0, 0, geometry().height, geometry().width};
     if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};
@@ -60,7 +62,11 @@ bool TextBox::changed(TextEditor::Result result) {
 }
 
 bool TextBox::key(const term::KeyEvent& key) {
-    return changed(m_editor.key(key, owner().desktop().clipboard()));
+    Desktop& desktop = owner().desktop();
+    const bool copies = m_editor.hasBlock() && TextEditor::copiesBlock(key);
+    const bool handled = changed(m_editor.key(key, desktop.clipboard()));
+    if (copies) desktop.clipboardSet();
+    return handled;
 }
 
 bool TextBox::paste(std::string_view bytes) { return changed(m_editor.paste(bytes)); }

@@ -25,6 +25,10 @@ public:
     // run-time error 380.
     void setSelStart(int offset);
 
+    // What Enter, typed characters and pastes insert (TypingForm); the platform's
+    // typing until set.
+    void setTypingForm(TypingForm form);
+
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
     bool paste(std::string_view bytes) override;

@@ -27,13 +27,13 @@ std::string_view firstLine(std::string_view bytes) {
     return bytes.substr(0, bytes.find_first_of("\r\n"));
 }
 
-std::string withCrLf(std::string_view bytes) {
+std::string withLineEnds(std::string_view bytes, std::string_view lineEnd) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char b = bytes[i];
         if (b == '\r' || b == '\n') {
-            out += "\r\n";
+            out += lineEnd;
             if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         } else {
             out += b;
@@ -77,6 +77,11 @@ void TextEditor::setView(int rows, int cols) {
 std::size_t TextEditor::blockStart() const { return std::min(m_cursor, m_anchor); }
 std::size_t TextEditor::blockEnd() const { return std::max(m_cursor, m_anchor); }
 
+bool TextEditor::copiesBlock(const term::KeyEvent& key) {
+    return (key.key == Key::Delete && key.mods == term::Modifiers{.shift = true}) ||
+           (key.key == Key::Insert && key.mods == term::Modifiers{.ctrl = true});
+}
+
 TextEditor::Result TextEditor::key(const term::KeyEvent& key, std::string& clipboard) {
     const EditKind run = std::exchange(m_run, EditKind::None);
     const int goal = std::exchange(m_goalCol, -1);
@@ -97,7 +102,10 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
     case Key::Char:
         if (plain) {
             const char byte = static_cast<char>(key.ch);
-            return insert(std::string_view(&byte, 1), EditKind::Typing, run);
+            if (!m_typing.characters) return insert(std::string_view(&byte, 1), EditKind::Typing, run);
+            const std::optional<std::string> bytes = m_typing.characters(std::string_view(&byte, 1));
+            if (!bytes) return Result::Handled;
+            return insert(*bytes, EditKind::Typing, run);
         }
         if (!ctrlOnly) return Result::Ignored;
         if (key.ch == 'z') return undo();
@@ -107,21 +115,22 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
         return Result::Ignored;
     case Key::Enter:
         if (!m_multiLine || !plain) return Result::Ignored;
-        return insert("\r\n", EditKind::None, run);
+        return insert(m_typing.lineEnd, EditKind::None, run);
     case Key::Backspace:
         if (mods == term::Modifiers{.alt = true}) return undo();
         return plain ? deleteBackward(run) : Result::Ignored;
     case Key::Delete:
-        if (!plain) return Result::Ignored;
-        if (!mods.shift) return deleteForward(run);
-        if (!hasBlock()) return Result::Handled;
-        clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
-        return removeBlock();
+        if (copiesBlock(key)) {
+            if (!hasBlock()) return Result::Handled;
+            clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
+            return removeBlock();
+        }
+        return mods == term::Modifiers{} ? deleteForward(run) : Result::Ignored;
     case Key::Insert:
         if (mods == term::Modifiers{.shift = true}) {
             return insert(m_multiLine ? clipboard : firstLine(clipboard), EditKind::None, run);
         }
-        if (!ctrlOnly) return Result::Ignored;
+        if (!copiesBlock(key)) return Result::Ignored;
         if (hasBlock()) clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
         return Result::Handled;
     default:
@@ -171,9 +180,18 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
     m_run = EditKind::None;
     m_goalCol = -1;
     if (!m_multiLine) return insert(firstLine(bytes), EditKind::None, EditKind::None);
-    // Line breaks only grow in the conversion, so a longer paste cannot fit.
-    if (bytes.size() > kLimit) return Result::Handled;
-    return insert(withCrLf(bytes), EditKind::None, EditKind::None);
+    // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
+    if (bytes.size() > 2 * kLimit) return Result::Handled;
+    const std::optional<std::string> inserted = typed(withLineEnds(bytes, m_typing.lineEnd));
+    if (!inserted) return Result::Handled;
+    return insert(*inserted, EditKind::None, EditKind::None);
+}
+
+void TextEditor::setTypingForm(TypingForm form) { m_typing = std::move(form); }
+
+std::optional<std::string> TextEditor::typed(std::string_view bytes) const {
+    if (!m_typing.characters) return std::string(bytes);
+    return m_typing.characters(bytes);
 }
 
 TextEditor::Result TextEditor::mouse(const term::MouseEvent& event, int viewRow, int viewCol) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/forms/painter.h"
+#include "services/forms/typing_form.h"
 #include "services/terminal/events.h"
 
 namespace krx::forms {
@@ -50,10 +51,15 @@ public:
     // all text boxes. Typing, Enter and pastes replace a marked block; one that would
     // take the text past kLimit is refused whole.
     Result key(const term::KeyEvent& key, std::string& clipboard);
-    // A paste arrives as typing; line breaks (CR, LF or CR LF) become CR LF in a
-    // multi-line box, and a one-line box keeps only what precedes the first break.
-    // Refused whole past the limit, like typing; one undo step.
+    // Shift+Del and Ctrl+Ins: the keys that put a marked block in the clipboard.
+    static bool copiesBlock(const term::KeyEvent& key);
+    // A paste arrives as typing; line breaks (CR, LF or CR LF) become the typing form's
+    // line end in a multi-line box, and a one-line box keeps only what precedes the
+    // first break. Refused whole past the limit, like typing; one undo step.
     Result paste(std::string_view bytes);
+    // What Enter, typed characters and pastes insert; CR LF and the bytes as given until
+    // set. The clipboard goes in as it was stored.
+    void setTypingForm(TypingForm form);
     // Mouse in view coordinates (row and column inside the inner area; outside it a
     // drag scrolls): a press places the cursor (Shift extends the block), a drag
     // extends the block from the press, the wheel moves the cursor three rows.
@@ -133,7 +139,11 @@ private:
     void drawLine(const Painter& painter, int fg, int bg, bool focused) const;
     void drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg, int bg) const;
 
+    // What typed characters and pastes become, or none when the form refuses them.
+    std::optional<std::string> typed(std::string_view bytes) const;
+
     bool m_multiLine;
+    TypingForm m_typing;
     std::string m_text;
     std::size_t m_cursor = 0;
     std::size_t m_anchor = 0;  // equals m_cursor when no block is marked

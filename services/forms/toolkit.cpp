@@ -36,6 +36,10 @@ void Toolkit::showChanges() { m_impl->desktop.present(); }
 
 void Toolkit::releaseTerminal() { m_impl->desktop.releaseTerminal(); }
 
+void Toolkit::clearScreen() { m_impl->desktop.screenCommand(term::ScreenCommand::Clear); }
+
+void Toolkit::resetAttributes() { m_impl->desktop.screenCommand(term::ScreenCommand::ResetAttributes); }
+
 int Toolkit::run(std::string_view startForm) { return m_impl->desktop.run(startForm); }
 
 }  // namespace krx::forms

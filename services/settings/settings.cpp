@@ -12,12 +12,15 @@ constexpr std::string_view kFileName = "krx.cfg";
 // Four numbers need a few bytes; of a huge file only this much is looked at.
 constexpr std::size_t kMostBytesRead = 64 * 1024;
 
-// The bytes of krx.cfg, or nothing when there is no such file.
-std::optional<std::string> readSettingsBytes(dos::FileSystem& files) {
+// The bytes of the settings file, or nothing when there is no such file.
+std::optional<std::string> readSettingsBytes(dos::FileSystem& files, const SettingsPlace& place) {
     try {
-        return files.readBlocks(kFileName, dos::ReadAccess::Read, kMostBytesRead);
+        if (place.empty()) return files.readBlocks(kFileName, dos::ReadAccess::Read, kMostBytesRead);
+        return files.readHostBlocks(place, dos::ReadAccess::Read, kMostBytesRead);
     } catch (const dos::RuntimeError& error) {
-        if (error.number() != dos::ErrorNumber::FileNotFound) throw;
+        // A host place's folder is made only with the file's first write.
+        const bool folderMissing = !place.empty() && error.number() == dos::ErrorNumber::PathNotFound;
+        if (error.number() != dos::ErrorNumber::FileNotFound && !folderMissing) throw;
         return std::nullopt;
     }
 }
@@ -78,23 +81,31 @@ std::string settingsText(int foreColor, int backColor, const Flags& flags) {
     return text;
 }
 
-void ReadSettings(dos::FileSystem& files, ColorTarget& box, Flags& flags) {
-    std::optional<std::string> bytes = readSettingsBytes(files);
+void ReadSettings(dos::FileSystem& files, const SettingsPlace& place, ColorTarget& box, Flags& flags) {
+    std::optional<std::string> bytes = readSettingsBytes(files, place);
     if (!bytes) {
-        WriteSettings(files, box, flags);
-        bytes = readSettingsBytes(files);
+        WriteSettings(files, place, box, flags);
+        bytes = readSettingsBytes(files, place);
         // Written but still not there: report it rather than go round again.
         if (!bytes) dos::raise(dos::ErrorNumber::FileNotFound);
     }
-    if (!applySettings(parseSettings(*bytes), box, flags)) WriteSettings(files, box, flags);
+    if (!applySettings(parseSettings(*bytes), box, flags)) WriteSettings(files, place, box, flags);
 }
 
-void WriteSettings(dos::FileSystem& files, const ColorTarget& box, const Flags& flags) {
-    writeSettingsFile(files, box.foreColor(), box.backColor(), flags);
+void WriteSettings(dos::FileSystem& files, const SettingsPlace& place, const ColorTarget& box,
+                   const Flags& flags) {
+    writeSettingsFile(files, place, box.foreColor(), box.backColor(), flags);
 }
 
-void writeSettingsFile(dos::FileSystem& files, int foreColor, int backColor, const Flags& flags) {
-    files.replaceFile(kFileName, settingsText(foreColor, backColor, flags));
+void writeSettingsFile(dos::FileSystem& files, const SettingsPlace& place, int foreColor, int backColor,
+                       const Flags& flags) {
+    const std::string text = settingsText(foreColor, backColor, flags);
+    if (place.empty()) {
+        files.replaceFile(kFileName, text);
+        return;
+    }
+    files.makeHostDirectories(place.parent_path());
+    files.replaceHostFile(place, text);
 }
 
 }  // namespace krx::settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,13 +41,19 @@ SettingsFile parseSettings(std::string_view bytes);
 // The file's bytes: four lines of print form, a blank and CR LF.
 std::string settingsText(int foreColor, int backColor, const Flags& flags);
 
-// Reads krx.cfg from the current directory into the box and the flags. A missing file
-// is written from the values in force and read again; a short file or a refused colour
-// is rewritten at once from the values in force. Other failures reach the caller.
-void ReadSettings(dos::FileSystem& files, ColorTarget& box, Flags& flags);
-// Writes krx.cfg from the box's colours and the flags, replacing the file safely.
-void WriteSettings(dos::FileSystem& files, const ColorTarget& box, const Flags& flags);
+// Where the settings file is: a host path, or empty for krx.cfg in the current
+// directory. A host path's missing folders are made when the file is written.
+using SettingsPlace = std::filesystem::path;
+
+// Reads the settings file into the box and the flags. A missing file is written from
+// the values in force and read again; a short file or a refused colour is rewritten at
+// once from the values in force. Other failures reach the caller.
+void ReadSettings(dos::FileSystem& files, const SettingsPlace& place, ColorTarget& box, Flags& flags);
+// Writes the settings file from the box's colours and the flags, replacing it safely.
+void WriteSettings(dos::FileSystem& files, const SettingsPlace& place, const ColorTarget& box,
+                   const Flags& flags);
 // The colour dialog's accept: the chosen colours with the flags in force.
-void writeSettingsFile(dos::FileSystem& files, int foreColor, int backColor, const Flags& flags);
+void writeSettingsFile(dos::FileSystem& files, const SettingsPlace& place, int foreColor, int backColor,
+                       const Flags& flags);
 
 }  // namespace krx::settings

@@ -25,9 +25,24 @@ bool HeadlessBackend::inputPending() {
     return !m_queue.empty();
 }
 
+void HeadlessBackend::setClipboard(std::string_view block) {
+    std::lock_guard lock(m_mutex);
+    m_clipboardOffers.emplace_back(block);
+}
+
 void HeadlessBackend::release() {
     std::lock_guard lock(m_mutex);
     m_released = true;
+}
+
+void HeadlessBackend::screenCommand(ScreenCommand command) {
+    std::lock_guard lock(m_mutex);
+    m_screenCommands.push_back({command, m_released});
+}
+
+std::vector<HeadlessBackend::RecordedCommand> HeadlessBackend::screenCommands() const {
+    std::lock_guard lock(m_mutex);
+    return m_screenCommands;
 }
 
 void HeadlessBackend::push(InputEvent event) {
@@ -75,6 +90,11 @@ bool HeadlessBackend::released() const {
 bool HeadlessBackend::finished() const {
     std::lock_guard lock(m_mutex);
     return m_finished;
+}
+
+std::vector<std::string> HeadlessBackend::clipboardOffers() const {
+    std::lock_guard lock(m_mutex);
+    return m_clipboardOffers;
 }
 
 }  // namespace krx::term

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "services/terminal/backend.h"
@@ -17,7 +18,10 @@ public:
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
     bool inputPending() override;
+    void setClipboard(std::string_view block) override;
     void release() override;
+    // Recorded, with whether the terminal was released by then.
+    void screenCommand(ScreenCommand command) override;
 
     void push(InputEvent event);
     // Queues the events together, as one read from a terminal would bring them.
@@ -30,16 +34,26 @@ public:
     ScreenBuffer screen() const;
     int presentCount() const;
     bool released() const;
+    struct RecordedCommand {
+        ScreenCommand command;
+        bool afterRelease;
+        bool operator==(const RecordedCommand&) const = default;
+    };
+    std::vector<RecordedCommand> screenCommands() const;
     bool finished() const;
+    // Each block offered to the terminal's clipboard, in order.
+    std::vector<std::string> clipboardOffers() const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<InputEvent> m_queue;
     ScreenBuffer m_screen;
+    std::vector<std::string> m_clipboardOffers;
     int m_presents = 0;
     bool m_waiting = false;
     bool m_released = false;
+    std::vector<RecordedCommand> m_screenCommands;
     bool m_finished = false;
 };
 

@@ -22,6 +22,8 @@
 #include "services/dos/cp437.h"
 #include "services/dos/locale_charset.h"
 #include "services/dos/utf8.h"
+#include "services/terminal/clipboard_sequence.h"
+#include "services/terminal/color_map.h"
 #include "services/terminal/frame_writer.h"
 #include "services/terminal/input_decoder.h"
 #include "services/terminal/linux_console.h"
@@ -47,8 +49,6 @@ constexpr std::string_view kPasteOff = "\x1b[?2004l\x1b[?2004r";
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
-enum class ColorMode { None, Eight, Sixteen };
-
 std::optional<std::string> terminfoString(const char* name) {
     const char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
@@ -67,9 +67,6 @@ std::string withoutPadding(std::string text) {
 }
 
 std::string capability(const char* name) { return withoutPadding(terminfoString(name).value_or("")); }
-
-// DOS colours are BGR in their low bits, ANSI colours RGB.
-int ansiColor(int dos) { return (dos & 8) | (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
 
 void writeAll(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -97,19 +94,6 @@ std::string expand(const std::string& format, int a, int b) {
     return text != nullptr ? text : std::string();
 }
 
-// ESC [ params m, an SGR sequence that only sets attributes.
-bool plainSgr(std::string_view text) {
-    if (text.size() < 3 || text.substr(0, 2) != "\x1b[" || text.back() != 'm') return false;
-    const std::string_view params = text.substr(2, text.size() - 3);
-    return std::all_of(params.begin(), params.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
-}
-
-// Two SGR sequences sent as one, ESC [ a ; b m, when both are plain.
-std::string joined(const std::string& first, const std::string& second) {
-    if (!plainSgr(first) || !plainSgr(second)) return first + second;
-    return first.substr(0, first.size() - 1) + ";" + second.substr(2);
-}
-
 // A parametrised capability whose expansions are kept, since the same cursor addresses
 // and regions come up frame after frame.
 class Expansions {
@@ -127,65 +111,24 @@ private:
     std::unordered_map<std::int64_t, std::string> m_known;
 };
 
-// How a cell's colours show on this terminal: its colours, or attributes standing in for
-// those it lacks. Without colour numbers the terminal's own colours show.
-struct Look {
-    std::optional<int> fg;
-    std::optional<int> bg;
-    bool bold = false;
-    bool reverse = false;
-};
-
 // The terminal's description as far as drawing goes.
 class Terminfo {
 public:
     Terminfo() {
-        if (colorCount() >= 16 && number("pairs") >= 1 + 16 * 16 && haveColors()) {
-            m_mode = ColorMode::Sixteen;
-        } else if (colorCount() >= 8 && number("pairs") >= 64 && haveColors()) {
-            m_mode = ColorMode::Eight;
-        }
+        m_pen.resetPen = capability("sgr0") + capability("op");
+        m_pen.bold = capability("bold");
+        m_pen.reverse = capability("rev");
+        const bool setsColors = (!m_setaf.empty() && !m_setab.empty()) || (!m_setf.empty() && !m_setb.empty());
+        m_mode = colorModeFor(number("colors"), number("pairs"), setsColors);
         if (m_mode == ColorMode::None) return;
+        // Filled in once: each pen change would otherwise expand the capability again.
         for (int color = 0; color < 16; ++color) {
-            m_foreground[static_cast<std::size_t>(color)] = colorString(m_setaf, m_setf, color);
-            m_background[static_cast<std::size_t>(color)] = colorString(m_setab, m_setb, color);
+            m_pen.foreground[static_cast<std::size_t>(color)] = colorString(m_setaf, m_setf, color);
+            m_pen.background[static_cast<std::size_t>(color)] = colorString(m_setab, m_setb, color);
         }
     }
 
-    Look look(Pen pen) const {
-        const int fg = pen.fg & 15;
-        const int bg = pen.bg & 15;
-        switch (m_mode) {
-        case ColorMode::Sixteen: return Look{fg, bg, false, false};
-        case ColorMode::Eight:
-            // Bright foregrounds as bold; bright backgrounds lose their brightness.
-            // Light grey on black is the terminal's own colours.
-            if ((fg & 7) == 7 && (bg & 7) == 0) return Look{std::nullopt, std::nullopt, (fg & 8) != 0, false};
-            return Look{fg & 7, bg & 7, (fg & 8) != 0, false};
-        case ColorMode::None: break;
-        }
-        return Look{std::nullopt, std::nullopt, (fg & 8) != 0, bg != 0};
-    }
-
-    // Only what differs is sent; an attribute or colour that must go takes them all.
-    std::string setPen(std::optional<Pen> from, Pen to) const {
-        const Look want = look(to);
-        Look have = from ? look(*from) : Look{};
-        std::string out;
-        if ((have.bold && !want.bold) || (have.reverse && !want.reverse) || (have.fg && !want.fg) ||
-            (have.bg && !want.bg)) {
-            out += m_resetPen;
-            have = Look{};
-        }
-        if (want.bold && !have.bold) out += m_bold;
-        if (want.reverse && !have.reverse) out += m_reverse;
-        const std::string* fg = want.fg && want.fg != have.fg ? &m_foreground[static_cast<std::size_t>(*want.fg)] : nullptr;
-        const std::string* bg = want.bg && want.bg != have.bg ? &m_background[static_cast<std::size_t>(*want.bg)] : nullptr;
-        if (fg && bg) return out + joined(*fg, *bg);
-        if (fg) out += *fg;
-        if (bg) out += *bg;
-        return out;
-    }
+    std::string setPen(std::optional<Pen> from, Pen to) const { return penChange(m_pen, m_mode, from, to); }
 
     TerminalControls controls(bool utf8Glyphs) const {
         TerminalControls c;
@@ -201,7 +144,7 @@ public:
         c.up = capability("cuu1");
         c.down = capability("cud1");
         c.home = capability("cr");
-        c.resetPen = m_resetPen;
+        c.resetPen = m_pen.resetPen;
         c.setPen = [terminfo = *this](std::optional<Pen> from, Pen to) { return terminfo.setPen(from, to); };
         c.clearScreen = capability("clear");
         if (std::string csr = capability("csr"); !csr.empty()) {
@@ -245,20 +188,16 @@ public:
     // The screen handed back: the scroll region the whole screen, the cursor on its last
     // row and normal.
     std::string leave(int rows) const {
-        return wholeRegion(rows) + m_resetPen + expand(capability("cup"), rows - 1, 0) + capability("cnorm") +
+        return wholeRegion(rows) + m_pen.resetPen + expand(capability("cup"), rows - 1, 0) + capability("cnorm") +
                capability("rmcup");
     }
 
     static std::string wholeRegion(int rows) { return expand(capability("csr"), 0, rows - 1); }
 
-    const std::string& resetPen() const { return m_resetPen; }
+    const std::string& resetPen() const { return m_pen.resetPen; }
 
 private:
     static int number(const char* name) { return std::max(tigetnum(name), 0); }
-    static int colorCount() { return number("colors"); }
-    bool haveColors() const {
-        return (!m_setaf.empty() && !m_setab.empty()) || (!m_setf.empty() && !m_setb.empty());
-    }
     // setaf takes ANSI numbers; the older setf takes the DOS order.
     static std::string colorString(const std::string& ansi, const std::string& dos, int color) {
         return ansi.empty() ? expand(dos, color) : expand(ansi, ansiColor(color));
@@ -268,13 +207,8 @@ private:
     std::string m_setab = capability("setab");
     std::string m_setf = capability("setf");
     std::string m_setb = capability("setb");
-    std::string m_bold = capability("bold");
-    std::string m_reverse = capability("rev");
-    std::string m_resetPen = capability("sgr0") + capability("op");
+    PenStrings m_pen;
     ColorMode m_mode = ColorMode::None;
-    // Filled in once: each pen change would otherwise expand the capability again.
-    std::array<std::string, 16> m_foreground;
-    std::array<std::string, 16> m_background;
 };
 
 bool described(const char* name) { return terminfoString(name).has_value(); }
@@ -314,6 +248,15 @@ std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// KRX_CLIPBOARD: unset or "auto", the terminal's clipboard where it takes OSC 52; "off", never.
+bool clipboardWanted() {
+    const char* text = std::getenv("KRX_CLIPBOARD");
+    const std::string_view value = text != nullptr ? text : "";
+    if (value.empty() || value == "auto") return true;
+    if (value == "off") return false;
+    throw std::runtime_error("KRX_CLIPBOARD must be auto or off, not " + std::string(value));
+}
+
 std::uint64_t escapeDelay() {
     const char* text = std::getenv("ESCDELAY");
     if (text == nullptr || *text == '\0') return kDefaultEscapeDelayMs;
@@ -343,7 +286,9 @@ public:
     void present(const ScreenBuffer& screen);
     InputEvent next();
     bool inputPending();
+    void setClipboard(std::string_view block);
     void release();
+    void screenCommand(ScreenCommand command);
 
 private:
     void addTerminfoKeys();
@@ -378,6 +323,7 @@ private:
 
 NcursesBackend::Impl::Impl(Options options)
     : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
+    const bool clipboard = clipboardWanted();
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
@@ -396,6 +342,7 @@ NcursesBackend::Impl::Impl(Options options)
     m_console = linuxConsoleShift(kInFd, termName());
     m_modes = terminalModes();
     m_modes.mouse = m_modes.mouse && options.mouse;
+    m_modes.clipboard = m_modes.clipboard && clipboard;
     m_terminfo.emplace();
     m_writer.emplace(m_terminfo->controls(utf8Glyphs));
     addTerminfoKeys();
@@ -545,6 +492,17 @@ void NcursesBackend::Impl::endOfInput() {
     m_ended = true;
 }
 
+void NcursesBackend::Impl::screenCommand(ScreenCommand command) {
+    writeAll(capability(command == ScreenCommand::Clear ? "clear" : "sgr0"));
+    // While the program holds the terminal the next frame draws everything again.
+    if (!m_released) m_writer->reset(m_termRows, m_termCols);
+}
+
+void NcursesBackend::Impl::setClipboard(std::string_view block) {
+    if (m_released || !m_modes.clipboard) return;
+    if (std::optional<std::string> sequence = clipboardSequence(block)) writeAll(*sequence);
+}
+
 void NcursesBackend::Impl::release() {
     if (m_released) return;
     m_released = true;
@@ -565,6 +523,10 @@ InputEvent NcursesBackend::next() { return m_impl->next(); }
 
 bool NcursesBackend::inputPending() { return m_impl->inputPending(); }
 
+void NcursesBackend::setClipboard(std::string_view block) { m_impl->setClipboard(block); }
+
 void NcursesBackend::release() { m_impl->release(); }
+
+void NcursesBackend::screenCommand(ScreenCommand command) { m_impl->screenCommand(command); }
 
 }  // namespace krx::term

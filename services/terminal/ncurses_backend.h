@@ -40,7 +40,10 @@ public:
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
     bool inputPending() override;
+    // OSC 52, when the terminal takes it and KRX_CLIPBOARD is not "off".
+    void setClipboard(std::string_view block) override;
     void release() override;
+    void screenCommand(ScreenCommand command) override;
 
 private:
     class Impl;

@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "services/dos/file_system.h"
+#include "services/dos/host_conventions.h"
 #include "services/dos/trace.h"
 #include "services/forms/test_driver.h"
 #include "services/sound/player.h"
@@ -65,6 +66,8 @@ protected:
     std::filesystem::path m_home;
     // The +N of the command line, for the next start.
     std::optional<std::size_t> m_startLine;
+    // The host's conventions for the next start: the platform's own unless a test says.
+    dos::HostConventions m_host;
 
 private:
     term::HeadlessBackend m_backend;

@@ -9,6 +9,7 @@
 
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/drive_map.h"
 #include "services/dos/file_system.h"
@@ -92,6 +93,7 @@ private:
     settings::Flags m_flags;
     term::HeadlessBackend m_backend;
     forms::Toolkit m_toolkit;
+    MessageFile m_messageFile;
     Filedlg m_filedlg;
     Colinit m_colinit;
     TestEditform m_editform;

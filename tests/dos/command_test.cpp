@@ -62,11 +62,15 @@ protected:
     test::TempDir dir;
 };
 
-// The bytes a command prints, taken from a pipe.
-std::string runCommand(Trace& trace, std::string_view command, std::vector<std::string>& events) {
+// What a command does, in order: the screen actions it takes and what it prints.
+std::vector<std::string> runCommand(Trace& trace, std::string_view command, bool keepCallerScreen) {
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return "no pipe";
-    CommandInterpreter shell(trace, [&] { events.push_back("released"); }, pipeEnds[1]);
+    if (::pipe(pipeEnds) != 0) return {"no pipe"};
+    std::vector<std::string> events;
+    CommandInterpreter shell(trace,
+                             ScreenActions{[&] { events.push_back("released"); }, [&] { events.push_back("clear"); },
+                                           [&] { events.push_back("reset"); }},
+                             keepCallerScreen, pipeEnds[1]);
     shell.run(command);
     ::close(pipeEnds[1]);
     std::string output;
@@ -74,53 +78,53 @@ std::string runCommand(Trace& trace, std::string_view command, std::vector<std::
     ssize_t n;
     while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeEnds[0]);
-    return output;
+    if (!output.empty()) events.push_back("printed " + output);
+    return events;
 }
 
-TEST_F(WithTrace, CommandInterpreterPrintsTheScreenCommandsOnly) {
-    const std::string clear = "\x1b[H\x1b[2J";
-    const std::string bad = "Bad command or file name\r\n";
-    const std::pair<std::string, std::string> cases[] = {
-        {"CLS", clear},
-        {"cls", clear},
-        {"  Cls  ", clear},
-        {"mode co80", "\x1b[0m" + clear},
-        {"MODE CO80", "\x1b[0m" + clear},
-        {"mode   Co80 ", "\x1b[0m" + clear},
-        {"mode\tco80", "\x1b[0m" + clear},
-        {"mode co40", bad},
-        {"mode", bad},
-        {"clsx", bad},
-        {"echo hi; rm -rf x", bad},
-        {"$(touch pwned)", bad},
+struct ShellCase {
+    std::string command;
+    std::vector<std::string> events;
+};
+
+TEST_F(WithTrace, CommandInterpreterDoesTheScreenCommandsOnlyAfterReleasingTheTerminal) {
+    const std::vector<std::string> cls = {"released", "clear"};
+    const std::vector<std::string> mode = {"released", "reset", "clear"};
+    const std::vector<std::string> bad = {"released", "printed Bad command or file name\r\n"};
+    const ShellCase cases[] = {
+        {"CLS", cls},         {"cls", cls},         {"  Cls  ", cls},     {"mode co80", mode},
+        {"MODE CO80", mode},  {"mode   Co80 ", mode}, {"mode\tco80", mode}, {"mode co40", bad},
+        {"mode", bad},        {"clsx", bad},        {"echo hi; rm -rf x", bad}, {"$(touch pwned)", bad},
         {"", bad},
     };
     Trace trace(tracePath());
     std::string expectedTrace;
-    for (const auto& [command, output] : cases) {
-        std::vector<std::string> events;
-        EXPECT_EQ(runCommand(trace, command, events), output) << command;
-        EXPECT_EQ(events, std::vector<std::string>{"released"});
-        expectedTrace += "shell " + command + "\n";
+    for (const ShellCase& c : cases) {
+        EXPECT_EQ(runCommand(trace, c.command, false), c.events) << c.command;
+        expectedTrace += "shell " + c.command + "\n";
     }
     EXPECT_EQ(traced(), expectedTrace);
     EXPECT_FALSE(dir.exists("pwned"));
 }
 
-TEST_F(WithTrace, TerminalIsReleasedBeforeTheCommandPrints) {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+// Keeping the caller's screen, the program's own screen is cleared before the terminal
+// is handed back, so the caller's comes back as it was.
+TEST_F(WithTrace, KeepingTheCallersScreenTheCommandsActBeforeTheRelease) {
+    const ShellCase cases[] = {
+        {"CLS", {"clear", "released"}},
+        {"mode co80", {"reset", "clear", "released"}},
+        {"echo", {"released", "printed Bad command or file name\r\n"}},
+    };
     Trace trace(tracePath());
-    bool emptyWhenReleased = false;
-    CommandInterpreter shell(trace, [&] {
-        char byte;
-        emptyWhenReleased = ::read(pipeEnds[0], &byte, 1) < 0 && traced() == "shell CLS\n";
-    }, pipeEnds[1]);
+    for (const ShellCase& c : cases) EXPECT_EQ(runCommand(trace, c.command, true), c.events) << c.command;
+}
+
+TEST_F(WithTrace, TheCommandIsTracedBeforeTheTerminalIsReleased) {
+    Trace trace(tracePath());
+    bool tracedWhenReleased = false;
+    CommandInterpreter shell(trace, ScreenActions{[&] { tracedWhenReleased = traced() == "shell CLS\n"; }, [] {}, [] {}});
     shell.run("CLS");
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    EXPECT_TRUE(emptyWhenReleased);
+    EXPECT_TRUE(tracedWhenReleased);
 }
 
 TEST_F(WithTrace, TraceAppendsWholeLinesFromManyThreads) {

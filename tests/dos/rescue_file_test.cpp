@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <array>
 #include <string>
 #include <vector>
@@ -49,6 +51,27 @@ protected:
     fs::path mail;
     fs::path home;
 };
+
+TEST_F(RescueFile, AFormWritesEachByteAsItsFormAndTheLineEndWhenMissing) {
+    std::array<std::string, 256> forms;
+    for (int b = 0; b < 256; ++b) forms[static_cast<std::size_t>(b)] = std::string(b < 0x80 ? 1 : 3, static_cast<char>(b));
+    const RescueForm form{&forms, "\n"};
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\x81", "a\x81\x81\x81\n"},
+        {"ends\n", "ends\n"},
+        {"", ""},
+        // Past the buffer the bytes go through.
+        {std::string(5000, '\xc4'), std::string(15000, '\xc4') + "\n"},
+    };
+    for (const auto& [bytes, written] : cases) {
+        std::array<char, kRescuePathSize> chosen;
+        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), bytes, chosen, form));
+        std::ifstream in(chosen.data(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, written) << bytes.size();
+        fs::remove(chosen.data());
+    }
+}
 
 TEST_F(RescueFile, WritesTheBytesExactlyBesideTheFileForItsOwnerOnly) {
     const std::string bytes = everyByte();

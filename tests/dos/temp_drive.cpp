@@ -5,9 +5,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +90,32 @@ int errorNumberOf(const std::function<void()>& call) {
         return dos::numberOf(error.number());
     }
     return 0;
+}
+
+namespace {
+
+constexpr const char* kProtectedSymlinks = "/proc/sys/fs/protected_symlinks";
+
+std::string readSetting() {
+    std::string value;
+    std::ifstream(kProtectedSymlinks) >> value;
+    return value;
+}
+
+}  // namespace
+
+ProtectedSymlinks::ProtectedSymlinks() {
+    const fs::path lock = fs::temp_directory_path() / "krx-protected-symlinks.lock";
+    m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
+    m_saved = readSetting();
+    if (m_saved != "1") std::ofstream(kProtectedSymlinks) << "1";
+    m_on = readSetting() == "1";
+}
+
+ProtectedSymlinks::~ProtectedSymlinks() {
+    if (!m_saved.empty() && readSetting() != m_saved) std::ofstream(kProtectedSymlinks) << m_saved;
+    if (m_lock >= 0) ::close(m_lock);
 }
 
 std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,

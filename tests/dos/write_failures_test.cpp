@@ -173,12 +173,8 @@ TEST_F(WriteFailures, BindMountedFileIsWrittenInPlace) {
 // A link in a shared sticky folder, owned by someone else, is one the kernel refuses
 // to follow (fs.protected_symlinks): the write must not follow it either.
 TEST_F(WriteFailures, LinksTheKernelRefusesToFollowAreNotWrittenThrough) {
-    const char* setting = "/proc/sys/fs/protected_symlinks";
-    std::string saved;
-    std::ifstream(setting) >> saved;
-    if (saved != "1" && (::geteuid() != 0 || !(std::ofstream(setting) << "1"))) {
-        GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
-    }
+    const test::ProtectedSymlinks protection;
+    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
     dir.openToEveryone();
     dir.makeDirectory("shared");
     ::chmod((dir.path() / "shared").c_str(), 01777);
@@ -191,7 +187,6 @@ TEST_F(WriteFailures, LinksTheKernelRefusesToFollowAreNotWrittenThrough) {
         const int number = errorNumberOf([&] { files.replaceFile("SHARED\\MSG.TXT", "planted"); });
         return number == 75 ? "" : "gave " + std::to_string(number);
     });
-    if (saved != "1") std::ofstream(setting) << saved;
     if (!outcome) GTEST_SKIP() << "cannot switch to an unprivileged user";
     EXPECT_EQ(*outcome, "");
     EXPECT_EQ(dir.readFile("victim.txt"), "precious");

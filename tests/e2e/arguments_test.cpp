@@ -27,9 +27,9 @@ protected:
     }
 
     // Runs krx with one argument and no terminal; its exit status, standard output in out.
-    int runPlain(const std::string& argument, std::string& out) {
+    int runPlain(const std::string& argument, std::string& out, const std::string& variables = "") {
         const std::string command = std::string("cd '") + m_mail.string() + "' && HOME='" +
-                                    m_home.string() + "' '" KRX_BINARY "' " + argument +
+                                    m_home.string() + "' " + variables + " '" KRX_BINARY "' " + argument +
                                     " >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         out = m_root.readFile("MAIL/out.txt");
@@ -45,7 +45,8 @@ TEST_F(ArgumentsEndToEnd, HelpPrintsTheUsageOnStandardOutput) {
     std::string out;
     EXPECT_EQ(runPlain("--help", out), 0);
     EXPECT_EQ(out.rfind("Usage: krx [--] [+LINE] [FILE]\n", 0), 0u) << out;
-    for (const char* mentioned : {"--version", "+LINE", "Shift+Del", "KRX_DRIVES", "KRX_SOUND"}) {
+    for (const char* mentioned : {"--version", "+LINE", "Shift+Del", "KRX_HOST", "KRX_EOL", "KRX_CHARSET",
+                                  "KRX_CONFIG", "KRX_DRIVES", "KRX_SOUND", "EDITOR=krx KRX_HOST=unix"}) {
         EXPECT_NE(out.find(mentioned), std::string::npos) << mentioned;
     }
     EXPECT_EQ(m_root.readFile("MAIL/err.txt"), "");
@@ -58,6 +59,22 @@ TEST_F(ArgumentsEndToEnd, VersionNamesTheProgramAndTheBuild) {
     EXPECT_EQ(out.rfind("krx (Korvane) 2.2\nbuild ", 0), 0u) << out;
     EXPECT_GT(out.size(), std::string("krx (Korvane) 2.2\nbuild \n").size()) << out;
     EXPECT_EQ(out.back(), '\n');
+}
+
+TEST_F(ArgumentsEndToEnd, AConventionNotKnownStopsTheStartWithStatusOne) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"KRX_HOST=linux", "krx: KRX_HOST=linux is not known; it takes dos or unix\n"},
+        {"KRX_EOL=cr", "krx: KRX_EOL=cr is not known; it takes crlf, lf or auto\n"},
+        {"KRX_CHARSET=ebcdic", "krx: KRX_CHARSET=ebcdic is not known; it takes cp437, utf-8 or latin-1\n"},
+    };
+    for (const auto& [variable, message] : cases) {
+        std::string out;
+        EXPECT_EQ(runPlain("msg.txt", out, variable), 1) << variable;
+        EXPECT_EQ(m_root.readFile("MAIL/err.txt"), message);
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_FALSE(m_root.exists("MAIL/MSG.TXT"));
+    EXPECT_FALSE(m_root.exists("MAIL/krx.cfg"));
 }
 
 TEST_F(ArgumentsEndToEnd, ALeadingDoubleDashIsDroppedAndTheFileEdited) {

@@ -91,5 +91,53 @@ TEST_F(Terminals, KeysWithModifiersComeFromTheTerminalsDescription) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "Xone \r\n");
 }
 
+// Marks the first line's first count characters and copies them with Ctrl+Ins.
+void copyFromTheFirstLine(TmuxSession& krx, int count) {
+    krx.sendKeys({"C-Home"});
+    for (int i = 0; i < count; ++i) krx.sendKeys({"S-Right"});
+    krx.sendKeys({"C-IC"});
+}
+
+// With tmux's set-clipboard on, OSC 52 fills a paste buffer: the block, in UTF-8, its
+// line breaks as LF.
+TEST_F(Terminals, ABlockCopiedOrCutGoesToTheTerminalsClipboard) {
+    m_root.writeFile("MAIL/msg.txt", "> Gr\x81\xe1" "e\r\nsecond line\r\n");
+    auto krx = start("tmux-256color");
+    ASSERT_TRUE(krx->waitForText("second line")) << krx->screen();
+    copyFromTheFirstLine(*krx, 11);
+    ASSERT_TRUE(eventually([&] { return !krx->buffers().empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(krx->newestBuffer(), "> Grüße\nsec");
+
+    krx->sendKeys({"C-Home", "S-Right", "S-Right", "S-DC"});
+    ASSERT_TRUE(eventually([&] { return krx->newestBuffer() == "> "; }, std::chrono::seconds(10)))
+        << krx->newestBuffer();
+    // The internal block is the same: Shift+Ins puts it back.
+    krx->sendKeys({"S-IC", "M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "> Gr\x81\xe1" "e\r\nsecond line\r\n\r\n");
+}
+
+// Switched off, or on a terminal that does not take it, the clipboard gets nothing;
+// the block is still krx's own to paste.
+TEST_F(Terminals, NoClipboardWhereItIsOffOrNotTaken) {
+    m_root.writeFile("MAIL/msg.txt", "copied words\r\n");
+    for (const auto& [term, setting] : {std::pair{"tmux-256color", "off"}, std::pair{"vt100", "auto"}}) {
+        auto krx = start(term, {{"KRX_CLIPBOARD", setting}});
+        ASSERT_TRUE(krx->waitForText("copied words")) << term;
+        copyFromTheFirstLine(*krx, 6);
+        krx->sendKeys({"C-End", "S-IC", "M-f", "x"});
+        EXPECT_EQ(krx->waitForExit(), 0) << term << "\n" << krx->screen();
+        EXPECT_EQ(krx->buffers(), "") << term;
+        EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "copied words\r\ncopied\r\n") << term;
+        m_root.writeFile("MAIL/msg.txt", "copied words\r\n");
+    }
+}
+
+TEST_F(Terminals, AnUnknownClipboardSettingIsRefusedAtStart) {
+    auto krx = start("tmux-256color", {{"KRX_CLIPBOARD", "yes"}});
+    EXPECT_EQ(krx->waitForExit(), 1) << krx->transcript();
+    EXPECT_TRUE(krx->waitForTranscript("KRX_CLIPBOARD must be auto or off")) << krx->transcript();
+}
+
 }  // namespace
 }  // namespace krx::e2e

@@ -64,9 +64,11 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
                          const Environment& environment, Size size)
     : m_socket(m_directory.path() / "socket") {
     // The shell records the exit status itself: tmux may learn of a pane's end late. It
-    // stays, so the pane shows the terminal as the program left it.
-    std::string command;
-    for (const std::string& word : argv) command += (command.empty() ? "" : " ") + shellQuoted(word);
+    // stays, so the pane shows the terminal as the program left it. SIGPIPE and SIGXFSZ
+    // are put back to their defaults, as a user's shell has them: Python and some shells
+    // start their children with both ignored, which would hide how a program meets them.
+    std::string command = "env --default-signal=PIPE,XFSZ";
+    for (const std::string& word : argv) command += " " + shellQuoted(word);
     const std::string status = shellQuoted(statusFile().string());
     command += "; echo $? >" + status + ".new && mv " + status + ".new " + status + "; sleep 600";
 
@@ -133,6 +135,8 @@ std::string TmuxSession::format(std::string_view text) const {
 }
 
 std::string TmuxSession::buffers() const { return tmux({"list-buffers", "-F", "#{buffer_name}"}); }
+
+std::string TmuxSession::newestBuffer() const { return buffers().empty() ? std::string() : tmux({"show-buffer"}); }
 
 std::string TmuxSession::screenWithColours() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}); }
 

@@ -29,7 +29,8 @@ public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
     using Size = PaneSize;
 
-    // Runs argv in workingDirectory with these variables added to the environment.
+    // Runs argv in workingDirectory with these variables added to the environment, and
+    // SIGPIPE and SIGXFSZ at their default actions.
     TmuxSession(const std::vector<std::string>& argv, const std::filesystem::path& workingDirectory,
                 const Environment& environment, Size size = {});
     ~TmuxSession();  // kills the server and removes its socket
@@ -60,6 +61,8 @@ public:
     std::string format(std::string_view text) const;
     // The names of tmux's paste buffers, one a line; a program may set one (OSC 52).
     std::string buffers() const;
+    // What the newest paste buffer holds; empty when there is none.
+    std::string newestBuffer() const;
 
     struct Cursor {
         int row = 0;

@@ -114,6 +114,26 @@ TEST_F(TextBoxTest, ShiftMarksCutAndPasteGoThroughTheSharedClipboard) {
     EXPECT_EQ(window("Editor").control<forms::TextBox>("Line").text(), "cut ");
 }
 
+// Only a cut or copy of a block offers it to the terminal's clipboard; pastes, typing,
+// and the same keys without a block offer nothing.
+TEST_F(TextBoxTest, ABlockCutOrCopiedIsOfferedToTheTerminalsClipboard) {
+    driver.type("one two");
+    driver.key(Key::Delete, kShift);
+    driver.key(Key::Insert, {.ctrl = true});
+    EXPECT_TRUE(backend.clipboardOffers().empty());
+
+    driver.key(Key::Home);
+    for (int i = 0; i < 3; ++i) driver.key(Key::Right, kShift);
+    driver.key(Key::Insert, {.ctrl = true});
+    driver.key(Key::End);
+    driver.key(Key::Insert, kShift);
+    for (int i = 0; i < 4; ++i) driver.key(Key::Left, kShift);
+    driver.key(Key::Delete, kShift);
+    driver.type("x");
+    EXPECT_EQ(text1().text(), "one twx");
+    EXPECT_EQ(backend.clipboardOffers(), (Log{"one", "oone"}));
+}
+
 TEST_F(TextBoxTest, OnlyAFocusedTextBoxShowsTheCursor) {
     window("Editor").control("Other").setVisible(true);
     driver.key(Key::Tab);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual page formats without a warning, and says what `krx --help` says: the same
-# synopsis and every environment variable the help names.
+# synopsis and the same environment variables.
 # Usage: man_page_test.sh PAGE KRX
 set -euo pipefail
 page=${1:?manual page}
@@ -23,9 +23,11 @@ sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' "$page" | grep -A1 '^\.TP' | grep -oE '^\
 [ -s "$scratch/help.vars" ] || fail "no variables found in krx --help"
 missing=$(comm -23 "$scratch/help.vars" "$scratch/page.vars")
 [ -z "$missing" ] || fail "krx --help names variables the page lacks: $missing"
+extra=$(comm -13 "$scratch/help.vars" "$scratch/page.vars")
+[ -z "$extra" ] || fail "the page describes variables krx --help does not name: $extra"
 
 for usage in "krx [--] [+LINE] [FILE]" "krx --help | --version"; do
   grep -qF "$usage" "$scratch/help.txt" || fail "krx --help lacks '$usage'"
   grep -qF "$usage" "$scratch/page.txt" || fail "the page's synopsis lacks '$usage'"
 done
-echo "manual page: no warnings; $(wc -l <"$scratch/page.vars") variables, those of --help among them"
+echo "manual page: no warnings; the $(wc -l <"$scratch/page.vars") variables of krx --help"

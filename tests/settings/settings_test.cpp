@@ -64,6 +64,8 @@ protected:
 
     std::string cfg() const { return dir.readFile("krx.cfg"); }
 
+    // krx.cfg in the current directory.
+    const SettingsPlace kHere;
     test::TempDir dir;
     dos::FileSystem files;
 };
@@ -107,7 +109,7 @@ TEST_F(SettingsFileTest, ReadsAsThePlatformAndMendsBadFiles) {
         if (c.file) dir.writeFile("krx.cfg", *c.file);
         Box box;
         Flags flags;
-        ReadSettings(files, box, flags);
+        ReadSettings(files, kHere, box, flags);
         EXPECT_EQ(box.foreColor(), c.fore);
         EXPECT_EQ(box.backColor(), c.back);
         EXPECT_EQ(flags.PromptFlag, c.prompt);
@@ -128,12 +130,12 @@ TEST_F(SettingsFileTest, NextWriteUsesThePrintForm) {
         dir.writeFile("krx.cfg", file);
         Box box;
         Flags flags;
-        ReadSettings(files, box, flags);
-        WriteSettings(files, box, flags);
+        ReadSettings(files, kHere, box, flags);
+        WriteSettings(files, kHere, box, flags);
         EXPECT_EQ(cfg(), written) << file;
         Flags again;
         Box secondBox;
-        ReadSettings(files, secondBox, again);
+        ReadSettings(files, kHere, secondBox, again);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(again.SoundFlag + 0.0f),
                   std::bit_cast<std::uint32_t>(flags.SoundFlag + 0.0f)) << file;
         EXPECT_EQ(again.PromptFlag, flags.PromptFlag) << file;
@@ -141,10 +143,10 @@ TEST_F(SettingsFileTest, NextWriteUsesThePrintForm) {
 }
 
 TEST_F(SettingsFileTest, ColourDialogWritesItsColoursWithTheFlags) {
-    writeSettingsFile(files, 14, 1, Flags{-1, 0});
+    writeSettingsFile(files, kHere, 14, 1, Flags{-1, 0});
     EXPECT_EQ(cfg(), lines(" 14", " 1", "-1", " 0"));
     EXPECT_EQ(cfg().size(), 21u);
-    writeSettingsFile(files, 7, 1, Flags{-1, 0});
+    writeSettingsFile(files, kHere, 7, 1, Flags{-1, 0});
     EXPECT_EQ(cfg().size(), 20u);
 }
 
@@ -152,9 +154,9 @@ TEST_F(SettingsFileTest, FindsTheFileWithoutRegardToCase) {
     dir.writeFile("KRX.CFG", "3,4,0,-1");
     Box box;
     Flags flags;
-    ReadSettings(files, box, flags);
+    ReadSettings(files, kHere, box, flags);
     EXPECT_EQ(box.foreColor(), 3);
-    WriteSettings(files, box, flags);
+    WriteSettings(files, kHere, box, flags);
     EXPECT_EQ(dir.readFile("KRX.CFG"), lines(" 3", " 4", " 0", "-1"));
     EXPECT_FALSE(dir.exists("krx.cfg"));
 }
@@ -174,7 +176,7 @@ TEST_F(SettingsFileTest, DevicesAndFifosAreRefusedWithoutWaiting) {
         const std::optional<int> number = test::errorNumberWithin(std::chrono::seconds(5), [&] {
             Box box;
             Flags flags;
-            ReadSettings(files, box, flags);
+            ReadSettings(files, kHere, box, flags);
         });
         EXPECT_EQ(number, std::optional<int>(75)) << target;
         EXPECT_TRUE(fs::is_symlink(dir.path() / "krx.cfg"));
@@ -188,9 +190,9 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsReadButNeverWritten) {
     ::chmod((dir.path() / "krx.cfg").c_str(), 0444);
     Box box;
     Flags flags;
-    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, box, flags); }), 75);
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, kHere, box, flags); }), 75);
     EXPECT_EQ(box.foreColor(), 3);
-    EXPECT_EQ(test::errorNumberOf([&] { WriteSettings(files, box, flags); }), 75);
+    EXPECT_EQ(test::errorNumberOf([&] { WriteSettings(files, kHere, box, flags); }), 75);
     EXPECT_EQ(cfg(), broken);
 }
 
@@ -198,7 +200,7 @@ TEST_F(SettingsFileTest, FailuresOtherThanAMissingFileReachTheCaller) {
     dir.makeDirectory("krx.cfg");
     Box box;
     Flags flags;
-    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, box, flags); }), 75);
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, kHere, box, flags); }), 75);
 }
 
 TEST_F(SettingsFileTest, MissingFileInAReadOnlyDirectoryFailsWithTheWritesError) {
@@ -209,12 +211,55 @@ TEST_F(SettingsFileTest, MissingFileInAReadOnlyDirectoryFailsWithTheWritesError)
     std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
         Box box;
         Flags flags;
-        int number = test::errorNumberOf([&] { ReadSettings(lockedFiles, box, flags); });
+        int number = test::errorNumberOf([&] { ReadSettings(lockedFiles, kHere, box, flags); });
         return number == 75 ? "" : "gave " + std::to_string(number);
     });
     if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
     EXPECT_EQ(*outcome, "");
     EXPECT_FALSE(dir.exists("locked/krx.cfg"));
+}
+
+TEST_F(SettingsFileTest, AHostPlaceOutsideTheDrivesGetsItsFoldersWhenFirstWritten) {
+    const fs::path outside = dir.path() / "home" / ".config" / "krx" / "krx.cfg";
+    dos::FileSystem elsewhere = test::fileSystemOn(dir.path() / "drive", dir.makeDirectory("drive"));
+    dir.makeDirectory("home");
+    Box box;
+    Flags flags;
+    ReadSettings(elsewhere, outside, box, flags);
+    EXPECT_EQ(dir.readFile("home/.config/krx/krx.cfg"), kDesigned);
+    EXPECT_EQ(fs::status(dir.path() / "home" / ".config").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(dir.exists("drive/krx.cfg"));
+
+    dir.writeFile("home/.config/krx/krx.cfg", "3,4,-1,0");
+    ReadSettings(elsewhere, outside, box, flags);
+    EXPECT_EQ(box.foreColor(), 3);
+    EXPECT_EQ(flags.PromptFlag, -1);
+    writeSettingsFile(elsewhere, outside, 14, 1, flags);
+    EXPECT_EQ(dir.readFile("home/.config/krx/krx.cfg"), lines(" 14", " 1", "-1", " 0"));
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeMadeFailsAsAFailedWriteDoes) {
+    dir.writeFile("plain", "a file where a folder should be");
+    Box box;
+    Flags flags;
+    EXPECT_EQ(test::errorNumberOf([&] { ReadSettings(files, dir.path() / "plain" / "krx" / "krx.cfg", box, flags); }),
+              76);
+
+    dir.openToEveryone();
+    dir.makeDirectory("locked");
+    ::chmod((dir.path() / "locked").c_str(), 0555);
+    std::optional<std::string> outcome = test::runWithoutPrivileges([&]() -> std::string {
+        Box lockedBox;
+        Flags lockedFlags;
+        const int folder = test::errorNumberOf(
+            [&] { WriteSettings(files, dir.path() / "locked" / "krx" / "krx.cfg", lockedBox, lockedFlags); });
+        const int file = test::errorNumberOf(
+            [&] { WriteSettings(files, dir.path() / "locked" / "krx.cfg", lockedBox, lockedFlags); });
+        return folder == 75 && file == 75 ? "" : "gave " + std::to_string(folder) + " and " + std::to_string(file);
+    });
+    if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
+    EXPECT_EQ(*outcome, "");
+    EXPECT_FALSE(dir.exists("locked/krx"));
 }
 
 TEST(PrintForm, SignPositionThenShortestDigits) {

@@ -368,6 +368,58 @@ TEST(TextEditorPaste, LineBreaksBecomeCrLfInOneUndoStep) {
     EXPECT_EQ(state(editor), "<|>");
 }
 
+// A form as a Unix file kept as UTF-8 bytes would give: LF line ends, each high byte
+// as two bytes, the byte 0xFE refused.
+TypingForm lfAndTwoBytesPerHighByte() {
+    return TypingForm{"\n", [](std::string_view bytes) -> std::optional<std::string> {
+                          std::string out;
+                          for (char c : bytes) {
+                              if (c == '\xfe') return std::nullopt;
+                              out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string{'\xc2', c};
+                          }
+                          return out;
+                      }};
+}
+
+TEST(TextEditorTypingForm, EnterTypedCharactersAndPastesGoInInTheForm) {
+    TextEditor editor = multiLine("<>");
+    editor.setTypingForm(lfAndTwoBytesPerHighByte());
+    std::string clipboard;
+    run(editor, clipboard, "{Right}a{Enter}\x82");
+    EXPECT_EQ(state(editor), "<a\n\xc2\x82|>");
+    EXPECT_EQ(editor.paste("x\r\ny\rz\n\x81"), Result::Changed);
+    EXPECT_EQ(state(editor), "<a\n\xc2\x82x\ny\nz\n\xc2\x81|>");
+    run(editor, clipboard, "{C-z}");
+    EXPECT_EQ(state(editor), "<a\n\xc2\x82|>");
+}
+
+TEST(TextEditorTypingForm, WhatTheFormRefusesIsNotInserted) {
+    TextEditor editor = multiLine("ab");
+    editor.setTypingForm(lfAndTwoBytesPerHighByte());
+    std::string clipboard;
+    run(editor, clipboard, "{Right}\xfe");
+    EXPECT_EQ(state(editor), "a|b");
+    EXPECT_EQ(editor.paste("ok\xfe"), Result::Handled);
+    EXPECT_EQ(state(editor), "a|b");
+}
+
+TEST(TextEditorTypingForm, TheClipboardGoesInAsItWasStored) {
+    TextEditor editor = multiLine("");
+    editor.setTypingForm(lfAndTwoBytesPerHighByte());
+    std::string clipboard = "\x82\r\n";
+    run(editor, clipboard, "{S-Ins}");
+    EXPECT_EQ(editor.text(), "\x82\r\n");
+}
+
+TEST(TextEditorTypingForm, APasteThatShrinksToFitIsTaken) {
+    TextEditor editor = multiLine("");
+    editor.setTypingForm(TypingForm{"\n", {}});
+    std::string pasted;
+    for (std::size_t i = 0; i < TextEditor::kLimit / 2 + 10; ++i) pasted += "\r\n";
+    EXPECT_EQ(editor.paste(pasted), Result::Changed);
+    EXPECT_EQ(editor.text(), std::string(TextEditor::kLimit / 2 + 10, '\n'));
+}
+
 TEST(TextEditorPaste, OneLineBoxKeepsTheFirstLine) {
     TextEditor editor(false);
     editor.setView(1, 10);

@@ -1,0 +1,63 @@
+#include "dialogs/message_file.h"
+
+#include "dialogs/append_blocks.h"
+#include "services/dos/error_number.h"
+#include "services/dos/file_system.h"
+#include "services/dos/runtime_error.h"
+
+namespace krx::dialogs {
+
+namespace {
+
+// A code page 437 character is at most three bytes of UTF-8, so a longer file cannot
+// fit the box whatever it holds.
+constexpr std::size_t kMostConvertible = 3 * forms::kTextLimit;
+
+}  // namespace
+
+MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset)
+    : m_files(files), m_lineEnds(lineEnds), m_charset(charset), m_form(dos::boxText("", lineEnds, charset).form) {}
+
+void MessageFile::load(std::string_view name, forms::TextBox& box) {
+    if (keepsBytes()) {
+        appendBlocks(box, m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
+        takeForm(dos::boxText(box.textView(), m_lineEnds, m_charset).form, box);
+        return;
+    }
+    show(dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating), m_lineEnds, m_charset), box);
+}
+
+void MessageFile::startEmpty(forms::TextBox& box) { takeForm(dos::boxText("", m_lineEnds, m_charset).form, box); }
+
+void MessageFile::open(std::string_view name, forms::TextBox& box) {
+    const std::string bytes = keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, forms::kTextLimit)
+                                           : readConvertible(name, dos::ReadAccess::Read);
+    show(dos::boxText(bytes, m_lineEnds, m_charset), box);
+}
+
+void MessageFile::save(std::string_view name, std::string_view text) {
+    m_files.replaceFile(name, dos::fileBytes(text, m_form));
+}
+
+std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess access) {
+    std::string bytes = m_files.readBlocks(name, access, kMostConvertible);
+    if (bytes.size() > kMostConvertible) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    return bytes;
+}
+
+void MessageFile::show(dos::BoxText box, forms::TextBox& control) {
+    // The box refuses a text past its limit (error 5) and keeps what it held.
+    control.setText(box.text);
+    takeForm(box.form, control);
+}
+
+void MessageFile::takeForm(const dos::TextForm& form, forms::TextBox& control) {
+    m_form = form;
+    forms::TypingForm typing{std::string(m_form.lineEnd), {}};
+    if (m_charset != dos::Charset::Cp437) {
+        typing.characters = [form = m_form](std::string_view cp437) { return dos::typedBytes(cp437, form); };
+    }
+    control.setTypingForm(std::move(typing));
+}
+
+}  // namespace krx::dialogs

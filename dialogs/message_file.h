@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/dos/file_system.h"
+#include "services/dos/host_conventions.h"
+#include "services/dos/text_form.h"
+#include "services/forms/forms.h"
+#include "services/forms/text_box.h"
+
+namespace krx::dialogs {
+
+// The message text between its file and the editing box, in the host's conventions.
+// The form of the file read last (dos::TextForm) is what the box's typing inserts and
+// what Exit, Save As and the rescue write; one object serves the whole program. Under
+// the platform's conventions the bytes go in and out as they are, with CR LF added on
+// every write.
+class MessageFile {
+public:
+    MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset);
+    MessageFile(const MessageFile&) = delete;
+    MessageFile& operator=(const MessageFile&) = delete;
+
+    // The start-up load into the empty box: the named file opened for reading and
+    // writing (created when missing, read only when it may only be read). Bytes kept as
+    // they are go in block by block, so a file past the box's limit leaves the box
+    // holding the blocks that fit; a converted text goes in whole or not at all.
+    void load(std::string_view name, forms::TextBox& box);
+    // A start without a file: the box takes typing as a new, empty file would.
+    void startEmpty(forms::TextBox& box);
+    // Open: the named file replaces the box's text once all of it is in; a failure
+    // leaves the box as it was.
+    void open(std::string_view name, forms::TextBox& box);
+    // Exit and Save As: the text in the file's form, with its line end, replacing the
+    // whole file safely.
+    void save(std::string_view name, std::string_view text);
+
+    const dos::TextForm& form() const { return m_form; }
+
+private:
+    // Bytes as they are: the platform's reading, in blocks up to the box's limit.
+    bool keepsBytes() const { return m_charset == dos::Charset::Cp437; }
+    // The file whole, up to what could still convert into the box: more is error 5.
+    std::string readConvertible(std::string_view name, dos::ReadAccess access);
+    // The box gets the text, and the form and its typing are the text's.
+    void show(dos::BoxText box, forms::TextBox& control);
+    void takeForm(const dos::TextForm& form, forms::TextBox& control);
+
+    dos::FileSystem& m_files;
+    const dos::LineEnds m_lineEnds;
+    const dos::Charset m_charset;
+    dos::TextForm m_form;
+};
+
+}  // namespace krx::dialogs

@@ -1,0 +1,96 @@
+#include "services/dos/host_conventions.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "services/dos/dos_path.h"
+#include "services/dos/startup_error.h"
+
+namespace krx::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename T>
+struct Choice {
+    std::string_view name;
+    T value;
+};
+
+// The value of a variable that takes one of a few names, matched without regard to case.
+template <typename T, std::size_t N>
+std::optional<T> chosen(const char* variableName, const char* given, const Choice<T> (&choices)[N]) {
+    if (given == nullptr) return std::nullopt;
+    for (const Choice<T>& choice : choices) {
+        if (equalIgnoringCase(given, choice.name)) return choice.value;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < N; ++i) names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].name);
+    throw StartupError("krx: " + std::string(variableName) + "=" + given + " is not known; it takes " + names);
+}
+
+bool isUtf8(std::string_view localeCharset) {
+    return equalIgnoringCase(localeCharset, "UTF-8") || equalIgnoringCase(localeCharset, "UTF8");
+}
+
+// ${XDG_CONFIG_HOME:-$HOME/.config}/krx/krx.cfg; a relative XDG_CONFIG_HOME does not count.
+fs::path userSettingsFile(const std::function<const char*(const char*)>& variable) {
+    const char* configHome = variable("XDG_CONFIG_HOME");
+    if (configHome != nullptr && fs::path(configHome).is_absolute()) return fs::path(configHome) / "krx" / "krx.cfg";
+    const char* home = variable("HOME");
+    if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".config" / "krx" / "krx.cfg";
+    throw StartupError(
+        "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or $HOME/.config/krx, and neither "
+        "is set to a full path; set one of them, or KRX_CONFIG=PATH");
+}
+
+}  // namespace
+
+HostConventions readHostConventions(const std::function<const char*(const char*)>& variable,
+                                    std::string_view localeCharset,
+                                    const fs::path& workingDirectory) {
+    // An empty value is no value.
+    auto given = [&variable](const char* name) -> const char* {
+        const char* value = variable(name);
+        return value == nullptr || *value == '\0' ? nullptr : value;
+    };
+    const bool unixHost = chosen<bool>("KRX_HOST", given("KRX_HOST"), {{"dos", false}, {"unix", true}}).value_or(false);
+
+    HostConventions conventions;
+    if (unixHost) {
+        conventions.lineEnds = LineEnds::FollowFile;
+        conventions.charset = isUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
+        conventions.keepCallerScreen = true;
+        conventions.loadFailedStatus = 1;
+    }
+    if (auto lineEnds = chosen<LineEnds>("KRX_EOL", given("KRX_EOL"),
+                                         {{"crlf", LineEnds::CrLf}, {"lf", LineEnds::Lf}, {"auto", LineEnds::FollowFile}})) {
+        conventions.lineEnds = *lineEnds;
+    }
+    if (auto charset = chosen<Charset>("KRX_CHARSET", given("KRX_CHARSET"),
+                                       {{"cp437", Charset::Cp437}, {"utf-8", Charset::Utf8}, {"latin-1", Charset::Latin1}})) {
+        conventions.charset = *charset;
+    }
+    if (const char* path = given("KRX_CONFIG")) {
+        conventions.settingsFile = workingDirectory / path;
+    } else if (unixHost) {
+        conventions.settingsFile = userSettingsFile(given);
+    }
+    return conventions;
+}
+
+HostConventions hostConventionsFromEnvironment() {
+    std::setlocale(LC_CTYPE, "");
+    std::error_code error;
+    const fs::path cwd = fs::current_path(error);
+    if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
+    return readHostConventions([](const char* name) { return std::getenv(name); }, nl_langinfo(CODESET), cwd);
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace krx::dos {
+
+// The character set of the files krx edits. Code page 437 is the bytes as they are.
+enum class Charset { Cp437, Utf8, Latin1 };
+
+// The line end Enter types and a write adds: the platform's CR LF (added on every
+// write), LF, or the file's own (CR LF when it holds one, else LF).
+enum class LineEnds { CrLf, Lf, FollowFile };
+
+// The conventions of the host krx works for. KRX_HOST=dos (the default) is the
+// platform's own: CR LF, bytes as they are, krx.cfg in the current directory, the
+// caller's screen cleared on leaving, status 0 after a failed load. KRX_HOST=unix fits
+// the programs that start an editor on a file: the file's own line ends, the locale's
+// character set, krx.cfg in the user's configuration folder, the caller's screen kept,
+// status 1 after a failed load. KRX_EOL, KRX_CHARSET and KRX_CONFIG set one each.
+struct HostConventions {
+    LineEnds lineEnds = LineEnds::CrLf;
+    Charset charset = Charset::Cp437;
+    // A host path; empty for krx.cfg in the current directory.
+    std::filesystem::path settingsFile;
+    bool keepCallerScreen = false;
+    int loadFailedStatus = 0;
+};
+
+// The variables come through `variable` (nullptr when unset; an empty value counts as
+// unset). localeCharset is the locale's character set name, as nl_langinfo(CODESET)
+// gives it; a relative KRX_CONFIG is taken from workingDirectory. A value the variable
+// does not take, or a unix host without a place for krx.cfg, raises StartupError
+// naming the variable and what it takes.
+HostConventions readHostConventions(const std::function<const char*(const char*)>& variable,
+                                    std::string_view localeCharset,
+                                    const std::filesystem::path& workingDirectory);
+
+// The same from the process's environment, locale and working directory.
+HostConventions hostConventionsFromEnvironment();
+
+}  // namespace krx::dos

@@ -1,0 +1,201 @@
+#include <string>
+#include <vector>
+
+#include "tests/app/editor_fixture.h"
+
+namespace krx::app {
+namespace {
+
+using term::Key;
+
+// The editor under the conventions of a Unix host with a UTF-8 locale, its settings in
+// the home directory's configuration folder.
+class UnixHostTest : public EditorTest {
+protected:
+    UnixHostTest() {
+        m_host.lineEnds = dos::LineEnds::FollowFile;
+        m_host.charset = dos::Charset::Utf8;
+        m_host.settingsFile = m_home / ".config" / "krx" / "krx.cfg";
+        m_host.keepCallerScreen = true;
+        m_host.loadFailedStatus = 1;
+    }
+};
+
+TEST_F(UnixHostTest, ALoadFailureEndsWithStatusOne) {
+    start("c:\\nowhere\\msg.txt");
+    ASSERT_TRUE(driver().screenContains("ERROR 76 @ C:\\NOWHERE\\MSG.TXT!")) << driver().screenText();
+    driver().key(Key::Enter);
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(driver().exitStatus(), 1);
+}
+
+TEST_F(UnixHostTest, TheSettingsLiveInTheConfigurationFolderNeverInTheCurrentDirectory) {
+    start("msg.txt");
+    EXPECT_EQ(m_root.readFile("home/.config/krx/krx.cfg"), settingsFile(7, 8, 0, 0));
+    EXPECT_FALSE(m_root.exists("MAIL/krx.cfg"));
+    EXPECT_FALSE(m_root.exists("MAIL/KRX.CFG"));
+}
+
+TEST_F(UnixHostTest, StoredSettingsAreReadFromThere) {
+    m_root.makeDirectory("home/.config/krx");
+    m_root.writeFile("home/.config/krx/krx.cfg", settingsFile(14, 1, -1, 0));
+    writeSettings(settingsFile(2, 3, 0, 0));
+    start("msg.txt");
+    EXPECT_EQ(number("Editform", "Text1", "ForeColor"), 14);
+    EXPECT_EQ(number("Editform", "Text1", "BackColor"), 1);
+}
+
+TEST_F(UnixHostTest, ASettingsFolderThatCannotBeMadeIsALoadFailure) {
+    m_root.writeFile("home/.config", "a file where the folder should be");
+    start("msg.txt");
+    ASSERT_TRUE(driver().screenContains("ERROR 76 @ !")) << driver().screenText();
+    driver().key(Key::Enter);
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(driver().exitStatus(), 1);
+}
+
+void chooseExit(forms::TestDriver& driver) {
+    driver.alt('f');
+    driver.type("x");
+}
+
+// Save As through the keys: Dir1 has the focus; two Tabs reach the name box.
+void saveAs(forms::TestDriver& driver, std::string_view oldName, std::string_view newName) {
+    driver.alt('f');
+    driver.type("a");
+    driver.key(Key::Tab);
+    driver.key(Key::Tab);
+    driver.key(Key::End);
+    for (std::size_t i = 0; i < oldName.size(); ++i) driver.key(Key::Backspace);
+    driver.type(newName);
+    driver.key(Key::Tab);
+    driver.key(Key::Enter);
+}
+
+// Open of the first file the dialog lists: Dir1, Drive1, ACCEPT, then the file list.
+void openFirstFile(forms::TestDriver& driver) {
+    driver.alt('f');
+    driver.type("o");
+    for (int i = 0; i < 3; ++i) driver.key(Key::Tab);
+    driver.key(Key::Down);
+    driver.key(Key::Enter);
+}
+
+struct RoundTrip {
+    const char* what;
+    std::string file;
+    std::string typed;  // at the start of the text; "\r" is Enter
+    std::string written;
+};
+
+class UnixRoundTrip : public UnixHostTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(UnixRoundTrip, ExitWritesTheTextInTheFilesOwnForm) {
+    const RoundTrip& c = GetParam();
+    m_root.writeFile("MAIL/msg.txt", c.file);
+    start("msg.txt");
+    driver().type(c.typed);
+    chooseExit(driver());
+    ASSERT_TRUE(driver().finished()) << c.what;
+    EXPECT_EQ(driver().exitStatus(), 0);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), c.written) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnixRoundTrip,
+    ::testing::Values(
+        RoundTrip{"LF unchanged", "one\ntwo\n", "", "one\ntwo\n"},
+        RoundTrip{"CR LF unchanged", "one\r\ntwo\r\n", "", "one\r\ntwo\r\n"},
+        RoundTrip{"empty stays empty", "", "", ""},
+        RoundTrip{"Enter in an LF file", "one\n", "new\r", "new\none\n"},
+        RoundTrip{"Enter in a CR LF file", "one\r\n", "new\r", "new\r\none\r\n"},
+        RoundTrip{"no final line end gets one", "one", "", "one\n"},
+        RoundTrip{"a new file takes LF", "", "a\rb", "a\nb\n"},
+        RoundTrip{"UTF-8 shown as code page 437 and written back",
+                  "Gr\xc3\xbc\xc3\x9f" "e\n", "\x84 ", "\xc3\xa4 Gr\xc3\xbc\xc3\x9f" "e\n"},
+        RoundTrip{"not UTF-8: bytes kept, typing in UTF-8", "caf\xe9\n", "\x84", "\xc3\xa4" "caf\xe9\n"},
+        RoundTrip{"a character code page 437 lacks: bytes kept", "5 \xe2\x82\xac\n", "\x81",
+                  "\xc3\xbc" "5 \xe2\x82\xac\n"}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return "case" + std::to_string(info.index); });
+
+// The screen buffer holds code page 437 glyphs, as the box holds the text.
+TEST_F(UnixHostTest, AUtf8FileShowsAsCodePage437Glyphs) {
+    m_root.writeFile("MAIL/msg.txt", "Gr\xc3\xbc\xc3\x9f" "e\n");
+    start("msg.txt");
+    EXPECT_EQ(text("Editform", "Text1"), "Gr\x81\xe1" "e\n");
+    EXPECT_TRUE(driver().screenContains("Gr\x81\xe1" "e")) << driver().screenText();
+}
+
+// The box's limit counts its bytes: a UTF-8 file longer than the limit loads when its
+// code page 437 form fits.
+TEST_F(UnixHostTest, TheLimitCountsTheBytesInTheBox) {
+    std::string file;
+    for (int i = 0; i < 20000; ++i) file += "\xc3\xa9";
+    m_root.writeFile("MAIL/msg.txt", file + "\n");
+    start("msg.txt");
+    ASSERT_FALSE(driver().screenContains("Sorry")) << driver().screenText();
+    EXPECT_EQ(text("Editform", "Text1"), std::string(20000, '\x82') + "\n");
+    chooseExit(driver());
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), file + "\n");
+}
+
+TEST_F(UnixHostTest, AConvertedTextPastTheLimitIsALoadFailure) {
+    m_root.writeFile("MAIL/msg.txt", std::string(forms::kTextLimit + 1, 'a'));
+    start("msg.txt");
+    ASSERT_TRUE(driver().screenContains("ERROR 5 @ MSG.TXT!")) << driver().screenText();
+    driver().key(Key::Enter);
+    EXPECT_EQ(driver().exitStatus(), 1);
+}
+
+TEST_F(UnixHostTest, SaveAsWritesInTheFormOfTheFileRead) {
+    m_root.writeFile("MAIL/msg.txt", "Gr\xc3\xbc\xc3\x9f" "e\n");
+    start("msg.txt");
+    driver().type("\x84\r");
+    saveAs(driver(), "MSG.TXT", "COPY.TXT");
+    ASSERT_EQ(text("Editform", "Text2"), "C:\\MAIL\\COPY.TXT");
+    EXPECT_EQ(m_root.readFile("MAIL/COPY.TXT"), "\xc3\xa4\nGr\xc3\xbc\xc3\x9f" "e\n");
+}
+
+TEST_F(UnixHostTest, OpenTakesTheFormOfTheFileOpened) {
+    m_root.writeFile("MAIL/a.txt", "dos\r\nfile\r\n");
+    m_root.writeFile("MAIL/b.txt", "unix\n");
+    start("b.txt");
+    openFirstFile(driver());
+    ASSERT_EQ(text("Editform", "Text1"), "dos\r\nfile\r\n");
+    driver().key(Key::Enter);
+    chooseExit(driver());
+    EXPECT_EQ(m_root.readFile("MAIL/a.txt"), "\r\ndos\r\nfile\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/b.txt"), "unix\n");
+}
+
+using Recorded = term::HeadlessBackend::RecordedCommand;
+
+TEST_F(UnixHostTest, LeavingClearsTheProgramsOwnScreenThenHandsTheTerminalBack) {
+    start("msg.txt");
+    chooseExit(driver());
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(backend().screenCommands(), (std::vector<Recorded>{{term::ScreenCommand::Clear, false}}));
+    EXPECT_TRUE(backend().released());
+}
+
+TEST_F(EditorTest, LeavingClearsTheUsersScreenOnceTheTerminalIsHandedBack) {
+    start("msg.txt");
+    chooseExit(driver());
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(backend().screenCommands(), (std::vector<Recorded>{{term::ScreenCommand::Clear, true}}));
+}
+
+TEST_F(UnixHostTest, TheRescueWritesTheFilesFormWithItsLineEnd) {
+    m_root.writeFile("MAIL/msg.txt", "Gr\xc3\xbc\xc3\x9f" "e");
+    Program& program = build(m_mail, "msg.txt");
+    for (char c : std::string("\x84 ")) backend().push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(c), {}});
+    backend().push(term::EndOfInput{});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(program.run(), 1);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("msg.txt.save"), std::string::npos) << report;
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt.save"), "\xc3\xa4 Gr\xc3\xbc\xc3\x9f" "e\n");
+}
+
+}  // namespace
+}  // namespace krx::app

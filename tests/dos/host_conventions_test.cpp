@@ -1,0 +1,103 @@
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "services/dos/host_conventions.h"
+#include "services/dos/startup_error.h"
+
+namespace krx::dos {
+namespace {
+
+using Variables = std::map<std::string, std::string>;
+
+HostConventions read(const Variables& variables, std::string_view localeCharset = "UTF-8") {
+    return readHostConventions(
+        [&variables](const char* name) -> const char* {
+            auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        },
+        localeCharset, "/work/dir");
+}
+
+struct ConventionCase {
+    Variables variables;
+    std::string_view localeCharset;
+    LineEnds lineEnds;
+    Charset charset;
+    std::string settingsFile;
+    bool keepCallerScreen;
+    int loadFailedStatus;
+};
+
+TEST(HostConventions, EachHostHasItsConventionsAndEachVariableOverridesOne) {
+    const ConventionCase cases[] = {
+        // The platform's own, whatever the locale.
+        {{}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "", false, 0},
+        {{{"KRX_HOST", "dos"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "", false, 0},
+        {{{"KRX_HOST", ""}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "", false, 0},
+        {{{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "", false, 0},
+        // Unix: the locale's set, the user's configuration folder.
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "UTF-8", LineEnds::FollowFile, Charset::Utf8,
+         "/h/.config/krx/krx.cfg", true, 1},
+        {{{"KRX_HOST", "UNIX"}, {"HOME", "/h"}}, "utf8", LineEnds::FollowFile, Charset::Utf8,
+         "/h/.config/krx/krx.cfg", true, 1},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "ANSI_X3.4-1968", LineEnds::FollowFile, Charset::Cp437,
+         "/h/.config/krx/krx.cfg", true, 1},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "ISO-8859-1", LineEnds::FollowFile, Charset::Cp437,
+         "/h/.config/krx/krx.cfg", true, 1},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x/conf"}}, "UTF-8", LineEnds::FollowFile,
+         Charset::Utf8, "/x/conf/krx/krx.cfg", true, 1},
+        // A relative XDG_CONFIG_HOME is not a place.
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}, {"XDG_CONFIG_HOME", "conf"}}, "UTF-8", LineEnds::FollowFile,
+         Charset::Utf8, "/h/.config/krx/krx.cfg", true, 1},
+        // One convention each, in both hosts.
+        {{{"KRX_EOL", "lf"}}, "UTF-8", LineEnds::Lf, Charset::Cp437, "", false, 0},
+        {{{"KRX_EOL", "auto"}}, "UTF-8", LineEnds::FollowFile, Charset::Cp437, "", false, 0},
+        {{{"KRX_EOL", "CRLF"}, {"KRX_HOST", "unix"}, {"HOME", "/h"}}, "UTF-8", LineEnds::CrLf, Charset::Utf8,
+         "/h/.config/krx/krx.cfg", true, 1},
+        {{{"KRX_CHARSET", "utf-8"}}, "C", LineEnds::CrLf, Charset::Utf8, "", false, 0},
+        {{{"KRX_CHARSET", "Latin-1"}}, "UTF-8", LineEnds::CrLf, Charset::Latin1, "", false, 0},
+        {{{"KRX_CHARSET", "cp437"}, {"KRX_HOST", "unix"}, {"HOME", "/h"}}, "UTF-8", LineEnds::FollowFile,
+         Charset::Cp437, "/h/.config/krx/krx.cfg", true, 1},
+        {{{"KRX_CONFIG", "/etc/krx.cfg"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "/etc/krx.cfg", false, 0},
+        {{{"KRX_CONFIG", "my.cfg"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "/work/dir/my.cfg", false, 0},
+        // With KRX_CONFIG a unix host needs no home.
+        {{{"KRX_HOST", "unix"}, {"KRX_CONFIG", "/c/k.cfg"}}, "UTF-8", LineEnds::FollowFile, Charset::Utf8,
+         "/c/k.cfg", true, 1},
+    };
+    for (const ConventionCase& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
+        const HostConventions conventions = read(c.variables, c.localeCharset);
+        EXPECT_EQ(conventions.lineEnds, c.lineEnds) << shown;
+        EXPECT_EQ(conventions.charset, c.charset) << shown;
+        EXPECT_EQ(conventions.settingsFile.string(), c.settingsFile) << shown;
+        EXPECT_EQ(conventions.keepCallerScreen, c.keepCallerScreen) << shown;
+        EXPECT_EQ(conventions.loadFailedStatus, c.loadFailedStatus) << shown;
+    }
+}
+
+TEST(HostConventions, ABadValueNamesTheVariableAndTheValuesItTakes) {
+    const std::pair<Variables, std::string> cases[] = {
+        {{{"KRX_HOST", "linux"}}, "krx: KRX_HOST=linux is not known; it takes dos or unix"},
+        {{{"KRX_EOL", "cr"}}, "krx: KRX_EOL=cr is not known; it takes crlf, lf or auto"},
+        {{{"KRX_CHARSET", "utf8"}}, "krx: KRX_CHARSET=utf8 is not known; it takes cp437, utf-8 or latin-1"},
+        {{{"KRX_HOST", "unix"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or $HOME/.config/krx, "
+                                 "and neither is set to a full path; set one of them, or KRX_CONFIG=PATH"},
+        {{{"KRX_HOST", "unix"}, {"HOME", "relative"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or "
+                                                       "$HOME/.config/krx, and neither is set to a full path; set one "
+                                                       "of them, or KRX_CONFIG=PATH"},
+    };
+    for (const auto& [variables, message] : cases) {
+        try {
+            read(variables);
+            ADD_FAILURE() << message;
+        } catch (const StartupError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace krx::dos

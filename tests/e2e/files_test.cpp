@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/dos/temp_drive.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace krx::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherUser = 1001;
+
+// Words run before krx: they set the scene and hand over to it with exec.
+using Prelude = std::vector<std::string>;
+
+const Prelude kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+// As a shell hands `krx <(echo hello)` a pipe, on descriptor 3 here.
+const Prelude kPipeOnThree = {"bash", "-c", "exec 3< <(echo hello) && exec \"$@\"", "bash"};
+
+struct stat statOf(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+// krx started in a folder of its own on drive C, the host's root as drive D, with sound
+// off and a home of its own.
+class FilesEndToEnd : public ::testing::Test {
+protected:
+    FilesEndToEnd() : m_work(m_root.makeDirectory("work")), m_home(m_root.makeDirectory("home")) {}
+
+    std::unique_ptr<TmuxSession> start(const std::vector<std::string>& arguments,
+                                       const Prelude& prelude = {},
+                                       const TmuxSession::Environment& extra = {}) {
+        std::vector<std::string> argv = prelude;
+        argv.push_back(KRX_BINARY);
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        TmuxSession::Environment environment = {{"KRX_DRIVES", "C=" + m_root.path().string() + ";D=/"},
+                                                {"KRX_SOUND", "none"},
+                                                {"HOME", m_home.string()},
+                                                {"LC_ALL", "C.UTF-8"}};
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        return std::make_unique<TmuxSession>(argv, m_work, environment);
+    }
+
+    // What no one but root may arrange: the tree opened to the unprivileged user.
+    bool asRootForOthers() {
+        if (::geteuid() != 0) return false;
+        m_root.openToEveryone();
+        fs::permissions(m_work, fs::perms::all);
+        fs::permissions(m_home, fs::perms::all);
+        return true;
+    }
+
+    void exitAfterTyping(TmuxSession& krx, const std::string& shown, const std::string& typed) {
+        ASSERT_TRUE(krx.waitForText(shown)) << krx.screen();
+        krx.type(typed);
+        ASSERT_TRUE(krx.waitForText(typed + shown)) << krx.screen();
+        krx.sendKeys({"M-f", "x"});
+    }
+
+    test::TempDir m_root;
+    fs::path m_work;
+    fs::path m_home;
+};
+
+// A FIFO, a pipe or a terminal as the message file, or krx.cfg linked to the terminal:
+// the load-failure box at once with error 75, and the usual way out.
+TEST_F(FilesEndToEnd, NoLoadWaitsOnAFifoAPipeOrATerminal) {
+    struct Case {
+        const char* what;
+        Prelude prelude;
+        std::string name;
+        std::string title;
+    };
+    ASSERT_EQ(::mkfifo((m_work / "fifo.msg").c_str(), 0600), 0);
+    const Case cases[] = {
+        {"a FIFO", {}, "fifo.msg", "ERROR 75 @ FIFO.MSG!"},
+        {"a pipe", kPipeOnThree, "D:\\dev\\fd\\3", "ERROR 75 @ D:\\DEV\\FD\\3!"},
+        {"the terminal", {}, "D:\\dev\\tty", "ERROR 75 @ D:\\DEV\\TTY!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto krx = start({c.name}, c.prelude);
+        ASSERT_TRUE(krx->waitForText(c.title)) << krx->screen();
+        krx->sendKeys({"Enter"});
+        EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    }
+
+    m_root.writeFile("work/msg.txt", "hello");
+    fs::remove(m_work / "krx.cfg");
+    fs::create_symlink("/dev/tty", m_work / "krx.cfg");
+    auto krx = start({"msg.txt"});
+    ASSERT_TRUE(krx->waitForText("ERROR 75 @ !")) << krx->screen();
+    krx->sendKeys({"Enter"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_TRUE(fs::is_symlink(m_work / "krx.cfg"));
+}
+
+TEST_F(FilesEndToEnd, TraceOntoAFifoNobodyReadsIsDroppedWithOneWarning) {
+    const fs::path fifo = m_root.path() / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    m_root.writeFile("work/msg.txt", "hello");
+    auto krx = start({"msg.txt"}, {}, {{"KRX_TRACE", fifo.string()}});
+    exitAfterTyping(*krx, "hello", "x");
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/msg.txt"), "xhello\r\n");
+    const std::string transcript = krx->transcript();
+    const std::string warning = "krx: KRX_TRACE names a FIFO that nobody reads; the trace is off";
+    const auto first = transcript.find(warning);
+    EXPECT_NE(first, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find(warning, first + 1), std::string::npos) << transcript;
+}
+
+// Whoever runs it, root included: the run-time error report, the file as it was.
+TEST_F(FilesEndToEnd, ExitOntoAFileWithoutItsOwnersWriteBitEndsWithError75) {
+    m_root.writeFile("work/ro.msg", "precious\r\n");
+    fs::permissions(m_work / "ro.msg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto krx = start({"ro.msg"});
+    exitAfterTyping(*krx, "precious", "lost ");
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 75: Path/File access error")) << krx->transcript();
+    EXPECT_EQ(m_root.readFile("work/ro.msg"), "precious\r\n");
+    EXPECT_EQ(fs::status(m_work / "ro.msg").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(FilesEndToEnd, ExitOntoAHardLinkedFileKeepsBothNamesOneFile) {
+    m_root.writeFile("work/reply.msg", "Dear Ann,");
+    fs::create_hard_link(m_work / "reply.msg", m_root.path() / "outbox.msg");
+    const ino_t inode = statOf(m_work / "reply.msg").st_ino;
+    auto krx = start({"reply.msg"});
+    exitAfterTyping(*krx, "Dear Ann,", "Hi! ");
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("outbox.msg"), "Hi! Dear Ann,\r\n");
+    EXPECT_EQ(statOf(m_work / "reply.msg").st_ino, inode);
+    EXPECT_EQ(statOf(m_work / "reply.msg").st_nlink, 2u);
+}
+
+// A group folder: the draft belongs to another member; saving it must not take it.
+TEST_F(FilesEndToEnd, ExitIntoASharedFolderLeavesTheDraftItsOwners) {
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root to set up another user's draft";
+    const fs::path shared = m_root.makeDirectory("shared");
+    ASSERT_EQ(::chown(shared.c_str(), 0, kNobody), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    m_root.writeFile("shared/draft.msg", "Draft");
+    m_root.writeFile("work/krx.cfg", " 7 \r\n 8 \r\n 0 \r\n 0 \r\n");
+    ASSERT_EQ(::chown((shared / "draft.msg").c_str(), kOtherUser, kNobody), 0);
+    ASSERT_EQ(::chmod((shared / "draft.msg").c_str(), 0660), 0);
+    ASSERT_EQ(::chmod((m_work / "krx.cfg").c_str(), 0666), 0);
+    auto krx = start({"\\shared\\draft.msg"}, kAsNobody);
+    exitAfterTyping(*krx, "Draft", "My ");
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("shared/draft.msg"), "My Draft\r\n");
+    const struct stat after = statOf(shared / "draft.msg");
+    EXPECT_EQ(after.st_uid, kOtherUser);
+    EXPECT_EQ(after.st_gid, kNobody);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+}
+
+// A link planted in a shared sticky folder by another user: the kernel will not follow
+// it for the writer, and neither does Exit.
+TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root to plant another user's link";
+    const test::ProtectedSymlinks protection;
+    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
+    ASSERT_EQ(::chmod(m_work.c_str(), 01777), 0);
+    m_root.writeFile("victim.txt", "precious");
+    ASSERT_EQ(::chown((m_root.path() / "victim.txt").c_str(), kNobody, kNobody), 0);
+    fs::create_symlink(m_root.path() / "victim.txt", m_work / "NONAME.TXT");
+    ASSERT_EQ(::lchown((m_work / "NONAME.TXT").c_str(), kOtherUser, kOtherUser), 0);
+    auto krx = start({}, kAsNobody);
+    ASSERT_TRUE(krx->waitForText("Korvane")) << krx->screen();
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 75: Path/File access error")) << krx->transcript();
+    EXPECT_EQ(m_root.readFile("victim.txt"), "precious");
+}
+
+}  // namespace
+}  // namespace krx::e2e
