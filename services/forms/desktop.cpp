@@ -59,6 +59,7 @@ void Desktop::unload(std::string_view name) {
 }
 
 void Desktop::discard(Form& f) {
+    m_drawAll = true;
     WindowImpl* window = f.window.get();
     window->markDiscarded();
     if (m_menu.window() == window) m_menu.close();
@@ -78,7 +79,33 @@ void Desktop::raise(WindowImpl& window) {
 
 WindowImpl* Desktop::topmostVisible() const { return m_zOrder.empty() ? nullptr : m_zOrder.back(); }
 
+std::function<void()> Desktop::drawingAllAfter(std::function<void()> procedure) {
+    if (!procedure) return procedure;
+    return [this, procedure = std::move(procedure)] {
+        // After it as well: a message box inside it draws frames of its own.
+        struct DrawAll {
+            bool& flag;
+            ~DrawAll() { flag = true; }
+        } drawAll{m_drawAll};
+        m_drawAll = true;
+        procedure();
+    };
+}
+
+std::function<void(int&)> Desktop::drawingAllAfter(std::function<void(int&)> procedure) {
+    if (!procedure) return procedure;
+    return [this, procedure = std::move(procedure)](int& cancel) {
+        struct DrawAll {
+            bool& flag;
+            ~DrawAll() { flag = true; }
+        } drawAll{m_drawAll};
+        m_drawAll = true;
+        procedure(cancel);
+    };
+}
+
 void Desktop::showWindow(WindowImpl& window) {
+    m_drawAll = true;
     if (window.discarded()) return;
     window.setShown(true);
     raise(window);
@@ -86,6 +113,7 @@ void Desktop::showWindow(WindowImpl& window) {
 }
 
 void Desktop::hideWindow(WindowImpl& window) {
+    m_drawAll = true;
     if (!window.visible()) return;
     window.setShown(false);
     if (window.focused() != nullptr) window.focused()->closePopup();
@@ -99,6 +127,7 @@ void Desktop::hideWindow(WindowImpl& window) {
 // on the way may move the focus again; then the rest of this move is dropped.
 void Desktop::activate(WindowImpl* target) {
     if (m_active == target) return;
+    m_drawAll = true;
     WindowImpl* old = m_active;
     m_active = target;
     m_menu.close();
@@ -117,6 +146,7 @@ void Desktop::activate(WindowImpl* target) {
 }
 
 void Desktop::focusWithin(WindowImpl& window, PlacedControl* control) {
+    m_drawAll = true;
     if (!window.visible()) {
         window.setFocused(control);
         return;
@@ -142,11 +172,16 @@ void Desktop::focusWithin(WindowImpl& window, PlacedControl* control) {
 Answer Desktop::msgBox(std::string_view text, BoxStyle style, std::string_view title) {
     MessageBox box(text, style, title);
     m_menu.close();
+    m_drawAll = true;
     m_boxes.push_back(&box);
     struct Pop {
         std::vector<const MessageBox*>& boxes;
-        ~Pop() { boxes.pop_back(); }
-    } pop{m_boxes};
+        bool& drawAll;
+        ~Pop() {
+            boxes.pop_back();
+            drawAll = true;
+        }
+    } pop{m_boxes, m_drawAll};
     while (!box.answered()) {
         if (!m_backend->inputPending()) present();
         term::InputEvent event = nextEvent();

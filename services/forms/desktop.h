@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <memory>
@@ -16,6 +17,7 @@
 namespace krx::forms {
 
 class MessageBox;
+class TextBox;
 
 // The program ends inside a procedure: this unwinds to run(), which returns the
 // status. Not a std::exception, so a procedure's catch-all for errors lets it pass.
@@ -56,6 +58,11 @@ public:
     // After a cut or copy: the terminal's clipboard is offered the block too.
     void clipboardSet() { m_backend->setClipboard(m_clipboard); }
 
+    // The procedure as bound to an event: a procedure may change anything, so after it
+    // the next frame draws every window again.
+    std::function<void()> drawingAllAfter(std::function<void()> procedure);
+    std::function<void(int&)> drawingAllAfter(std::function<void(int&)> procedure);
+
 private:
     struct Form {
         FormModule* module = nullptr;
@@ -70,6 +77,8 @@ private:
 
     void loop();
     void draw();
+    void drawAll();
+    const TextBox* drawableAlone() const;
     term::InputEvent nextEvent();
     void dispatch(const term::InputEvent& event);
     void key(const term::KeyEvent& key);
@@ -107,6 +116,15 @@ private:
     std::string m_clipboard;
     PlacedControl* m_mouseCapture = nullptr;  // the control a press went to, for drags
     bool m_escapeArmed = false;  // a lone Esc makes the next letter an Alt+letter
+
+    // A frame draws every window unless, since the last one, only keys and pastes taken
+    // by the focused text box came and no procedure ran: then it draws that box alone,
+    // when the last whole frame found nothing over it. Whatever else may change the
+    // screen (events, procedures, windows shown, focus moved) sets m_drawAll. Code that
+    // runs between events outside a procedure only reads windows.
+    bool m_drawAll = true;
+    const TextBox* m_alone = nullptr;
+    bool m_boxTookEvent = false;
 };
 
 }  // namespace krx::forms

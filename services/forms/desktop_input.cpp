@@ -1,10 +1,12 @@
 #include "services/forms/desktop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "services/forms/controls.h"
 #include "services/forms/menu_bar.h"
 #include "services/forms/message_box.h"
+#include "services/forms/text_box.h"
 
 namespace krx::forms {
 
@@ -47,6 +49,15 @@ void Desktop::present() {
 }
 
 void Desktop::draw() {
+    if (m_drawAll || m_alone == nullptr) return drawAll();
+    // Nothing but this box changed, and it paints every cell of its rectangle.
+    m_screen.setCursor(0, 0, false);
+    m_alone->draw(m_active->controlPainter(m_screen, *m_alone), true);
+    if (!m_screen.cursorVisible()) lookAt(focusArea(*m_active));
+}
+
+void Desktop::drawAll() {
+    m_drawAll = false;
     // Each window fills its own rectangle first; the screen needs clearing only when the
     // bottom one leaves some of it uncovered.
     const Rect whole{0, 0, m_screen.rows(), m_screen.cols()};
@@ -60,6 +71,22 @@ void Desktop::draw() {
     if (!m_boxes.empty()) lookAt(m_boxes.back()->focusRect());
     m_menu.draw(m_screen);
     for (const MessageBox* box : m_boxes) box->draw(m_screen);
+    m_alone = drawableAlone();
+}
+
+// The focused text box of the topmost window, when nothing is drawn over it: no menu,
+// message box or later control of its window.
+const TextBox* Desktop::drawableAlone() const {
+    if (m_zOrder.empty() || m_active != m_zOrder.back() || m_menu.open() || !m_boxes.empty()) return nullptr;
+    const auto* box = dynamic_cast<const TextBox*>(m_active->focused());
+    if (box == nullptr || !box->visible() || box->popupOpen()) return nullptr;
+    const auto& controls = m_active->controls();
+    auto after = std::find_if(controls.begin(), controls.end(), [box](const auto& c) { return c.get() == box; });
+    for (++after; after != controls.end(); ++after) {
+        const Rect overlap = (*after)->geometry().intersect(box->geometry());
+        if ((*after)->visible() && overlap.height > 0 && overlap.width > 0) return nullptr;
+    }
+    return box;
 }
 
 Rect Desktop::focusArea(const WindowImpl& window) const {
@@ -73,9 +100,11 @@ void Desktop::lookAt(const Rect& area) {
 }
 
 void Desktop::dispatch(const term::InputEvent& event) {
-    if (const auto* k = std::get_if<term::KeyEvent>(&event)) return key(*k);
-    if (const auto* m = std::get_if<term::MouseEvent>(&event)) return mouse(*m);
-    if (const auto* p = std::get_if<term::PasteEvent>(&event)) return paste(*p);
+    m_boxTookEvent = false;
+    if (const auto* k = std::get_if<term::KeyEvent>(&event)) key(*k);
+    if (const auto* m = std::get_if<term::MouseEvent>(&event)) mouse(*m);
+    if (const auto* p = std::get_if<term::PasteEvent>(&event)) paste(*p);
+    if (!m_boxTookEvent) m_drawAll = true;
 }
 
 // A key goes to the open menu first, then to the menu and access keys of the active
@@ -95,7 +124,10 @@ void Desktop::key(const term::KeyEvent& key) {
     if (window == nullptr) return;
     if (key.key == Key::F4 && key.mods.ctrl) return unload(window->name());
     PlacedControl* focused = window->focused();
-    if (focused != nullptr && focused->key(key)) return;
+    if (focused != nullptr && focused->key(key)) {
+        m_boxTookEvent = !m_drawAll && focused == m_alone;
+        return;
+    }
     if (key.key == Key::Escape && key.mods == term::Modifiers{}) m_escapeArmed = true;
     if (key.key == Key::Tab) {
         PlacedControl* next = window->nextInTabOrder(key.mods.shift);
@@ -233,7 +265,8 @@ void Desktop::closePopup(WindowImpl& window) {
 
 void Desktop::paste(const term::PasteEvent& event) {
     if (m_menu.open() || m_active == nullptr) return;
-    if (PlacedControl* focused = m_active->focused()) focused->paste(event.bytes);
+    PlacedControl* focused = m_active->focused();
+    if (focused != nullptr && focused->paste(event.bytes)) m_boxTookEvent = !m_drawAll && focused == m_alone;
 }
 
 }  // namespace krx::forms

@@ -57,6 +57,11 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
     put(bottom, right, g.bottomRight, fg, bg);
 }
 
+std::uint64_t Painter::rowStamp(int row) const {
+    const int r = m_originRow + row;
+    return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;
+}
+
 void Painter::cursor(int row, int col) const {
     int r = m_originRow + row;
     int c = m_originCol + col;

@@ -23,6 +23,12 @@ public:
     void text(int row, int col, std::string_view bytes, int fg, int bg) const;
     void fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const;
     void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
+    // The stamp of the screen row under one of the painter's rows (see
+    // ScreenBuffer::rowStamp); 0 for a row outside the clip.
+    std::uint64_t rowStamp(int row) const;
+
+    // Painters that draw into the same cells of the same screen compare equal.
+    bool operator==(const Painter&) const = default;
     // Puts the text cursor at (row, col) when that cell is visible through the clip.
     void cursor(int row, int col) const;
 

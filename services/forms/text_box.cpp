@@ -49,10 +49,34 @@ void TextBox::resized() {
 
 void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
-    if (in.top == 1) painter.frame(0, 0, geometry().height, geometry().width, FrameStyle::Single, foreColor(), backColor());
-    if (in.height <= 0 || in.width <= 0) return;
+    const bool kept = untouched(painter, in);
+    if (!kept) m_drawn.reset();
+    const Rect area = geometry();
+    if (in.top == 1 && !kept) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
     // The editor paints every cell of its view, and the area's clip keeps it there.
-    m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);
+    if (in.height > 0 && in.width > 0) {
+        m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);
+    }
+    keepDrawn(painter, in);
+}
+
+bool TextBox::untouched(const Painter& painter, const Rect& in) const {
+    if (!m_drawn || !(m_drawn->painter == painter) || m_drawn->inner != in || m_drawn->fg != foreColor() ||
+        m_drawn->bg != backColor() || m_drawn->screenStamps.size() != static_cast<std::size_t>(geometry().height)) {
+        return false;
+    }
+    const int rows = geometry().height;
+    for (int r = 0; r < rows; ++r) {
+        if (m_drawn->screenStamps[static_cast<std::size_t>(r)] != painter.rowStamp(r)) return false;
+    }
+    return true;
+}
+
+void TextBox::keepDrawn(const Painter& painter, const Rect& in) const {
+    if (!m_drawn) m_drawn.emplace(Drawn{painter, in, foreColor(), backColor(), {}});
+    const int rows = geometry().height;
+    m_drawn->screenStamps.resize(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) m_drawn->screenStamps[static_cast<std::size_t>(r)] = painter.rowStamp(r);
 }
 
 bool TextBox::changed(TextEditor::Result result) {

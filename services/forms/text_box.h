@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "services/forms/placed_control.h"
 #include "services/forms/text_editor.h"
 
@@ -41,8 +45,22 @@ private:
     Rect inner() const;
     bool changed(TextEditor::Result result);
 
+    bool untouched(const Painter& painter, const Rect& in) const;
+    void keepDrawn(const Painter& painter, const Rect& in) const;
+
     int m_border;
     TextEditor m_editor;
+    // What the last frame left on the screen: where, in which colours, and each row's
+    // stamp after it. A frame that finds the rows so (nothing drew over them since)
+    // leaves the frame as it is, and the editor draws only the rows that changed.
+    struct Drawn {
+        Painter painter;
+        Rect inner;
+        int fg;
+        int bg;
+        std::vector<std::uint64_t> screenStamps;
+    };
+    mutable std::optional<Drawn> m_drawn;
 };
 
 }  // namespace krx::forms

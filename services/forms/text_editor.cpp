@@ -521,26 +521,38 @@ void TextEditor::draw(const Painter& painter, int fg, int bg, bool focused) cons
 
 void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) const {
     const int cols = static_cast<int>(m_cols);
+    if (m_drawn.painter != painter || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
+        m_drawn = DrawnRows{painter, m_cols, fg, bg, {}};
+    }
+    m_drawn.rows.resize(m_rows);
     std::size_t start = m_top;
     bool more = true;
     for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-        if (!more) {
-            painter.fill(r, 0, 1, cols, ' ', fg, bg);
-            continue;
-        }
-        const Row line = row(start);
-        drawSpan(painter, r, start, line.length, fg, bg);
-        int c = static_cast<int>(line.length);
-        // A marked line break shows as one marked cell after its line.
+        // Past the text's end a row is blank, as an empty line is.
+        const Row line = more ? row(start) : Row{start, 0, false, start, false};
         const std::size_t end = start + line.length;
-        if (line.hasNext && line.next > end && end >= blockStart() && end < blockEnd()) {
-            painter.put(r, c++, ' ', bg, fg);
+        // A marked line break shows as one marked cell after its line.
+        const bool markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        const std::size_t from = std::clamp(blockStart(), start, end) - start;
+        const std::size_t to = std::clamp(blockEnd(), start, end) - start;
+        const std::string_view bytes = std::string_view(m_text).substr(start, line.length);
+        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
+        if (drawn.stamp != painter.rowStamp(r) || drawn.bytes != bytes || drawn.blockFrom != from ||
+            drawn.blockTo != to || drawn.markedBreak != markedBreak) {
+            drawSpan(painter, r, start, line.length, fg, bg);
+            int c = static_cast<int>(line.length);
+            if (markedBreak) painter.put(r, c++, ' ', bg, fg);
+            painter.fill(r, c, 1, cols - c, ' ', fg, bg);
+            drawn.stamp = painter.rowStamp(r);
+            drawn.bytes.assign(bytes);
+            drawn.blockFrom = from;
+            drawn.blockTo = to;
+            drawn.markedBreak = markedBreak;
         }
-        painter.fill(r, c, 1, cols - c, ' ', fg, bg);
-        if (focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
+        if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
             painter.cursor(r, static_cast<int>(m_cursor - start));
         }
-        more = line.hasNext;
+        more = more && line.hasNext;
         start = line.next;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +144,25 @@ private:
     // What typed characters and pastes become, or none when the form refuses them.
     std::optional<std::string> typed(std::string_view bytes) const;
 
+    // What one row of the view was last drawn as, and the stamp its target row had
+    // right after: a row whose target still carries that stamp and that would be drawn
+    // the same is not drawn again.
+    struct DrawnRow {
+        std::uint64_t stamp = 0;
+        std::string bytes;
+        std::size_t blockFrom = 0;  // the marked part of the bytes
+        std::size_t blockTo = 0;
+        bool markedBreak = false;
+    };
+    // Kept for one painter (one screen, origin and clip) and view width at a time.
+    struct DrawnRows {
+        std::optional<Painter> painter;
+        std::size_t cols = 0;
+        int fg = -1;
+        int bg = -1;
+        std::vector<DrawnRow> rows;
+    };
+
     bool m_multiLine;
     TypingForm m_typing;
     std::string m_text;
@@ -156,6 +177,7 @@ private:
     std::deque<Edit> m_undo;
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
+    mutable DrawnRows m_drawn;
 };
 
 }  // namespace krx::forms

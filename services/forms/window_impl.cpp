@@ -58,15 +58,15 @@ Control& WindowImpl::control(std::string_view name) {
 }
 
 void WindowImpl::on(std::string_view control, Event event, std::function<void()> procedure) {
-    this->control(control).bind(event, std::move(procedure));
+    this->control(control).bind(event, m_desktop->drawingAllAfter(std::move(procedure)));
 }
 
 void WindowImpl::onWindow(Event event, std::function<void()> procedure) {
-    m_handlers.bind(event, std::move(procedure));
+    m_handlers.bind(event, m_desktop->drawingAllAfter(std::move(procedure)));
 }
 
 void WindowImpl::onUnload(std::function<void(int& cancel)> procedure) {
-    m_unloadProcedure = std::move(procedure);
+    m_unloadProcedure = m_desktop->drawingAllAfter(std::move(procedure));
 }
 
 int WindowImpl::fireUnload() {

@@ -53,12 +53,20 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         clear(out);
     }
     m_unchanged.resize(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) m_unchanged[static_cast<std::size_t>(r)] = rowShown(r, wanted(screen, r));
+    for (int r = 0; r < rows; ++r) {
+        m_unchanged[static_cast<std::size_t>(r)] = rowSeen(screen, r) || rowShown(r, wanted(screen, r));
+    }
     moveLines(screen, out);
     for (int r = 0; r < rows; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)]) drawRow(r, wanted(screen, r), out);
+        m_seen[static_cast<std::size_t>(r)] = screen.rowStamp(m_originRow + r);
     }
     placeCursor(screen, out);
+}
+
+bool FrameWriter::rowSeen(const ScreenBuffer& screen, int row) const {
+    return m_known[static_cast<std::size_t>(row)] &&
+           m_seen[static_cast<std::size_t>(row)] == screen.rowStamp(m_originRow + row);
 }
 
 FrameWriter::Row FrameWriter::wanted(const ScreenBuffer& screen, int row) const {
@@ -76,6 +84,7 @@ void FrameWriter::clear(std::string& out) {
     }
     m_shown.assign(static_cast<std::size_t>(m_viewRows * m_viewCols), Cell{});
     m_known.assign(static_cast<std::size_t>(m_viewRows), false);
+    m_seen.assign(static_cast<std::size_t>(m_viewRows), 0);
     m_valid = true;
 }
 

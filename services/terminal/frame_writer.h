@@ -89,6 +89,7 @@ private:
     void clear(std::string& out);
     Row wanted(const ScreenBuffer& screen, int row) const;
     bool rowShown(int row, Row wanted) const;
+    bool rowSeen(const ScreenBuffer& screen, int row) const;
     void moveLines(const ScreenBuffer& screen, std::string& out);
     void setRegion(int top, int bottom, std::string& out);
     Pen commonPen(Row row) const;
@@ -111,7 +112,10 @@ private:
     int m_originCol = 0;
     // What the terminal shows in the view; a row not known is drawn whole.
     std::vector<Cell> m_shown;
-    std::vector<bool> m_known;
+    std::vector<char> m_known;
+    // For each row of the view, the stamp of the buffer row it was last found to equal
+    // (0: none), so a row nobody wrote since is known unchanged without comparing it.
+    std::vector<std::uint64_t> m_seen;
     std::vector<Run> m_runs;         // drawRow's, kept for their storage
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows
     std::optional<Pen> m_pen;                    // none: the terminal's own colours

@@ -1,13 +1,37 @@
 #include "services/terminal/screen_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace krx::term {
 
+namespace {
+
+// One source of row stamps for every buffer, so that no two writes anywhere share one.
+std::atomic<std::uint64_t> g_nextStamp{1};
+
+}  // namespace
+
 ScreenBuffer::ScreenBuffer(int rows, int cols)
-    : m_rows(rows), m_cols(cols), m_cells(static_cast<std::size_t>(rows * cols)) {
+    : m_rows(rows), m_cols(cols), m_cells(static_cast<std::size_t>(std::max(rows, 0) * std::max(cols, 0))) {
     if (rows <= 0 || cols <= 0) throw std::invalid_argument("screen buffer needs a positive size");
+    m_stamps.resize(static_cast<std::size_t>(rows));
+    stamp(0, rows);
+}
+
+bool ScreenBuffer::operator==(const ScreenBuffer& other) const {
+    return m_rows == other.m_rows && m_cols == other.m_cols && m_cells == other.m_cells &&
+           m_cursorRow == other.m_cursorRow && m_cursorCol == other.m_cursorCol &&
+           m_cursorVisible == other.m_cursorVisible;
+}
+
+// Rows [firstRow, lastRow) have just been written.
+void ScreenBuffer::stamp(int firstRow, int lastRow) {
+    if (firstRow >= lastRow) return;
+    const std::uint64_t first =
+        g_nextStamp.fetch_add(static_cast<std::uint64_t>(lastRow - firstRow), std::memory_order_relaxed);
+    for (int r = firstRow; r < lastRow; ++r) m_stamps[static_cast<std::size_t>(r)] = first + static_cast<std::uint64_t>(r - firstRow);
 }
 
 bool ScreenBuffer::inside(int row, int col) const {
@@ -20,7 +44,9 @@ const Cell& ScreenBuffer::at(int row, int col) const {
 }
 
 void ScreenBuffer::put(int row, int col, Cell cell) {
-    if (inside(row, col)) m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
+    if (!inside(row, col)) return;
+    m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
+    stamp(row, row + 1);
 }
 
 std::span<const Cell> ScreenBuffer::row(int row) const {
@@ -49,6 +75,7 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     for (std::size_t i = 0; i < span.count; ++i) {
         span.cells[i] = Cell{static_cast<std::uint8_t>(bytes[span.skip + i]), f, b};
     }
+    if (span.count > 0) stamp(row, row + 1);
 }
 
 void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
@@ -70,6 +97,7 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
             std::copy_n(first, count, row);
         }
     }
+    stamp(firstRow, lastRow);
 }
 
 void ScreenBuffer::clear(Cell cell) { fill(0, 0, m_rows, m_cols, cell); }

@@ -47,7 +47,14 @@ public:
     // The glyph bytes of one row, for tests and golden pictures.
     std::string rowText(int row) const;
 
-    bool operator==(const ScreenBuffer&) const = default;
+    // A mark that changes whenever anything writes into the row. Marks are never reused
+    // and copies keep them, so a row that carries the mark it had before holds the same
+    // cells as then, in this buffer or a copy: whoever draws from the buffer can skip
+    // the rows it has already seen.
+    std::uint64_t rowStamp(int row) const { return m_stamps[static_cast<std::size_t>(row)]; }
+
+    // Same size, cells and cursor; the stamps say nothing about what is shown.
+    bool operator==(const ScreenBuffer& other) const;
 
 private:
     // The part inside the buffer of a run of count cells from (row, col): where it
@@ -62,10 +69,12 @@ private:
 
     bool inside(int row, int col) const;
     Span clip(int row, int col, std::size_t count);
+    void stamp(int firstRow, int lastRow);
 
     int m_rows;
     int m_cols;
     std::vector<Cell> m_cells;
+    std::vector<std::uint64_t> m_stamps;  // one per row
     int m_cursorRow = 0;
     int m_cursorCol = 0;
     bool m_cursorVisible = false;

@@ -72,7 +72,7 @@ protected:
 private:
     term::HeadlessBackend m_backend;
     std::unique_ptr<sound::Output> m_output;
-    std::atomic<bool> m_letThrough{true};
+    std::atomic<bool> m_letThrough{false};
     std::optional<dos::FileSystem> m_files;
     std::optional<dos::Trace> m_trace;
     std::optional<sound::Player> m_player;

@@ -227,10 +227,13 @@ TEST_P(LeaveCueOnScreen, ExitHidesTheEditorBeforeTheLeaveCueCloseAfterIt) {
     krx->sendKeys(GetParam().keys);
     ASSERT_TRUE(eventually([&] { return traced(kLeavePlay) == 1; })) << krx->screen();
 
-    const std::string screen = krx->screen();
+    // The cue waits seconds for the one before it; the screen settles long before.
+    const bool shown = GetParam().editorShownDuringTheCue;
+    EXPECT_TRUE(krx->waitForScreen([&](const std::string& screen) {
+        return (screen.find(kEditorMenuBar) != std::string::npos) == shown &&
+               (screen.find("Dear Ann,") != std::string::npos) == shown;
+    })) << krx->screen();
     EXPECT_EQ(traced("shell CLS") + traced("shell cls"), 0) << "the cue was over before the screen was read";
-    EXPECT_EQ(screen.find(kEditorMenuBar) != std::string::npos, GetParam().editorShownDuringTheCue) << screen;
-    EXPECT_EQ(screen.find("Dear Ann,") != std::string::npos, GetParam().editorShownDuringTheCue) << screen;
     EXPECT_EQ(krx->waitForExit(std::chrono::seconds(20)), 0) << krx->screen();
 }
 

@@ -62,5 +62,15 @@ TEST(PainterTest, DrawingStaysInsideTheClip) {
     }
 }
 
+TEST(PainterTest, RowStampsAreTheScreensInsideTheClipAndNoneOutside) {
+    term::ScreenBuffer screen(5, 10);
+    const Painter painter = Painter(screen).area(1, 2, 3, 6);
+    EXPECT_EQ(painter.rowStamp(0), screen.rowStamp(1));
+    EXPECT_EQ(painter.rowStamp(2), screen.rowStamp(3));
+    EXPECT_EQ(painter.rowStamp(-1), 0u);
+    EXPECT_EQ(painter.rowStamp(3), 0u);
+    EXPECT_EQ(Painter(screen).area(1, 2, 3, 0).rowStamp(0), 0u);
+}
+
 }  // namespace
 }  // namespace krx::test

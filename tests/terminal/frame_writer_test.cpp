@@ -324,14 +324,17 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             if (kind == 5) lines[static_cast<std::size_t>(top + 2)] += "x";
             if (kind == 6) top = std::min(top + 22, 150);
             if (kind == 7 && random() % 4 == 0) fg = static_cast<int>(random() % 16);
-            drawText(screen, lines, top, fg, bg);
+            // A cell put into the last frame leaves the other rows unwritten, which the
+            // writer need not compare again.
+            if (kind != 8) drawText(screen, lines, top, fg, bg);
             const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
             if (kind == 8) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
             screen.setCursor(1 + pick(23), 1 + pick(78), pick(5) != 0);
             const int originRow = setup.termRows < 25 ? std::clamp(screen.cursorRow() - 10, 0, 25 - setup.termRows) : 0;
             const int originCol = setup.termCols < 80 ? std::clamp(screen.cursorCol() - 35, 0, 80 - setup.termCols) : 0;
             std::string out;
-            writer.frame(screen, originRow, originCol, out);
+            // A copy carries the rows' stamps along with their cells.
+            writer.frame(step % 5 == 0 ? ScreenBuffer(screen) : screen, originRow, originCol, out);
             term.feed(out);
             expectShows(term, setup.termRows, setup.termCols, setup.skipCorner, screen, originRow, originCol,
                         std::string(setup.name) + ", step " + std::to_string(step));

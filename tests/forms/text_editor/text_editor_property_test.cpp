@@ -16,6 +16,12 @@ namespace {
 using namespace krx::forms::testing;
 using Result = TextEditor::Result;
 
+term::ScreenBuffer marked(int rows, int cols) {
+    term::ScreenBuffer screen(rows, cols);
+    screen.clear(term::Cell{'#', 3, 4});
+    return screen;
+}
+
 bool insidePair(const std::string& text, std::size_t pos) {
     return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
 }
@@ -157,12 +163,21 @@ private:
 
     // Drawn at (2, 3) on a screen marked all over: only the view changes, the screen
     // cursor lands inside it, and the rows are a window of the whole text's layout.
+    // Drawn over its last drawing, which it redraws only in part, it shows the same.
     void checkDrawing() {
         const term::Cell mark{'#', 3, 4};
         term::ScreenBuffer screen(12, 20);
         screen.clear(mark);
-        // A clip wider than the view, so a cell drawn outside the view would show.
-        m_editor.draw(Painter(screen).area(2, 3, 10, 17), 7, 1, true);
+        // A copy draws the fresh screen, so the editor's own drawing stays the kept one's.
+        // The clips are wider than the view, so a cell drawn outside the view would show.
+        TextEditor(m_editor).draw(Painter(screen).area(2, 3, 10, 17), 7, 1, true);
+        m_kept.setCursor(0, 0, false);
+        m_editor.draw(Painter(m_kept).area(2, 3, 10, 17), 7, 1, true);
+        for (int r = 2; r < 2 + m_rows; ++r) {
+            for (int c = 3; c < 3 + m_cols; ++c) ASSERT_EQ(m_kept.at(r, c), screen.at(r, c)) << "drawn over, " << r << "," << c;
+        }
+        ASSERT_EQ(m_kept.cursorRow(), screen.cursorRow());
+        ASSERT_EQ(m_kept.cursorCol(), screen.cursorCol());
         for (int r = 0; r < 12; ++r) {
             for (int c = 0; c < 20; ++c) {
                 const bool inside = r >= 2 && r < 2 + m_rows && c >= 3 && c < 3 + m_cols;
@@ -200,6 +215,7 @@ private:
     }
 
     TextEditor m_editor;
+    term::ScreenBuffer m_kept = marked(12, 20);
     std::mt19937 m_random;
     std::string m_clipboard;
     int m_rows = 1;
