@@ -34,8 +34,9 @@ std::string_view usageText() {
            "  KRX_DRIVES   drive letters to host directories, C=/;D=/mnt/floppy (default C=/)\n"
            "  KRX_SOUND    auto (default), pcspkr, alsa, none or wav:PATH\n"
            "  KRX_TRACE    a file that gets one line per tune, sound, screen command and exit\n"
-           "  KRX_CLIPBOARD  auto (default: a block cut or copied also goes to the terminal's\n"
-           "               clipboard where it takes OSC 52) or off\n"
+           "  KRX_CLIPBOARD\n"
+           "               auto (default): a block cut or copied also goes to the terminal's\n"
+           "               clipboard where the terminal takes OSC 52; off: never\n"
            "\n"
            "As the editor of other programs: export EDITOR=krx KRX_HOST=unix\n";
 }

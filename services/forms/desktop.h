@@ -41,8 +41,8 @@ public:
     int run(std::string_view startForm);
 
     void setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }
-    // Draws the screen and shows it.
-    void present();
+    // A whole frame now, from inside a procedure about to wait on something else.
+    void showChanges();
     void releaseTerminal() { m_backend->release(); }
     void screenCommand(term::ScreenCommand command) { m_backend->screenCommand(command); }
 
@@ -76,6 +76,7 @@ private:
     void discard(Form& form);
 
     void loop();
+    void present();
     void draw();
     void drawAll();
     const TextBox* drawableAlone() const;

@@ -48,6 +48,13 @@ void Desktop::present() {
     m_backend->present(m_screen);
 }
 
+void Desktop::showChanges() {
+    m_drawAll = true;
+    present();
+    // The procedure goes on and may change more before the next frame.
+    m_drawAll = true;
+}
+
 void Desktop::draw() {
     if (m_drawAll || m_alone == nullptr) return drawAll();
     // Nothing but this box changed, and it paints every cell of its rectangle.

@@ -57,6 +57,18 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
     put(bottom, right, g.bottomRight, fg, bg);
 }
 
+void Painter::blit(const term::ScreenBuffer& source, int row, int col) const {
+    for (int r = 0; r < source.rows(); ++r) blitRow(source, r, row + r, col);
+}
+
+void Painter::blitRow(const term::ScreenBuffer& source, int sourceRow, int row, int col) const {
+    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, 1, source.cols()});
+    if (area.height <= 0 || area.width <= 0) return;
+    const auto firstCol = static_cast<std::size_t>(area.left - (m_originCol + col));
+    m_screen->putCells(area.top, area.left,
+                       source.row(sourceRow).subspan(firstCol, static_cast<std::size_t>(area.width)));
+}
+
 std::uint64_t Painter::rowStamp(int row) const {
     const int r = m_originRow + row;
     return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;

@@ -17,6 +17,11 @@ constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
 
 constexpr int kWheelRows = 3;
 
+term::Cell makeCell(char glyph, int fg, int bg) {
+    return term::Cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(fg),
+                      static_cast<std::uint8_t>(bg)};
+}
+
 bool isWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
     const auto lower = static_cast<unsigned char>(b | 0x20);
@@ -59,6 +64,8 @@ TextEditor::TextEditor(bool multiLine) : m_multiLine(multiLine) {}
 void TextEditor::setText(std::string_view text) {
     if (text.size() > kLimit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_text.assign(text);
+    m_drawn.rows.clear();
+    m_change = {};
     m_cursor = m_anchor = 0;
     m_top = m_left = 0;
     m_goalCol = -1;
@@ -256,7 +263,7 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
         return Result::Handled;
     }
     Edit step{pos, m_text.substr(pos, length), std::string(bytes), m_cursor, m_anchor, 0};
-    m_text.replace(pos, length, bytes);
+    replaceText(pos, length, bytes);
     std::size_t after = pos + bytes.size();
     // An edit can join a CR and an LF into one break; the cursor then goes to the side
     // of the pair the edit came from.
@@ -301,11 +308,27 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
     }
 }
 
+// Every change of the text but a new one goes through here, so the rows drawn before
+// know which of them still stand as they were.
+void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
+    m_text.replace(pos, length, bytes);
+    const auto shift = static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(length);
+    if (!m_change.any) {
+        m_change = Change{true, pos, pos + bytes.size(), shift};
+        return;
+    }
+    // Before this edit, the bytes from `end` on only moved; now they stand shift further.
+    const std::size_t end = std::max(m_change.to, pos + length);
+    m_change.from = std::min(m_change.from, pos);
+    m_change.to = end + bytes.size() - length;
+    m_change.shift += shift;
+}
+
 TextEditor::Result TextEditor::undo() {
     if (m_undo.empty()) return Result::Handled;
     Edit step = std::move(m_undo.back());
     m_undo.pop_back();
-    m_text.replace(step.pos, step.inserted.size(), step.removed);
+    replaceText(step.pos, step.inserted.size(), step.removed);
     m_cursor = step.cursorBefore;
     m_anchor = step.anchorBefore;
     const Result result = stepResult(step);
@@ -318,7 +341,7 @@ TextEditor::Result TextEditor::redo() {
     if (m_redo.empty()) return Result::Handled;
     Edit step = std::move(m_redo.back());
     m_redo.pop_back();
-    m_text.replace(step.pos, step.removed.size(), step.inserted);
+    replaceText(step.pos, step.removed.size(), step.inserted);
     m_cursor = m_anchor = step.cursorAfter;
     const Result result = stepResult(step);
     m_undo.push_back(std::move(step));
@@ -498,7 +521,9 @@ void TextEditor::keepCursorVisible() {
     }
     std::size_t start = m_top;
     for (std::size_t r = 0; r < m_rows; ++r) {
-        const Row line = row(start);
+        // The rows as last drawn, where the text under them stayed, spare laying them out.
+        Row line{start, 0, false, start, false};
+        if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
         if (m_cursor - start <= lastColumn(line)) return;
         if (!line.hasNext) break;
         start = line.next;
@@ -511,73 +536,165 @@ void TextEditor::keepCursorVisible() {
 
 // Drawing.
 
-void TextEditor::draw(const Painter& painter, int fg, int bg, bool focused) const {
+void TextEditor::draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                      bool focused) const {
     if (m_multiLine) {
-        drawRows(painter, fg, bg, focused);
+        drawRows(screen, top, left, fg, bg, focused);
     } else {
-        drawLine(painter, fg, bg, focused);
+        drawLine(screen, top, left, fg, bg, focused);
     }
 }
 
-void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) const {
+void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                          bool focused) const {
+    const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
-    if (m_drawn.painter != painter || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
-        m_drawn = DrawnRows{painter, m_cols, fg, bg, {}};
+    const int rows = static_cast<int>(m_rows);
+    if (m_drawn.left != left || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
+        m_change = {};
+        m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
     }
-    m_drawn.rows.resize(m_rows);
+    std::vector<DrawnRow>& before = m_drawn.rows;
+    m_drawing.resize(m_rows);
+    m_sources.assign(m_rows, -1);
+    // Each row laid out, and where the target still shows it: in place, or in another
+    // row when the text scrolled or lines came in above it.
+    const bool movable = left >= 0 && left + cols <= screen.cols();
+    bool up = false;
+    bool down = false;
+    std::size_t next = 0;
     std::size_t start = m_top;
     bool more = true;
-    for (int r = 0; r < static_cast<int>(m_rows); ++r) {
+    for (int r = 0; r < rows; ++r) {
+        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
-        const Row line = more ? row(start) : Row{start, 0, false, start, false};
+        Row line{start, 0, false, start, false};
+        int source = -1;
+        if (more) {
+            source = shownAt(next, start, screen, top, line);
+        } else if (static_cast<std::size_t>(r) < before.size() && !before[static_cast<std::size_t>(r)].laidOut &&
+                   before[static_cast<std::size_t>(r)].stamp == screen.rowStamp(top + r)) {
+            source = r;
+        }
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
-        const bool markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
-        const std::size_t from = std::clamp(blockStart(), start, end) - start;
-        const std::size_t to = std::clamp(blockEnd(), start, end) - start;
-        const std::string_view bytes = std::string_view(m_text).substr(start, line.length);
-        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
-        if (drawn.stamp != painter.rowStamp(r) || drawn.bytes != bytes || drawn.blockFrom != from ||
-            drawn.blockTo != to || drawn.markedBreak != markedBreak) {
-            drawSpan(painter, r, start, line.length, fg, bg);
-            int c = static_cast<int>(line.length);
-            if (markedBreak) painter.put(r, c++, ' ', bg, fg);
-            painter.fill(r, c, 1, cols - c, ' ', fg, bg);
-            drawn.stamp = painter.rowStamp(r);
-            drawn.bytes.assign(bytes);
-            drawn.blockFrom = from;
-            drawn.blockTo = to;
-            drawn.markedBreak = markedBreak;
+        row.markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        row.blockFrom = std::clamp(blockStart(), start, end) - start;
+        row.blockTo = std::clamp(blockEnd(), start, end) - start;
+        if (source >= 0) {
+            const DrawnRow& was = before[static_cast<std::size_t>(source)];
+            if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak ||
+                (source != r && !movable)) {
+                source = -1;
+            }
         }
+        up = up || source > r;
+        down = down || (source >= 0 && source < r);
+        m_sources[static_cast<std::size_t>(r)] = source;
+        row.line = line;
+        row.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            painter.cursor(r, static_cast<int>(m_cursor - start));
+            screen.setCursor(top + r, left + static_cast<int>(m_cursor - start), true);
         }
         more = more && line.hasNext;
         start = line.next;
     }
+    // Rows move in the order that reads each before anything overwrites it; when some
+    // move up and others down, those are drawn instead.
+    if (up && down) {
+        for (int r = 0; r < rows; ++r) {
+            if (m_sources[static_cast<std::size_t>(r)] != r) m_sources[static_cast<std::size_t>(r)] = -1;
+        }
+    }
+    const auto place = [&](int r) {
+        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
+        const int y = top + r;
+        const int source = m_sources[static_cast<std::size_t>(r)];
+        if (source >= 0) {
+            DrawnRow& was = before[static_cast<std::size_t>(source)];
+            if (source != r) {
+                screen.putCells(y, left, screen.row(top + source).subspan(static_cast<std::size_t>(left), m_cols));
+            }
+            row.bytes.swap(was.bytes);
+        } else {
+            const Row& line = row.line;
+            drawSpan(screen, y, left, line.start, line.length, fg, bg);
+            int c = static_cast<int>(line.length);
+            if (row.markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
+            screen.fill(y, left + c, 1, cols - c, blank);
+            row.bytes.assign(std::string_view(m_text).substr(line.start, line.length));
+        }
+        row.stamp = screen.rowStamp(y);
+    };
+    if (down) {
+        for (int r = rows - 1; r >= 0; --r) place(r);
+    } else {
+        for (int r = 0; r < rows; ++r) place(r);
+    }
+    before.swap(m_drawing);
+    m_change = {};
 }
 
-void TextEditor::drawLine(const Painter& painter, int fg, int bg, bool focused) const {
+// The row drawn before that stands on the bytes the row from `start` now needs and that
+// the target still shows, with `line` its layout now; else -1, with `line` laid out
+// afresh. `next` walks the rows drawn before, whose starts only grow.
+int TextEditor::shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top,
+                        Row& line) const {
+    const std::vector<DrawnRow>& before = m_drawn.rows;
+    while (next < before.size() && before[next].laidOut) {
+        if (laidOutAsDrawn(before[next], start, line)) {
+            const auto source = static_cast<int>(next++);
+            return before[static_cast<std::size_t>(source)].stamp == screen.rowStamp(top + source) ? source : -1;
+        }
+        // Rows of the change, and rows that start before this one, stand on nothing it needs.
+        const Row& then = before[next].line;
+        const std::ptrdiff_t shift = then.start + m_cols + 2 <= m_change.from || !m_change.any ? 0 : m_change.shift;
+        if (static_cast<std::ptrdiff_t>(then.start) + shift > static_cast<std::ptrdiff_t>(start)) break;
+        ++next;
+    }
+    line = row(start);
+    return -1;
+}
+
+// Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly
+// before the change, or wholly after it and moved with it. Then `line` is its layout now.
+bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const {
+    if (!drawn.laidOut || m_drawn.cols != m_cols) return false;
+    const Row& then = drawn.line;
+    if (!m_change.any || then.start + m_cols + 2 <= m_change.from) {
+        if (then.start != start) return false;
+        line = then;
+        return true;
+    }
+    const std::ptrdiff_t now = static_cast<std::ptrdiff_t>(then.start) + m_change.shift;
+    if (now < static_cast<std::ptrdiff_t>(m_change.to) || static_cast<std::size_t>(now) != start) return false;
+    line = Row{start, then.length, then.hasNext,
+               static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift), then.wrapped};
+    return true;
+}
+
+void TextEditor::drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                          bool focused) const {
     const std::size_t shown = std::min(m_cols, m_text.size() - m_left);
-    drawSpan(painter, 0, m_left, shown, fg, bg);
+    drawSpan(screen, top, left, m_left, shown, fg, bg);
+    const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
-    painter.fill(0, static_cast<int>(shown), 1, cols - static_cast<int>(shown), ' ', fg, bg);
-    painter.fill(1, 0, static_cast<int>(m_rows) - 1, cols, ' ', fg, bg);
-    if (focused) painter.cursor(0, static_cast<int>(m_cursor - m_left));
+    screen.fill(top, left + static_cast<int>(shown), 1, cols - static_cast<int>(shown), blank);
+    screen.fill(top + 1, left, static_cast<int>(m_rows) - 1, cols, blank);
+    if (focused) screen.setCursor(top, left + static_cast<int>(m_cursor - m_left), true);
 }
 
-// Bytes [pos, pos + length) from the start of a row, the part inside the block in
-// swapped colours.
-void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg,
-                          int bg) const {
+// Bytes [pos, pos + length) at (row, col), the part inside the block in swapped colours.
+void TextEditor::drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos,
+                          std::size_t length, int fg, int bg) const {
     const std::size_t end = pos + length;
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
     const std::string_view text = m_text;
-    const auto at = [&](std::size_t p) { return static_cast<int>(p - pos); };
-    painter.text(row, 0, text.substr(pos, from - pos), fg, bg);
-    painter.text(row, at(from), text.substr(from, to - from), bg, fg);
-    painter.text(row, at(to), text.substr(to, end - to), fg, bg);
+    const auto at = [&](std::size_t p) { return col + static_cast<int>(p - pos); };
+    screen.putText(row, col, text.substr(pos, from - pos), fg, bg);
+    screen.putText(row, at(from), text.substr(from, to - from), bg, fg);
+    screen.putText(row, at(to), text.substr(to, end - to), fg, bg);
 }
 
 }  // namespace krx::forms

@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "services/forms/painter.h"
 #include "services/forms/typing_form.h"
 #include "services/terminal/events.h"
+#include "services/terminal/screen_buffer.h"
 
 namespace krx::forms {
 
@@ -67,9 +66,9 @@ public:
     // extends the block from the press, the wheel moves the cursor three rows.
     Result mouse(const term::MouseEvent& event, int viewRow, int viewCol);
 
-    // Draws the inner area through a painter whose origin is its top left corner; when
-    // focused, puts the screen cursor at the text cursor, which is always inside the view.
-    void draw(const Painter& painter, int fg, int bg, bool focused) const;
+    // Draws the inner area at (top, left); when focused, puts the screen cursor at the
+    // text cursor, which is always inside the view.
+    void draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
@@ -135,11 +134,13 @@ private:
     std::size_t prevRowStart(std::size_t start) const;
     std::size_t lastColumn(const Row& r) const;
 
+    void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textChanged();
     void keepCursorVisible();
-    void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
-    void drawLine(const Painter& painter, int fg, int bg, bool focused) const;
-    void drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg, int bg) const;
+    void drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    void drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    void drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos, std::size_t length,
+                  int fg, int bg) const;
 
     // What typed characters and pastes become, or none when the form refuses them.
     std::optional<std::string> typed(std::string_view bytes) const;
@@ -149,14 +150,28 @@ private:
     // the same is not drawn again.
     struct DrawnRow {
         std::uint64_t stamp = 0;
+        Row line{0, 0, false, 0, false};  // where the row stood in the text then
+        bool laidOut = false;      // false for a blank row past the text's end
         std::string bytes;
         std::size_t blockFrom = 0;  // the marked part of the bytes
         std::size_t blockTo = 0;
         bool markedBreak = false;
     };
-    // Kept for one painter (one screen, origin and clip) and view width at a time.
+    // What changed in the text since its rows were last drawn: [from, to) is new, and
+    // from `to` on the bytes are those that stood `shift` bytes away then. A row depends
+    // only on the bytes from its start (at most a view's width and two more), so a row
+    // laid out then from bytes outside the change is laid out the same now.
+    struct Change {
+        bool any = false;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::ptrdiff_t shift = 0;
+    };
+
+    bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
+    int shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top, Row& line) const;
     struct DrawnRows {
-        std::optional<Painter> painter;
+        int left = 0;
         std::size_t cols = 0;
         int fg = -1;
         int bg = -1;
@@ -178,6 +193,11 @@ private:
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
     mutable DrawnRows m_drawn;
+    mutable Change m_change;
+    // drawRows' working storage, kept for its capacity: the rows being drawn, and for
+    // each the row drawn before that the target shows it in (-1: none).
+    mutable std::vector<DrawnRow> m_drawing;
+    mutable std::vector<int> m_sources;
 };
 
 }  // namespace krx::forms

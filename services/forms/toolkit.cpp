@@ -32,7 +32,7 @@ void Toolkit::end(int status) { throw EndProgram{status}; }
 
 void Toolkit::setWaitHooks(WaitHooks hooks) { m_impl->desktop.setWaitHooks(std::move(hooks)); }
 
-void Toolkit::showChanges() { m_impl->desktop.present(); }
+void Toolkit::showChanges() { m_impl->desktop.showChanges(); }
 
 void Toolkit::releaseTerminal() { m_impl->desktop.releaseTerminal(); }
 

@@ -398,7 +398,11 @@ void NcursesBackend::Impl::present(const ScreenBuffer& screen) {
     m_output.clear();
     m_writer->frame(screen, m_originRow, m_originCol, m_output);
     writeAll(m_output);
-    m_shown = screen;
+    if (m_shown) {
+        m_shown->copyFrom(screen);
+    } else {
+        m_shown = screen;
+    }
 }
 
 void NcursesBackend::Impl::redraw() {

@@ -26,6 +26,22 @@ bool ScreenBuffer::operator==(const ScreenBuffer& other) const {
            m_cursorVisible == other.m_cursorVisible;
 }
 
+void ScreenBuffer::copyFrom(const ScreenBuffer& other) {
+    if (m_rows != other.m_rows || m_cols != other.m_cols) {
+        *this = other;
+        return;
+    }
+    const auto cols = static_cast<std::size_t>(m_cols);
+    for (std::size_t r = 0; r < m_stamps.size(); ++r) {
+        if (m_stamps[r] == other.m_stamps[r]) continue;
+        std::copy_n(&other.m_cells[r * cols], cols, &m_cells[r * cols]);
+        m_stamps[r] = other.m_stamps[r];
+    }
+    m_cursorRow = other.m_cursorRow;
+    m_cursorCol = other.m_cursorCol;
+    m_cursorVisible = other.m_cursorVisible;
+}
+
 // Rows [firstRow, lastRow) have just been written.
 void ScreenBuffer::stamp(int firstRow, int lastRow) {
     if (firstRow >= lastRow) return;
@@ -75,6 +91,12 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     for (std::size_t i = 0; i < span.count; ++i) {
         span.cells[i] = Cell{static_cast<std::uint8_t>(bytes[span.skip + i]), f, b};
     }
+    if (span.count > 0) stamp(row, row + 1);
+}
+
+void ScreenBuffer::putCells(int row, int col, std::span<const Cell> cells) {
+    const Span span = clip(row, col, cells.size());
+    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(span.skip), span.count, span.cells);
     if (span.count > 0) stamp(row, row + 1);
 }
 

@@ -35,6 +35,8 @@ public:
     void put(int row, int col, Cell cell);
     // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
     void putText(int row, int col, std::string_view bytes, int fg, int bg);
+    // Copies cells left to right from (row, col), clipped at the edge.
+    void putCells(int row, int col, std::span<const Cell> cells);
     void fill(int top, int left, int height, int width, Cell cell);
     void clear(Cell cell = {});
 
@@ -51,7 +53,13 @@ public:
     // and copies keep them, so a row that carries the mark it had before holds the same
     // cells as then, in this buffer or a copy: whoever draws from the buffer can skip
     // the rows it has already seen.
-    std::uint64_t rowStamp(int row) const { return m_stamps[static_cast<std::size_t>(row)]; }
+    // 0 for a row outside the buffer, which no write reaches.
+    std::uint64_t rowStamp(int row) const {
+        return row >= 0 && row < m_rows ? m_stamps[static_cast<std::size_t>(row)] : 0;
+    }
+
+    // Becomes a copy of other, stamps and all, copying only the rows whose stamps differ.
+    void copyFrom(const ScreenBuffer& other);
 
     // Same size, cells and cursor; the stamps say nothing about what is shown.
     bool operator==(const ScreenBuffer& other) const;

@@ -85,7 +85,8 @@ TEST_F(ReplaceFile, RefusesWhatIsNoFile) {
 // user whom the group or other bits would let write.
 TEST_F(ReplaceFile, FileWithoutItsOwnersWriteBitIsRefusedForEveryUser) {
     dir.openToEveryone();
-    for (mode_t mode : {0444, 0466, 0044, 0555}) {
+    for (mode_t mode : {0444, 0466, 0464, 0555}) {
+        fs::remove(dir.path() / "ro.txt");
         dir.writeFile("ro.txt", "precious");
         ::chmod((dir.path() / "ro.txt").c_str(), mode);
         EXPECT_EQ(errorNumberOf([&] { files.replaceFile("RO.TXT", "lost"); }), 75) << std::oct << mode;

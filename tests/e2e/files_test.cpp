@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +29,18 @@ using Prelude = std::vector<std::string>;
 const Prelude kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 // As a shell hands `krx <(echo hello)` a pipe, on descriptor 3 here.
 const Prelude kPipeOnThree = {"bash", "-c", "exec 3< <(echo hello) && exec \"$@\"", "bash"};
+
+bool onPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path == nullptr ? "" : path;
+    while (!folders.empty()) {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const fs::path candidate = fs::path(folders.substr(0, end)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+    }
+    return false;
+}
 
 struct stat statOf(const fs::path& path) {
     struct stat st {};
@@ -52,9 +68,10 @@ protected:
         return std::make_unique<TmuxSession>(argv, m_work, environment);
     }
 
-    // What no one but root may arrange: the tree opened to the unprivileged user.
+    // What no one but root may arrange: the tree opened to the unprivileged user, whom
+    // setpriv runs krx as.
     bool asRootForOthers() {
-        if (::geteuid() != 0) return false;
+        if (::geteuid() != 0 || !onPath("setpriv")) return false;
         m_root.openToEveryone();
         fs::permissions(m_work, fs::perms::all);
         fs::permissions(m_home, fs::perms::all);
@@ -148,7 +165,7 @@ TEST_F(FilesEndToEnd, ExitOntoAHardLinkedFileKeepsBothNamesOneFile) {
 
 // A group folder: the draft belongs to another member; saving it must not take it.
 TEST_F(FilesEndToEnd, ExitIntoASharedFolderLeavesTheDraftItsOwners) {
-    if (!asRootForOthers()) GTEST_SKIP() << "needs root to set up another user's draft";
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to set up another user's draft";
     const fs::path shared = m_root.makeDirectory("shared");
     ASSERT_EQ(::chown(shared.c_str(), 0, kNobody), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
@@ -170,7 +187,7 @@ TEST_F(FilesEndToEnd, ExitIntoASharedFolderLeavesTheDraftItsOwners) {
 // A link planted in a shared sticky folder by another user: the kernel will not follow
 // it for the writer, and neither does Exit.
 TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
-    if (!asRootForOthers()) GTEST_SKIP() << "needs root to plant another user's link";
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to plant another user's link";
     const test::ProtectedSymlinks protection;
     if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
     ASSERT_EQ(::chmod(m_work.c_str(), 01777), 0);
@@ -184,6 +201,42 @@ TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
     EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 75: Path/File access error")) << krx->transcript();
     EXPECT_EQ(m_root.readFile("victim.txt"), "precious");
+}
+
+// Save As onto a FIFO whose reader goes away part of the way: the write fails (EPIPE),
+// which is run-time error 57 with the text rescued and the terminal back, not a hang
+// and not the signal.
+TEST_F(FilesEndToEnd, SaveAsOntoAFifoWhoseReaderLeavesIsError57) {
+    std::string text;
+    for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
+    m_root.writeFile("work/reply.msg", text);
+    const fs::path fifo = m_work / "pipe.msg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // One page of room, so that the text cannot all be in the pipe before the reader goes.
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+
+    auto krx = start({"reply.msg"});
+    ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
+    krx->type("P.S. ");
+    ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
+    // The focus starts in the directory list; the name box is two Tabs on.
+    krx->sendKeys({"Tab", "Tab", "End"});
+    for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
+    krx->type("PIPE.MSG");
+    krx->sendKeys({"Tab", "Enter"});
+
+    pollfd written{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
+    ::close(reader);
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 57: Device I/O error (text rescued in"))
+        << krx->transcript();
+    EXPECT_EQ(m_root.readFile("work/pipe.msg.save"), "P.S. " + text);
+    EXPECT_EQ(m_root.readFile("work/reply.msg"), text);
 }
 
 }  // namespace

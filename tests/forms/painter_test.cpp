@@ -21,6 +21,14 @@ struct ClipCase {
     std::vector<std::string> picture;
 };
 
+term::ScreenBuffer source() {
+    term::ScreenBuffer buffer(3, 4);
+    buffer.putText(0, 0, "abcd", 1, 2);
+    buffer.putText(1, 0, "efgh", 1, 2);
+    buffer.putText(2, 0, "ijkl", 1, 2);
+    return buffer;
+}
+
 std::vector<std::string> picture(const term::ScreenBuffer& screen) {
     std::vector<std::string> rows;
     for (int r = 0; r < screen.rows(); ++r) {
@@ -47,6 +55,14 @@ TEST(PainterTest, DrawingStaysInsideTheClip) {
          {"..........", "..#####...", "..#####...", "..#####...", ".........."}},
         {"fill of nothing", [](const Painter& p) { p.fill(1, 1, 0, 3, '#', 1, 2); },
          {"..........", "..........", "..........", "..........", ".........."}},
+        {"blit over the top left", [](const Painter& p) { p.blit(source(), -1, -2); },
+         {"..........", "..gh......", "..kl......", "..........", ".........."}},
+        {"blit over the bottom right", [](const Painter& p) { p.blit(source(), 1, 3); },
+         {"..........", "..........", ".....ab...", ".....ef...", ".........."}},
+        {"one row over the left edge", [](const Painter& p) { p.blitRow(source(), 1, 2, -3); },
+         {"..........", "..........", "..........", "..h.......", ".........."}},
+        {"one row above the clip", [](const Painter& p) { p.blitRow(source(), 1, -1, 0); },
+         {"..........", "..........", "..........", "..........", ".........."}},
         {"frame over the top", [](const Painter& p) { p.frame(-1, 0, 3, 4, FrameStyle::Single, 1, 2); },
          {"..........", "..+..+....", "..++++....", "..........", ".........."}},
         {"frame inside", [](const Painter& p) { p.frame(0, 1, 3, 3, FrameStyle::Single, 1, 2); },
@@ -60,6 +76,19 @@ TEST(PainterTest, DrawingStaysInsideTheClip) {
         c.draw(Painter(screen).area(1, 2, 3, 6).area(0, 0, 3, 5));
         EXPECT_EQ(picture(screen), c.picture) << c.name;
     }
+}
+
+TEST(PainterTest, BlitKeepsEachCellsColours) {
+    term::ScreenBuffer small(1, 3);
+    small.put(0, 0, term::Cell{'x', 1, 2});
+    small.put(0, 1, term::Cell{'y', 3, 4});
+    small.put(0, 2, term::Cell{'z', 5, 6});
+    term::ScreenBuffer screen(2, 4);
+    Painter(screen).blit(small, 1, 1);
+    EXPECT_EQ(screen.at(1, 1), (term::Cell{'x', 1, 2}));
+    EXPECT_EQ(screen.at(1, 2), (term::Cell{'y', 3, 4}));
+    EXPECT_EQ(screen.at(1, 3), (term::Cell{'z', 5, 6}));
+    EXPECT_EQ(screen.at(0, 1), term::Cell{});
 }
 
 TEST(PainterTest, RowStampsAreTheScreensInsideTheClipAndNoneOutside) {

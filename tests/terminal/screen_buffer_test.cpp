@@ -27,6 +27,7 @@ struct StampCase {
 
 TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
     const Cell cell{'x', 1, 2};
+    const std::vector<Cell> cells(3, cell);
     const std::vector<StampCase> cases = {
         {"put", [&](ScreenBuffer& s) { s.put(2, 3, cell); }, {2}},
         {"put outside", [&](ScreenBuffer& s) { s.put(2, 9, cell); }, {}},
@@ -34,6 +35,8 @@ TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
         {"text clipped on the left", [](ScreenBuffer& s) { s.putText(3, -2, "abc", 1, 2); }, {3}},
         {"text wholly left of the buffer", [](ScreenBuffer& s) { s.putText(3, -3, "abc", 1, 2); }, {}},
         {"text below the buffer", [](ScreenBuffer& s) { s.putText(4, 0, "abc", 1, 2); }, {}},
+        {"cells", [&](ScreenBuffer& s) { s.putCells(0, 6, cells); }, {0}},
+        {"cells past the right edge", [&](ScreenBuffer& s) { s.putCells(0, 8, cells); }, {}},
         {"fill", [&](ScreenBuffer& s) { s.fill(-1, 2, 3, 2, cell); }, {0, 1}},
         {"empty fill", [&](ScreenBuffer& s) { s.fill(1, 2, 3, 0, cell); }, {}},
         {"clear", [](ScreenBuffer& s) { s.clear(); }, {0, 1, 2, 3}},
@@ -65,6 +68,21 @@ TEST(ScreenBufferTest, StampsAreNeverReusedAndCopiesKeepThem) {
     }
     EXPECT_NE(screen.rowStamp(0), copy.rowStamp(0));
     EXPECT_NE(screen.rowStamp(0), screen.rowStamp(1));
+}
+
+TEST(ScreenBufferTest, ACopyOverAnOlderCopyTakesWhatChanged) {
+    ScreenBuffer screen(3, 4);
+    screen.putText(0, 0, "abcd", 7, 0);
+    ScreenBuffer copy(3, 4);
+    copy.copyFrom(screen);
+    screen.putText(2, 1, "xy", 1, 2);
+    screen.setCursor(2, 3, true);
+    copy.copyFrom(screen);
+    EXPECT_EQ(copy, screen);
+    EXPECT_EQ(stamps(copy), stamps(screen));
+    ScreenBuffer other(2, 5);
+    other.copyFrom(screen);
+    EXPECT_EQ(other, screen);
 }
 
 TEST(ScreenBufferTest, EqualBuffersMayCarryDifferentStamps) {

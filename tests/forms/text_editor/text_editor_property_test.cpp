@@ -163,21 +163,13 @@ private:
 
     // Drawn at (2, 3) on a screen marked all over: only the view changes, the screen
     // cursor lands inside it, and the rows are a window of the whole text's layout.
-    // Drawn over its last drawing, which it redraws only in part, it shows the same.
     void checkDrawing() {
         const term::Cell mark{'#', 3, 4};
         term::ScreenBuffer screen(12, 20);
         screen.clear(mark);
         // A copy draws the fresh screen, so the editor's own drawing stays the kept one's.
-        // The clips are wider than the view, so a cell drawn outside the view would show.
-        TextEditor(m_editor).draw(Painter(screen).area(2, 3, 10, 17), 7, 1, true);
-        m_kept.setCursor(0, 0, false);
-        m_editor.draw(Painter(m_kept).area(2, 3, 10, 17), 7, 1, true);
-        for (int r = 2; r < 2 + m_rows; ++r) {
-            for (int c = 3; c < 3 + m_cols; ++c) ASSERT_EQ(m_kept.at(r, c), screen.at(r, c)) << "drawn over, " << r << "," << c;
-        }
-        ASSERT_EQ(m_kept.cursorRow(), screen.cursorRow());
-        ASSERT_EQ(m_kept.cursorCol(), screen.cursorCol());
+        TextEditor(m_editor).draw(screen, 2, 3, 7, 1, true);
+        checkDrawnOver(screen);
         for (int r = 0; r < 12; ++r) {
             for (int c = 0; c < 20; ++c) {
                 const bool inside = r >= 2 && r < 2 + m_rows && c >= 3 && c < 3 + m_cols;
@@ -212,6 +204,19 @@ private:
             const std::size_t ref = top + static_cast<std::size_t>(r);
             ASSERT_EQ(shown(r), padded(ref < rows.size() ? rows[ref].bytes : "")) << "row " << r;
         }
+    }
+
+    // The same drawn over the editor's last drawing, which it redraws only in part.
+    // Now and then several steps come between two drawings, as in a burst of keys.
+    void checkDrawnOver(const term::ScreenBuffer& fresh) {
+        if (pick(3) == 0) return;
+        m_kept.setCursor(0, 0, false);
+        m_editor.draw(m_kept, 2, 3, 7, 1, true);
+        for (int r = 2; r < 2 + m_rows; ++r) {
+            for (int c = 3; c < 3 + m_cols; ++c) ASSERT_EQ(m_kept.at(r, c), fresh.at(r, c)) << "drawn over, " << r << "," << c;
+        }
+        ASSERT_EQ(m_kept.cursorRow(), fresh.cursorRow());
+        ASSERT_EQ(m_kept.cursorCol(), fresh.cursorCol());
     }
 
     TextEditor m_editor;

@@ -599,7 +599,7 @@ TEST(TextEditorDraw, BlockInSwappedColoursAndBlanksInTheBoxColours) {
     std::string clipboard;
     run(editor, clipboard, "{Right}{Right}{S-Down}");
     term::ScreenBuffer screen(2, 4);
-    editor.draw(Painter(screen), 14, 2, false);
+    editor.draw(screen, 0, 0, 14, 2, false);
     const auto colours = [&](int row) {
         std::string out;
         for (int c = 0; c < 4; ++c) out += screen.at(row, c).fg == 14 ? 'n' : 'm';
@@ -618,8 +618,7 @@ TEST(TextEditorDraw, WritesOnlyItsArea) {
     term::ScreenBuffer screen(6, 10);
     const term::Cell mark{'#', 3, 4};
     screen.clear(mark);
-    // A clip wider than the view, so a cell drawn outside the view would show.
-    editor.draw(Painter(screen).area(1, 2, 5, 8), 7, 1, true);
+    editor.draw(screen, 1, 2, 7, 1, true);
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 10; ++c) {
             const bool inside = r >= 1 && r < 4 && c >= 2 && c < 8;
