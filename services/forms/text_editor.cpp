@@ -458,40 +458,44 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
     return pos;
 }
 
-// Layout of a multi-line box. A row holds at most m_cols bytes of one line. A full row
-// is always followed by another (possibly empty) row, so every position, the end of a
-// line included, has a cell of its own: position p of a line starting at s is on the
-// line's row (p - s) / m_cols. A CR LF that starts in the last column still ends that
-// row.
+// Layout of a multi-line box. A row holds at most m_cols bytes of one line, and the
+// end of a line has a cell of its own, so a line's last row holds fewer than m_cols
+// bytes: every position has one cell. A line longer than that wraps after the last
+// blank among the row's m_cols bytes, so a word that reaches the edge, or a blank just
+// past it, goes down whole; without a blank the row breaks at the width.
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
     const std::size_t n = m_text.size();
     const char* at = m_text.data() + start;
     if (const void* found = std::memchr(at, '\n', std::min(m_cols + 1, n - start))) {
         const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
-        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1};
-        if (k < m_cols) return {start, k, true, start + k + 1};
+        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1, false};
+        if (k < m_cols) return {start, k, true, start + k + 1, false};
     }
-    if (n - start >= m_cols) return {start, m_cols, true, start + m_cols};
-    return {start, n - start, false, n};
+    if (n - start < m_cols) return {start, n - start, false, n, false};
+    const void* blank = ::memrchr(at, ' ', m_cols);
+    const std::size_t length = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - at) + 1 : m_cols;
+    return {start, length, true, start + length, true};
 }
 
 std::size_t TextEditor::rowStart(std::size_t pos) const {
-    const std::size_t line = lineStart(pos);
-    return line + (pos - line) / m_cols * m_cols;
+    std::size_t start = lineStart(pos);
+    for (;;) {
+        const Row r = row(start);
+        if (!r.wrapped || pos < r.next) return start;
+        start = r.next;
+    }
 }
 
 std::size_t TextEditor::prevRowStart(std::size_t start) const {
-    if (m_text[start - 1] != '\n') return start - m_cols;
+    if (m_text[start - 1] != '\n') return rowStart(start - 1);
     std::size_t end = start - 1;
     if (end > 0 && m_text[end - 1] == '\r') --end;
     return rowStart(end);
 }
 
-// The last column the cursor can take on a row: a full row's end is the next row's start.
-std::size_t TextEditor::lastColumn(const Row& r) const {
-    return r.length == m_cols ? m_cols - 1 : r.length;
-}
+// The last column the cursor can take on a row: a wrapped row's end is the next row's start.
+std::size_t TextEditor::lastColumn(const Row& r) const { return r.wrapped ? r.length - 1 : r.length; }
 
 // The view after a change of text or size: the top is put back on a row start (an edit
 // above it may have moved it inside a row), then scrolled to the cursor.
@@ -518,7 +522,7 @@ void TextEditor::keepCursorVisible() {
     std::size_t start = m_top;
     for (std::size_t r = 0; r < m_rows; ++r) {
         // The rows as last drawn, where the text under them stayed, spare laying them out.
-        Row line{start, 0, false, start};
+        Row line{start, 0, false, start, false};
         if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
         if (m_cursor - start <= lastColumn(line)) return;
         if (!line.hasNext) break;
@@ -564,7 +568,7 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
     for (int r = 0; r < rows; ++r) {
         DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
-        Row line{start, 0, false, start};
+        Row line{start, 0, false, start, false};
         int source = -1;
         if (more) {
             source = shownAt(next, start, screen, top, line);
@@ -673,7 +677,8 @@ bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& l
     }
     const std::ptrdiff_t now = static_cast<std::ptrdiff_t>(then.start) + m_change.shift;
     if (now < static_cast<std::ptrdiff_t>(m_change.to) || static_cast<std::size_t>(now) != start) return false;
-    line = Row{start, then.length, then.hasNext, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift)};
+    line = Row{start, then.length, then.hasNext,
+               static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift), then.wrapped};
     return true;
 }
 

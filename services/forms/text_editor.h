@@ -18,8 +18,10 @@ namespace krx::forms {
 // control hands it keys, pastes and mouse events and lets it draw its inner area.
 //
 // Lines break on screen at CR LF and at a lone LF; every other byte is one cell showing
-// its code page 437 glyph. A multi-line box wraps long lines at the view width; a
-// one-line box shows one row that scrolls sideways. The cursor and the block ends never
+// its code page 437 glyph. A multi-line box wraps a line too long for its width after
+// the last blank that fits, or at the width inside a word longer than that; a one-line
+// box shows one row that scrolls sideways. Wrapping is only drawing: the cursor keys
+// move through the drawn rows, and the bytes stay as they are. The cursor and the block ends never
 // fall between the CR and the LF of a pair, and the cursor is always inside the view.
 // Work per key stays local (the rows in view and the line under the cursor); only an
 // edit moves the bytes behind it.
@@ -90,12 +92,14 @@ private:
     };
 
     // One screen row of a multi-line box: `length` bytes shown from `start`; `next` is
-    // where the row below starts, when there is one.
+    // where the row below starts, when there is one. A wrapped row goes on in the row
+    // below without a line break between them.
     struct Row {
         std::size_t start;
         std::size_t length;
         bool hasNext;
         std::size_t next;
+        bool wrapped;
     };
 
     Result dispatchKey(const term::KeyEvent& key, std::string& clipboard, EditKind run, int goal);
@@ -146,7 +150,7 @@ private:
     // the same is not drawn again.
     struct DrawnRow {
         std::uint64_t stamp = 0;
-        Row line{0, 0, false, 0};  // where the row stood in the text then
+        Row line{0, 0, false, 0, false};  // where the row stood in the text then
         bool laidOut = false;      // false for a blank row past the text's end
         std::string bytes;
         std::size_t blockFrom = 0;  // the marked part of the bytes

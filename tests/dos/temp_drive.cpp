@@ -92,6 +92,10 @@ int errorNumberOf(const std::function<void()>& call) {
     return 0;
 }
 
+int openDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 namespace {
 
 constexpr const char* kProtectedSymlinks = "/proc/sys/fs/protected_symlinks";
