@@ -525,47 +525,45 @@ private:
     struct RefRow {
         std::size_t start;
         std::size_t length;
-        bool broken;  // ended by a line break rather than by the width
+        bool broken;   // ended by a line break
+        bool wrapped;  // going on in the row below
     };
 
-    // The rows of the whole text by the plain rule: a row takes at most `cols` bytes,
-    // a full row always has a row after it, CR LF and a lone LF end a row.
+    // The rows of the whole text, line by line: a line shorter than `cols` is one row,
+    // with a cell to spare for its end; a longer one gives a row that ends after its last
+    // blank within `cols` bytes (or holds `cols` bytes when there is none) and goes on in
+    // the row below. CR LF and a lone LF end a line.
     std::vector<RefRow> layOut() const {
         const std::string& text = m_editor.text();
         const auto cols = static_cast<std::size_t>(m_cols);
         std::vector<RefRow> rows;
-        RefRow row{0, 0, false};
-        std::size_t i = 0;
+        std::size_t line = 0;
         for (;;) {
-            if (row.length == cols) {
-                rows.push_back(row);
-                row = {i, 0, false};
-                continue;
+            std::size_t end = line;
+            while (end < text.size() && text[end] != '\n' && text.compare(end, 2, "\r\n") != 0) ++end;
+            std::size_t pos = line;
+            while (end - pos >= cols) {
+                std::size_t length = cols;
+                while (length > 0 && text[pos + length - 1] != ' ') --length;
+                if (length == 0) length = cols;
+                rows.push_back({pos, length, false, true});
+                pos += length;
             }
-            if (i == text.size()) break;
-            const bool crlf = text.compare(i, 2, "\r\n") == 0;
-            if (crlf || text[i] == '\n') {
-                row.broken = true;
-                rows.push_back(row);
-                i += crlf ? 2 : 1;
-                row = {i, 0, false};
-                continue;
-            }
-            ++row.length;
-            ++i;
+            const bool broken = end < text.size();
+            rows.push_back({pos, end - pos, broken, false});
+            if (!broken) break;
+            line = end + (text[end] == '\r' ? 2 : 1);
         }
-        rows.push_back(row);
         return rows;
     }
 
     void checkRows(const krx::term::ScreenBuffer& screen, int top, int left, int cursorRow, int cursorCol) const {
         const std::string& text = m_editor.text();
-        const auto cols = static_cast<std::size_t>(m_cols);
         const std::vector<RefRow> rows = layOut();
         const std::size_t cursor = m_editor.cursor();
         std::size_t at = rows.size();
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::size_t last = rows[r].start + std::min(rows[r].length, cols - 1);
+            const std::size_t last = rows[r].start + (rows[r].wrapped ? rows[r].length - 1 : rows[r].length);
             if (cursor >= rows[r].start && cursor <= last) {
                 at = r;
                 break;

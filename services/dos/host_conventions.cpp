@@ -1,14 +1,12 @@
 #include "services/dos/host_conventions.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "services/dos/dos_path.h"
+#include "services/dos/locale_charset.h"
 #include "services/dos/startup_error.h"
 
 namespace krx::dos {
@@ -33,10 +31,6 @@ std::optional<T> chosen(const char* variableName, const char* given, const Choic
     std::string names;
     for (std::size_t i = 0; i < N; ++i) names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i].name);
     throw StartupError("krx: " + std::string(variableName) + "=" + given + " is not known; it takes " + names);
-}
-
-bool isUtf8(std::string_view localeCharset) {
-    return equalIgnoringCase(localeCharset, "UTF-8") || equalIgnoringCase(localeCharset, "UTF8");
 }
 
 // ${XDG_CONFIG_HOME:-$HOME/.config}/krx/krx.cfg; a relative XDG_CONFIG_HOME does not count.
@@ -65,7 +59,7 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
     HostConventions conventions;
     if (unixHost) {
         conventions.lineEnds = LineEnds::FollowFile;
-        conventions.charset = isUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
+        conventions.charset = namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
         conventions.keepCallerScreen = true;
         conventions.loadFailedStatus = 1;
     }
@@ -86,11 +80,10 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
 }
 
 HostConventions hostConventionsFromEnvironment() {
-    std::setlocale(LC_CTYPE, "");
     std::error_code error;
     const fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return readHostConventions([](const char* name) { return std::getenv(name); }, nl_langinfo(CODESET), cwd);
+    return readHostConventions([](const char* name) { return std::getenv(name); }, localeCharset(), cwd);
 }
 
 }  // namespace krx::dos

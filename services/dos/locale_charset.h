@@ -1,9 +1,18 @@
 #pragma once
 
+#include <string_view>
+
 namespace krx::dos {
 
-// Whether the user's locale (its character type, as the environment sets it) writes
-// text in UTF-8: then host names are UTF-8 and the terminal shows UTF-8. Read once.
+// The character set of the user's locale (its character type, as the environment sets
+// it), as nl_langinfo(CODESET) names it. Read once.
+std::string_view localeCharset();
+
+// Whether a character set name names UTF-8.
+bool namesUtf8(std::string_view charset);
+
+// Whether the user's locale writes text in UTF-8: then host names are UTF-8 and the
+// terminal shows UTF-8.
 bool localeIsUtf8();
 
 }  // namespace krx::dos

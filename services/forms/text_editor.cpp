@@ -458,40 +458,44 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
     return pos;
 }
 
-// Layout of a multi-line box. A row holds at most m_cols bytes of one line. A full row
-// is always followed by another (possibly empty) row, so every position, the end of a
-// line included, has a cell of its own: position p of a line starting at s is on the
-// line's row (p - s) / m_cols. A CR LF that starts in the last column still ends that
-// row.
+// Layout of a multi-line box. A row holds at most m_cols bytes of one line, and the
+// end of a line has a cell of its own, so a line's last row holds fewer than m_cols
+// bytes: every position has one cell. A line longer than that wraps after the last
+// blank among the row's m_cols bytes, so a word that reaches the edge, or a blank just
+// past it, goes down whole; without a blank the row breaks at the width.
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
     const std::size_t n = m_text.size();
     const char* at = m_text.data() + start;
     if (const void* found = std::memchr(at, '\n', std::min(m_cols + 1, n - start))) {
         const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
-        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1};
-        if (k < m_cols) return {start, k, true, start + k + 1};
+        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1, false};
+        if (k < m_cols) return {start, k, true, start + k + 1, false};
     }
-    if (n - start >= m_cols) return {start, m_cols, true, start + m_cols};
-    return {start, n - start, false, n};
+    if (n - start < m_cols) return {start, n - start, false, n, false};
+    const void* blank = ::memrchr(at, ' ', m_cols);
+    const std::size_t length = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - at) + 1 : m_cols;
+    return {start, length, true, start + length, true};
 }
 
 std::size_t TextEditor::rowStart(std::size_t pos) const {
-    const std::size_t line = lineStart(pos);
-    return line + (pos - line) / m_cols * m_cols;
+    std::size_t start = lineStart(pos);
+    for (;;) {
+        const Row r = row(start);
+        if (!r.wrapped || pos < r.next) return start;
+        start = r.next;
+    }
 }
 
 std::size_t TextEditor::prevRowStart(std::size_t start) const {
-    if (m_text[start - 1] != '\n') return start - m_cols;
+    if (m_text[start - 1] != '\n') return rowStart(start - 1);
     std::size_t end = start - 1;
     if (end > 0 && m_text[end - 1] == '\r') --end;
     return rowStart(end);
 }
 
-// The last column the cursor can take on a row: a full row's end is the next row's start.
-std::size_t TextEditor::lastColumn(const Row& r) const {
-    return r.length == m_cols ? m_cols - 1 : r.length;
-}
+// The last column the cursor can take on a row: a wrapped row's end is the next row's start.
+std::size_t TextEditor::lastColumn(const Row& r) const { return r.wrapped ? r.length - 1 : r.length; }
 
 // The view after a change of text or size: the top is put back on a row start (an edit
 // above it may have moved it inside a row), then scrolled to the cursor.
@@ -517,7 +521,9 @@ void TextEditor::keepCursorVisible() {
     }
     std::size_t start = m_top;
     for (std::size_t r = 0; r < m_rows; ++r) {
-        const Row line = row(start);
+        // The rows as last drawn, where the text under them stayed, spare laying them out.
+        Row line{start, 0, false, start, false};
+        if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
         if (m_cursor - start <= lastColumn(line)) return;
         if (!line.hasNext) break;
         start = line.next;
@@ -543,63 +549,136 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
                           bool focused) const {
     const term::Cell blank = makeCell(' ', fg, bg);
     const int cols = static_cast<int>(m_cols);
+    const int rows = static_cast<int>(m_rows);
     if (m_drawn.left != left || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
         m_change = {};
         m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
     }
-    m_drawn.rows.resize(m_rows);
+    std::vector<DrawnRow>& before = m_drawn.rows;
+    m_drawing.resize(m_rows);
+    m_sources.assign(m_rows, -1);
+    // Each row laid out, and where the target still shows it: in place, or in another
+    // row when the text scrolled or lines came in above it.
+    const bool movable = left >= 0 && left + cols <= screen.cols();
+    bool up = false;
+    bool down = false;
+    std::size_t next = 0;
     std::size_t start = m_top;
     bool more = true;
-    for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-        const int y = top + r;
-        DrawnRow& drawn = m_drawn.rows[static_cast<std::size_t>(r)];
-        const bool kept = drawn.stamp == screen.rowStamp(y);
+    for (int r = 0; r < rows; ++r) {
+        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
-        Row line{start, 0, false, start};
-        const bool sameBytes = more && kept && laidOutAsDrawn(drawn, start, line);
-        if (more && !sameBytes) line = row(start);
+        Row line{start, 0, false, start, false};
+        int source = -1;
+        if (more) {
+            source = shownAt(next, start, screen, top, line);
+        } else if (static_cast<std::size_t>(r) < before.size() && !before[static_cast<std::size_t>(r)].laidOut &&
+                   before[static_cast<std::size_t>(r)].stamp == screen.rowStamp(top + r)) {
+            source = r;
+        }
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
-        const bool markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
-        const std::size_t from = std::clamp(blockStart(), start, end) - start;
-        const std::size_t to = std::clamp(blockEnd(), start, end) - start;
-        const std::string_view bytes = std::string_view(m_text).substr(start, line.length);
-        if (!kept || !(sameBytes || drawn.bytes == bytes) || drawn.blockFrom != from || drawn.blockTo != to ||
-            drawn.markedBreak != markedBreak) {
-            drawSpan(screen, y, left, start, line.length, fg, bg);
-            int c = static_cast<int>(line.length);
-            if (markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
-            screen.fill(y, left + c, 1, cols - c, blank);
-            drawn.stamp = screen.rowStamp(y);
-            drawn.bytes.assign(bytes);
-            drawn.blockFrom = from;
-            drawn.blockTo = to;
-            drawn.markedBreak = markedBreak;
+        row.markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        // An empty part marked draws as none, wherever it lies.
+        row.blockFrom = std::clamp(blockStart(), start, end) - start;
+        row.blockTo = std::clamp(blockEnd(), start, end) - start;
+        if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
+        if (source >= 0) {
+            const DrawnRow& was = before[static_cast<std::size_t>(source)];
+            if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak ||
+                (source != r && !movable)) {
+                source = -1;
+            }
         }
-        drawn.line = line;
-        drawn.laidOut = more;
+        up = up || source > r;
+        down = down || (source >= 0 && source < r);
+        m_sources[static_cast<std::size_t>(r)] = source;
+        row.line = line;
+        row.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            screen.setCursor(y, left + static_cast<int>(m_cursor - start), true);
+            screen.setCursor(top + r, left + static_cast<int>(m_cursor - start), true);
         }
         more = more && line.hasNext;
         start = line.next;
     }
+    // Rows move in the order that reads each before anything overwrites it; when some
+    // move up and others down, those are drawn instead.
+    if (up && down) {
+        for (int r = 0; r < rows; ++r) {
+            if (m_sources[static_cast<std::size_t>(r)] != r) m_sources[static_cast<std::size_t>(r)] = -1;
+        }
+    }
+    const auto place = [&](int r) {
+        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
+        const int y = top + r;
+        const int source = m_sources[static_cast<std::size_t>(r)];
+        if (source >= 0) {
+            DrawnRow& was = before[static_cast<std::size_t>(source)];
+            if (source != r) {
+                screen.putCells(y, left, screen.row(top + source).subspan(static_cast<std::size_t>(left), m_cols));
+            }
+            row.bytes.swap(was.bytes);
+        } else {
+            const Row& line = row.line;
+            drawSpan(screen, y, left, line.start, line.length, fg, bg);
+            int c = static_cast<int>(line.length);
+            if (row.markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
+            screen.fill(y, left + c, 1, cols - c, blank);
+            row.bytes.assign(std::string_view(m_text).substr(line.start, line.length));
+        }
+        row.stamp = screen.rowStamp(y);
+    };
+    if (down) {
+        for (int r = rows - 1; r >= 0; --r) place(r);
+    } else {
+        for (int r = 0; r < rows; ++r) place(r);
+    }
+    before.swap(m_drawing);
     m_change = {};
+}
+
+// The row drawn before that stands on the bytes the row from `start` now needs and that
+// the target still shows, with `line` its layout now; else -1, with `line` laid out
+// afresh. `next` walks the rows drawn before, whose starts only grow.
+int TextEditor::shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top,
+                        Row& line) const {
+    const std::vector<DrawnRow>& before = m_drawn.rows;
+    while (next < before.size() && before[next].laidOut) {
+        if (laidOutAsDrawn(before[next], start, line)) {
+            const auto source = static_cast<int>(next++);
+            return before[static_cast<std::size_t>(source)].stamp == screen.rowStamp(top + source) ? source : -1;
+        }
+        // Rows of the change, and rows that start before this one, stand on nothing it needs.
+        const Row& then = before[next].line;
+        const std::ptrdiff_t shift = !m_change.any || readUpTo(then) <= m_change.from ? 0 : m_change.shift;
+        if (static_cast<std::ptrdiff_t>(then.start) + shift > static_cast<std::ptrdiff_t>(start)) break;
+        ++next;
+    }
+    line = row(start);
+    return -1;
+}
+
+// Where the bytes a row's layout was read from end: its line break when it found one
+// within a view's width, else a view's width and one more byte.
+std::size_t TextEditor::readUpTo(const Row& line) const {
+    const bool broken = line.hasNext && line.next != line.start + line.length;
+    return broken ? line.next : line.start + m_cols + 1;
 }
 
 // Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly
 // before the change, or wholly after it and moved with it. Then `line` is its layout now.
 bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const {
-    if (!drawn.laidOut) return false;
+    if (!drawn.laidOut || m_drawn.cols != m_cols) return false;
     const Row& then = drawn.line;
-    if (!m_change.any || then.start + m_cols + 2 <= m_change.from) {
+    if (!m_change.any || readUpTo(then) <= m_change.from) {
         if (then.start != start) return false;
         line = then;
         return true;
     }
     const std::ptrdiff_t now = static_cast<std::ptrdiff_t>(then.start) + m_change.shift;
     if (now < static_cast<std::ptrdiff_t>(m_change.to) || static_cast<std::size_t>(now) != start) return false;
-    line = Row{start, then.length, then.hasNext, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift)};
+    line = Row{start, then.length, then.hasNext,
+               static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift), then.wrapped};
     return true;
 }
 

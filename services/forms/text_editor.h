@@ -18,8 +18,10 @@ namespace krx::forms {
 // control hands it keys, pastes and mouse events and lets it draw its inner area.
 //
 // Lines break on screen at CR LF and at a lone LF; every other byte is one cell showing
-// its code page 437 glyph. A multi-line box wraps long lines at the view width; a
-// one-line box shows one row that scrolls sideways. The cursor and the block ends never
+// its code page 437 glyph. A multi-line box wraps a line too long for its width after
+// the last blank that fits, or at the width inside a word longer than that; a one-line
+// box shows one row that scrolls sideways. Wrapping is only drawing: the cursor keys
+// move through the drawn rows, and the bytes stay as they are. The cursor and the block ends never
 // fall between the CR and the LF of a pair, and the cursor is always inside the view.
 // Work per key stays local (the rows in view and the line under the cursor); only an
 // edit moves the bytes behind it.
@@ -90,12 +92,14 @@ private:
     };
 
     // One screen row of a multi-line box: `length` bytes shown from `start`; `next` is
-    // where the row below starts, when there is one.
+    // where the row below starts, when there is one. A wrapped row goes on in the row
+    // below without a line break between them.
     struct Row {
         std::size_t start;
         std::size_t length;
         bool hasNext;
         std::size_t next;
+        bool wrapped;
     };
 
     Result dispatchKey(const term::KeyEvent& key, std::string& clipboard, EditKind run, int goal);
@@ -146,7 +150,7 @@ private:
     // the same is not drawn again.
     struct DrawnRow {
         std::uint64_t stamp = 0;
-        Row line{0, 0, false, 0};  // where the row stood in the text then
+        Row line{0, 0, false, 0, false};  // where the row stood in the text then
         bool laidOut = false;      // false for a blank row past the text's end
         std::string bytes;
         std::size_t blockFrom = 0;  // the marked part of the bytes
@@ -164,7 +168,9 @@ private:
         std::ptrdiff_t shift = 0;
     };
 
+    std::size_t readUpTo(const Row& line) const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
+    int shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top, Row& line) const;
     struct DrawnRows {
         int left = 0;
         std::size_t cols = 0;
@@ -189,6 +195,10 @@ private:
     std::size_t m_historyBytes = 0;
     mutable DrawnRows m_drawn;
     mutable Change m_change;
+    // drawRows' working storage, kept for its capacity: the rows being drawn, and for
+    // each the row drawn before that the target shows it in (-1: none).
+    mutable std::vector<DrawnRow> m_drawing;
+    mutable std::vector<int> m_sources;
 };
 
 }  // namespace krx::forms

@@ -53,7 +53,10 @@ public:
     // and copies keep them, so a row that carries the mark it had before holds the same
     // cells as then, in this buffer or a copy: whoever draws from the buffer can skip
     // the rows it has already seen.
-    std::uint64_t rowStamp(int row) const { return m_stamps[static_cast<std::size_t>(row)]; }
+    // 0 for a row outside the buffer, which no write reaches.
+    std::uint64_t rowStamp(int row) const {
+        return row >= 0 && row < m_rows ? m_stamps[static_cast<std::size_t>(row)] : 0;
+    }
 
     // Becomes a copy of other, stamps and all, copying only the rows whose stamps differ.
     void copyFrom(const ScreenBuffer& other);

@@ -13,6 +13,16 @@ std::string settingsFile(int fg, int bg, int prompt, int sound) {
     return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
 
+void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName) {
+    driver.key(term::Key::Tab);
+    driver.key(term::Key::Tab);
+    driver.key(term::Key::End);
+    for (std::size_t i = 0; i < oldName.size(); ++i) driver.key(term::Key::Backspace);
+    driver.type(newName);
+    driver.key(term::Key::Tab);
+    driver.key(term::Key::Enter);
+}
+
 EditorTest::EditorTest() : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")) {}
 
 void EditorTest::start(std::string_view commandTail) { startIn(m_mail, commandTail); }

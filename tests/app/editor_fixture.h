@@ -28,6 +28,10 @@ inline constexpr std::string_view kLeaveTune = "play mfl32msgfedc";
 // The settings file as the program writes it.
 std::string settingsFile(int fg, int bg, int prompt, int sound);
 
+// In the open Save As dialog, where Dir1 has the focus: two Tabs reach the name box,
+// whose oldName is replaced by newName, and ACCEPT takes it.
+void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName);
+
 // The whole program on the headless backend, with drive C mapped to a fresh directory
 // and C:\MAIL the working directory; the trace goes to a file beside MAIL, and the home
 // directory is "home" beside it.

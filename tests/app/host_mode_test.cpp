@@ -59,19 +59,6 @@ void chooseExit(forms::TestDriver& driver) {
     driver.type("x");
 }
 
-// Save As through the keys: Dir1 has the focus; two Tabs reach the name box.
-void saveAs(forms::TestDriver& driver, std::string_view oldName, std::string_view newName) {
-    driver.alt('f');
-    driver.type("a");
-    driver.key(Key::Tab);
-    driver.key(Key::Tab);
-    driver.key(Key::End);
-    for (std::size_t i = 0; i < oldName.size(); ++i) driver.key(Key::Backspace);
-    driver.type(newName);
-    driver.key(Key::Tab);
-    driver.key(Key::Enter);
-}
-
 // Open of the first file the dialog lists: Dir1, Drive1, ACCEPT, then the file list.
 void openFirstFile(forms::TestDriver& driver) {
     driver.alt('f');
@@ -151,7 +138,9 @@ TEST_F(UnixHostTest, SaveAsWritesInTheFormOfTheFileRead) {
     m_root.writeFile("MAIL/msg.txt", "Gr\xc3\xbc\xc3\x9f" "e\n");
     start("msg.txt");
     driver().type("\x84\r");
-    saveAs(driver(), "MSG.TXT", "COPY.TXT");
+    driver().alt('f');
+    driver().type("a");
+    saveAsThroughTheKeys(driver(), "MSG.TXT", "COPY.TXT");
     ASSERT_EQ(text("Editform", "Text2"), "C:\\MAIL\\COPY.TXT");
     EXPECT_EQ(m_root.readFile("MAIL/COPY.TXT"), "\xc3\xa4\nGr\xc3\xbc\xc3\x9f" "e\n");
 }

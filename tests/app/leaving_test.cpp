@@ -76,17 +76,6 @@ TEST_F(EditorTest, ExitPlaysTheLeaveCueBeforeClearing) {
     EXPECT_EQ(leave[1].rfind("tone 392 ", 0), 0u) << leave[1];  // G of octave 3, not 784 of octave 4
 }
 
-// In the file dialog: Dir1 has the focus; two Tabs reach the name box.
-void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName) {
-    driver.key(Key::Tab);
-    driver.key(Key::Tab);
-    driver.key(Key::End);
-    for (std::size_t i = 0; i < oldName.size(); ++i) driver.key(Key::Backspace);
-    driver.type(newName);
-    driver.key(Key::Tab);
-    driver.key(Key::Enter);
-}
-
 TEST_F(EditorTest, ExitAfterSaveAsThroughTheKeysWritesToTheNewName) {
     m_root.writeFile("MAIL/msg.txt", "abc");
     start("msg.txt");

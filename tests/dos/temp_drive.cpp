@@ -91,6 +91,10 @@ int errorNumberOf(const std::function<void()>& call) {
     return 0;
 }
 
+int openDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 bool symlinkProtectionOn() {
     std::string value;
     std::ifstream("/proc/sys/fs/protected_symlinks") >> value;

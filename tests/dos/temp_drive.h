@@ -44,6 +44,9 @@ int errorNumberOf(const std::function<void()>& call);
 std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,
                                      const std::function<void()>& call);
 
+// How many files this process holds open, for a test that no descriptor leaks.
+int openDescriptors();
+
 // Runs body with files limited to `bytes`: a write past it fails with EFBIG.
 void withFileSizeLimit(std::size_t bytes, const std::function<void()>& body);
 

@@ -38,12 +38,6 @@ ino_t inodeOf(const fs::path& path) {
     return st.st_ino;
 }
 
-std::size_t openDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
-
 // A small file system of its own, mounted for the test, so that it can be filled.
 class SmallDisk {
 public:
@@ -223,7 +217,7 @@ TEST_F(WriteFailures, EveryOperationClosesWhatItOpened) {
     dir.makeDirectory("sub");
     dir.writeFile("msg.txt", "text");
     fs::create_hard_link(dir.path() / "msg.txt", dir.path() / "second.txt");
-    const std::size_t before = openDescriptors();
+    const int before = test::openDescriptors();
     files.replaceFile("NEW.TXT", "new");
     files.replaceFile("NEW.TXT", "renamed over");
     files.replaceFile("MSG.TXT", "in place");
@@ -235,7 +229,7 @@ TEST_F(WriteFailures, EveryOperationClosesWhatItOpened) {
         EXPECT_EQ(errorNumberOf([&] { files.replaceFile("NEW.TXT", std::string(4096, 'n')); }), 61);
         EXPECT_EQ(errorNumberOf([&] { files.replaceFile("MSG.TXT", std::string(4096, 'n')); }), 61);
     });
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptors(), before);
 }
 
 }  // namespace

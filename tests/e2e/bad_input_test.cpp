@@ -107,6 +107,13 @@ std::string withoutTrailingBlanks(std::string text) {
     return text;
 }
 
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
 std::string readHostFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -184,12 +191,13 @@ TEST_F(BadInput, AllByteValuesShowAsGlyphsAndSaveBackUnchanged) {
     for (int b = 0; b < 256; ++b) message += static_cast<char>(b);
     showAndSaveBack(message, "♂♀♪♫", [](const std::string& screen) {
         // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one glyph.
+        // The long line wraps after its one blank (32), then at the width.
         const std::vector<std::string> expected = {
             " ☺☻♥♦♣♠•◘○",
-            "♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
-            "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíó",
-            "úñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε",
-            "∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
+            "♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
+            "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijkl",
+            "mnopqrstuvwxyz{|}~⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕",
+            "╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
         };
         std::vector<std::string> shown = region(screen, kTextTop, 2, kTextCols, expected.size());
         for (std::string& row : shown) row = withoutTrailingBlanks(row);
@@ -219,13 +227,14 @@ TEST_F(BadInput, AllByteValuesShowAsAsciiStandInsInAPlainLocale) {
     EXPECT_EQ(rows[23], "|+" + std::string(76, '-') + "+|");
     EXPECT_EQ(rows[24], "+" + std::string(78, '-') + "+");
     // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one stand-in
-    // (the strings are split where two question marks would begin a trigraph).
+    // (the strings are split where two question marks would begin a trigraph). The long
+    // line wraps after its one blank (32), then at the width.
     const std::vector<std::string> expected = {
         " oo*****oo",
-        "o??**><|!?" "?-|^v><+-^v !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
-        "WXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~?CueaaaaceeeiiiAAEaAooouuyOUcLYPfaio",
-        "unNao?--?" "?!<>###|++++++|+++++++++-++++++++-+++++++++++++#####aBGpSsutFTOd8fe",
-        "n=+><()/=o..vn2#",
+        "o??**><|!?" "?-|^v><+-^v",
+        "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijkl",
+        "mnopqrstuvwxyz{|}~?CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?" "?!<>###|+++++",
+        "+|+++++++++-++++++++-+++++++++++++#####aBGpSsutFTOd8fen=+><()/=o..vn2#",
     };
     std::vector<std::string> shown = region(screen, kTextTop, 2, kTextCols, expected.size());
     for (std::string& row : shown) row = withoutTrailingBlanks(row);
@@ -418,8 +427,9 @@ TEST_F(BadInput, ResizeStormWhileTypingLosesNothing) {
         typed += word;
     }
     krx->resize({80, 25});
+    // The rows wrap between words, so the box shows the typed words in order.
     const bool settled = krx->waitForScreen([&typed](const std::string& screen) {
-        return editorFrameIntact(screen) && withoutTrailingBlanks(boxText(screen)) == withoutTrailingBlanks(typed);
+        return editorFrameIntact(screen) && wordsOf(boxText(screen)) == wordsOf(typed);
     });
     EXPECT_TRUE(settled) << krx->screen();
 

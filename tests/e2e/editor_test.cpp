@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <sstream>
 
@@ -92,15 +88,6 @@ TEST_F(EditorEndToEnd, CtrlF4LeavesWithoutSaving) {
     EXPECT_NE(traced.find("shell cls\nexit 0\n"), std::string::npos) << traced;
 }
 
-bool lineDisciplineCooked(const std::string& tty) {
-    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    termios settings{};
-    const bool read = ::tcgetattr(fd, &settings) == 0;
-    ::close(fd);
-    return read && (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
-}
-
 struct SignalCase {
     const char* name;
     int signal;
@@ -121,7 +108,7 @@ TEST_P(SignalEndToEnd, ASignalRescuesTheEditedTextAndRestoresTheTerminal) {
     ASSERT_TRUE(krx->signalProgram(c.signal));
     EXPECT_EQ(krx->waitForExit(), 128 + c.signal) << krx->screen();
     EXPECT_EQ(krx->format("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1");
-    EXPECT_TRUE(lineDisciplineCooked(krx->format("#{pane_tty}")));
+    EXPECT_TRUE(krx->terminalCooked());
     EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
     if (std::string(c.typed).empty()) {
         EXPECT_FALSE(m_root.exists("MAIL/reply.msg.save"));

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -30,15 +26,6 @@ constexpr std::string_view kSoundOn = " 7 \r\n 8 \r\n 0 \r\n-1 \r\n";
 constexpr std::string_view kAttentionPlay = "play MBMSL2O1EMLL16DEFMSGL32GP32";
 constexpr std::string_view kLeavePlay = "play mfl32msgfedc";
 constexpr std::string_view kEditorMenuBar = "File  Help  Options";
-
-bool lineDisciplineCooked(const std::string& tty) {
-    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    termios settings{};
-    const bool read = ::tcgetattr(fd, &settings) == 0;
-    ::close(fd);
-    return read && (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
-}
 
 std::vector<std::string> traceLines(const fs::path& trace) {
     std::vector<std::string> lines;
@@ -77,7 +64,7 @@ protected:
 
     static void expectTerminalRestored(const TmuxSession& krx) {
         EXPECT_EQ(krx.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
-        EXPECT_TRUE(lineDisciplineCooked(krx.format("#{pane_tty}")));
+        EXPECT_TRUE(krx.terminalCooked());
     }
 
     test::TempDir m_root;

@@ -1,8 +1,10 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -169,6 +171,15 @@ bool TmuxSession::signalProgram(int signal) const {
     pid_t program = 0;
     if (!(children >> program) || program <= 0) return false;
     return ::kill(program, signal) == 0;
+}
+
+bool TmuxSession::terminalCooked() const {
+    const int fd = ::open(format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    termios settings{};
+    const bool read = ::tcgetattr(fd, &settings) == 0;
+    ::close(fd);
+    return read && (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
 }
 
 std::filesystem::path TmuxSession::statusFile() const { return m_directory.path() / "status"; }

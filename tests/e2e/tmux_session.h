@@ -71,6 +71,9 @@ public:
         bool operator==(const Cursor&) const = default;
     };
     Cursor cursor() const;
+    // Whether the pane's terminal is back in its ordinary line mode, echo included, as a
+    // shell needs it after the program.
+    bool terminalCooked() const;
 
     // Polls the screen until it contains text; false after the timeout.
     bool waitForText(std::string_view text,

@@ -26,41 +26,41 @@ bool insidePair(const std::string& text, std::size_t pos) {
     return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
 }
 
-// The rows of a whole text, laid out from its start by the plain rule: a row takes at
-// most `cols` bytes, a full row always has a row after it, CR LF and lone LF end a row.
+// The rows of a whole text, laid out line by line: a line shorter than `cols` is one
+// row, with a cell to spare for its end; a longer one gives a row that ends after its
+// last blank within `cols` bytes (or holds `cols` bytes when there is none) and goes on
+// in the row below. CR LF and lone LF end a line.
 struct RefRow {
     std::size_t start;
     std::string bytes;
+    bool wrapped;
 };
 
 std::vector<RefRow> layOut(const std::string& text, std::size_t cols) {
     std::vector<RefRow> rows;
-    RefRow row{0, {}};
-    std::size_t i = 0;
-    while (true) {
-        if (row.bytes.size() == cols) {
-            rows.push_back(row);
-            row = {i, {}};
-            continue;
+    std::size_t line = 0;
+    for (;;) {
+        std::size_t end = line;
+        while (end < text.size() && text[end] != '\n' && text.compare(end, 2, "\r\n") != 0) ++end;
+        std::size_t pos = line;
+        while (end - pos >= cols) {
+            const std::size_t blank = text.substr(pos, cols).rfind(' ');
+            const std::size_t length = blank == std::string::npos ? cols : blank + 1;
+            rows.push_back({pos, text.substr(pos, length), true});
+            pos += length;
         }
-        if (i == text.size()) break;
-        const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        if (crlf || text[i] == '\n') {
-            rows.push_back(row);
-            i += crlf ? 2 : 1;
-            row = {i, {}};
-            continue;
-        }
-        row.bytes += text[i++];
+        rows.push_back({pos, text.substr(pos, end - pos), false});
+        if (end == text.size()) break;
+        line = end + (text[end] == '\r' ? 2 : 1);
     }
-    rows.push_back(row);
     return rows;
 }
 
-std::size_t refRowOf(const std::vector<RefRow>& rows, std::size_t pos, std::size_t cols) {
+// A wrapped row's end is the start of the row below; a line's last row has its end.
+std::size_t refRowOf(const std::vector<RefRow>& rows, std::size_t pos) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::size_t length = rows[r].bytes.size();
-        const std::size_t last = rows[r].start + (length < cols ? length : cols - 1);
+        const std::size_t last = rows[r].start + (rows[r].wrapped ? length - 1 : length);
         if (pos >= rows[r].start && pos <= last) return r;
     }
     ADD_FAILURE() << "position " << pos << " is on no row";
@@ -196,7 +196,7 @@ private:
             return;
         }
         const std::vector<RefRow> rows = layOut(text, cols);
-        const std::size_t cursorRef = refRowOf(rows, m_editor.cursor(), cols);
+        const std::size_t cursorRef = refRowOf(rows, m_editor.cursor());
         ASSERT_EQ(m_editor.cursor() - rows[cursorRef].start, static_cast<std::size_t>(cursorCol));
         ASSERT_GE(cursorRef, static_cast<std::size_t>(cursorRow));
         const std::size_t top = cursorRef - static_cast<std::size_t>(cursorRow);

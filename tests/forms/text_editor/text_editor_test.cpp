@@ -69,6 +69,17 @@ const KeyCase kKeyCases[] = {
     {"UpKeepsGoalAfterShortRow", "abcdefghij", "{C-End}{Up}{Up}", "ab|cdefghij", 4},
     {"EndOfWrappedLine", "abcdefghij", "{End}", "abcdefghij|", 4},
     {"FullRowBeforeBreak", "abcd\r\nef", "{Down}", "abcd|\r\nef", 4},
+    // Rows wrapped between words: "the quick " / "brown fox " / "jumps".
+    {"DownKeepsTheColumnAcrossWrappedRows", "the quick brown fox jumps", "{Right}{Right}{Down}",
+     "the quick br|own fox jumps", 10},
+    {"DownToAShorterLastRow", "the quick brown fox jumps", "{C-Right}{C-Right}{Right}{Right}{Right}{Right}{Right}{Right}{Down}",
+     "the quick brown fox jumps|", 10},
+    {"UpFromTheEndThroughWrappedRows", "the quick brown fox jumps", "{C-End}{Up}", "the quick brown| fox jumps", 10},
+    {"UpTwiceKeepsTheGoal", "the quick brown fox jumps", "{C-End}{Up}{Up}", "the q|uick brown fox jumps", 10},
+    // "ab " / "cdefg" / "h": a row that ends at its blank is shorter than the goal.
+    {"UpToARowEndingAtItsBlank", "ab cdefgh", "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Up}", "ab| cdefgh", 5},
+    {"DownThroughAWordBrokenAtTheWidth", "ab cdefgh", "{Right}{Down}{Down}", "ab cdefgh|", 5},
+    {"EndOfAWordWrappedLine", "the quick brown fox jumps", "{Down}{End}", "the quick brown fox jumps|", 10},
     {"WordRight", "one two  three", "{C-Right}", "one |two  three"},
     {"WordRightTwice", "one two  three", "{C-Right}{C-Right}", "one two  |three"},
     {"WordLeft", "one two  three", "{C-End}{C-Left}{C-Left}", "one |two  three"},
@@ -439,6 +450,65 @@ TEST(TextEditorDraw, WrapsLongLinesAndBreaksAtCrLfAndLoneLf) {
                                          "hi   ",
                                          "jk\rl ",
                                      }));
+}
+
+struct WrapCase {
+    const char* name;
+    std::string text;
+    int cols;
+    Rows rows;
+};
+
+TEST(TextEditorDraw, WrapsAfterTheLastBlankThatFitsOrInsideAWordLongerThanTheBox) {
+    const WrapCase cases[] = {
+        {"a line of words", "the quick brown fox jumps", 10, {"the quick ", "brown fox ", "jumps     ", "          "}},
+        {"a word longer than the box", "a verylongwordhere b", 6, {"a     ", "verylo", "ngword", "here  ", "b     "}},
+        {"a blank in the last column stays", "abcd efg", 5, {"abcd ", "efg  ", "     "}},
+        {"a word reaching the edge goes down with its blank", "ab cde fg", 6,
+         {"ab    ", "cde   ", "fg    ", "      "}},
+        {"a blank just past a word that fills the row starts the next", "abcde fg", 5,
+         {"abcde", " fg  ", "     "}},
+        {"a line that fills the row wraps to leave its end a cell", "ab cd\r\nx", 5,
+         {"ab   ", "cd   ", "x    "}},
+        {"blanks in a row wrap after the last", "a  b   c", 4, {"a   ", "b   ", "c   "}},
+        {"a one-column box", "a b", 1, {"a", " ", "b"}},
+        {"a run of blanks longer than the box", "x       y", 3, {"x  ", "   ", "   ", "y  "}},
+    };
+    for (const WrapCase& c : cases) {
+        const int rows = static_cast<int>(c.rows.size());
+        TextEditor editor = multiLine(c.text, rows, c.cols);
+        EXPECT_EQ(picture(editor, rows, c.cols), c.rows) << c.name;
+    }
+}
+
+TEST(TextEditorDraw, TheCursorCrossesAWrappedRowAtTheNextWord) {
+    TextEditor editor = multiLine("the quick brown fox", 3, 10);
+    std::string clipboard;
+    term::ScreenBuffer screen;
+    run(editor, clipboard, "{C-Right}{C-Right}{Left}");
+    picture(editor, 3, 10, &screen);
+    EXPECT_EQ(screen.cursorRow(), 0);
+    EXPECT_EQ(screen.cursorCol(), 9);
+    run(editor, clipboard, "{Right}");
+    picture(editor, 3, 10, &screen);
+    EXPECT_EQ(screen.cursorRow(), 1);
+    EXPECT_EQ(screen.cursorCol(), 0);
+    // A press past a row's last cell lands on its blank.
+    editor.mouse({term::MouseAction::Press, 0, 0, {}}, 0, 9);
+    EXPECT_EQ(state(editor), "the quick| brown fox");
+    editor.mouse({term::MouseAction::Press, 0, 0, {}}, 1, 9);
+    EXPECT_EQ(state(editor), "the quick brown fox|");
+}
+
+TEST(TextEditorDraw, TypingABlankMovesTheWordDown) {
+    TextEditor editor = multiLine("abcdefgh", 2, 5);
+    EXPECT_EQ(picture(editor, 2, 5), (Rows{"abcde", "fgh  "}));
+    std::string clipboard;
+    run(editor, clipboard, "{Right}{Right} ");
+    EXPECT_EQ(picture(editor, 2, 5), (Rows{"ab   ", "cdefg"}));
+    run(editor, clipboard, "{BS}");
+    EXPECT_EQ(picture(editor, 2, 5), (Rows{"abcde", "fgh  "}));
+    EXPECT_EQ(state(editor), "ab|cdefgh");
 }
 
 TEST(TextEditorDraw, AFullRowBeforeABreakLeavesARowForTheLineEnd) {
