@@ -167,8 +167,7 @@ TEST_F(WriteFailures, BindMountedFileIsWrittenInPlace) {
 // A link in a shared sticky folder, owned by someone else, is one the kernel refuses
 // to follow (fs.protected_symlinks): the write must not follow it either.
 TEST_F(WriteFailures, LinksTheKernelRefusesToFollowAreNotWrittenThrough) {
-    const test::ProtectedSymlinks protection;
-    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
+    if (!test::symlinkProtectionOn()) GTEST_SKIP() << "fs.protected_symlinks is off (sysctl fs.protected_symlinks=1)";
     dir.openToEveryone();
     dir.makeDirectory("shared");
     ::chmod((dir.path() / "shared").c_str(), 01777);
