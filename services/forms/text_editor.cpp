@@ -580,8 +580,10 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
         row.markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        // An empty part marked draws as none, wherever it lies.
         row.blockFrom = std::clamp(blockStart(), start, end) - start;
         row.blockTo = std::clamp(blockEnd(), start, end) - start;
+        if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
         if (source >= 0) {
             const DrawnRow& was = before[static_cast<std::size_t>(source)];
             if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak ||
@@ -649,7 +651,7 @@ int TextEditor::shownAt(std::size_t& next, std::size_t start, const term::Screen
         }
         // Rows of the change, and rows that start before this one, stand on nothing it needs.
         const Row& then = before[next].line;
-        const std::ptrdiff_t shift = then.start + m_cols + 2 <= m_change.from || !m_change.any ? 0 : m_change.shift;
+        const std::ptrdiff_t shift = !m_change.any || readUpTo(then) <= m_change.from ? 0 : m_change.shift;
         if (static_cast<std::ptrdiff_t>(then.start) + shift > static_cast<std::ptrdiff_t>(start)) break;
         ++next;
     }
@@ -657,12 +659,19 @@ int TextEditor::shownAt(std::size_t& next, std::size_t start, const term::Screen
     return -1;
 }
 
+// Where the bytes a row's layout was read from end: its line break when it found one
+// within a view's width, else a view's width and one more byte.
+std::size_t TextEditor::readUpTo(const Row& line) const {
+    const bool broken = line.hasNext && line.next != line.start + line.length;
+    return broken ? line.next : line.start + m_cols + 1;
+}
+
 // Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly
 // before the change, or wholly after it and moved with it. Then `line` is its layout now.
 bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const {
     if (!drawn.laidOut || m_drawn.cols != m_cols) return false;
     const Row& then = drawn.line;
-    if (!m_change.any || then.start + m_cols + 2 <= m_change.from) {
+    if (!m_change.any || readUpTo(then) <= m_change.from) {
         if (then.start != start) return false;
         line = then;
         return true;

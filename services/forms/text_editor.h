@@ -168,6 +168,7 @@ private:
         std::ptrdiff_t shift = 0;
     };
 
+    std::size_t readUpTo(const Row& line) const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
     int shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top, Row& line) const;
     struct DrawnRows {

@@ -1,6 +1,5 @@
 #include "tests/dialogs/dialog_harness.h"
 
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -160,11 +159,6 @@ bool Harness::shellRan(std::string_view command) const {
         if (line == wanted) return true;
     }
     return false;
-}
-
-int openDescriptors() {
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
-                                          fs::directory_iterator()));
 }
 
 std::string allBytes(std::size_t count) {

@@ -100,8 +100,6 @@ private:
     forms::TestDriver m_driver;
 };
 
-// How many files this process holds open.
-int openDescriptors();
 // Bytes 0..255 over and over: NUL, CR, LF and every other byte included.
 std::string allBytes(std::size_t count);
 

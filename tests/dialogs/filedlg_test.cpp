@@ -210,9 +210,9 @@ TEST_P(FiledlgOpenTest, OpenLoadsTheFileByteForByte) {
     fs::create_directories(host("MAIL"));
     m_drive.writeFile("MAIL/IN.MSG", content);
     Harness& h = start({.text = "old text", .currentFile = "C:\\NONAME.TXT"}, "MAIL");
-    const int descriptors = openDescriptors();
+    const int descriptors = test::openDescriptors();
     openFile("IN.MSG");
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(test::openDescriptors(), descriptors);
     EXPECT_EQ(h.text("Editform", "Text1"), content);
     EXPECT_EQ(h.text("Editform", "Text2"), "C:\\MAIL\\IN.MSG");
     EXPECT_EQ(h.text("Filedlg", "Text1"), "IN.MSG");
@@ -225,11 +225,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FiledlgOpenTest, ::testing::Values(300, 256, 128
 TEST_F(FiledlgTest, OpenOfAFileLongerThanTheBoxStopsWithError5) {
     m_drive.writeFile("BIG.TXT", std::string(32768, 'b'));
     Harness& h = start();
-    const int descriptors = openDescriptors();
+    const int descriptors = test::openDescriptors();
     openFile("BIG.TXT");
     EXPECT_TRUE(h.driver().finished());
     EXPECT_EQ(runtimeErrorNumber(), 5);
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(test::openDescriptors(), descriptors);
     EXPECT_EQ(m_drive.readFile("BIG.TXT").size(), 32768u);
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -23,25 +22,10 @@ using test::errorNumberOf;
 
 constexpr std::size_t kPage = 4096;
 
-std::vector<std::string> entries(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().native());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 ino_t inodeOf(const fs::path& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_ino;
-}
-
-std::size_t openDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-    return count;
 }
 
 // A small file system of its own, mounted for the test, so that it can be filled.
@@ -109,7 +93,7 @@ TEST_P(FullDisk, FailsBeforeTheOldContentIsTouched) {
     EXPECT_EQ(inodeOf(disk.path() / "msg.txt") != before, c.renamed);
     std::vector<std::string> expected = {"filler", "msg.txt"};
     if (c.secondLink) expected.insert(expected.begin() + 1, "link.txt");
-    EXPECT_EQ(entries(disk.path()), expected);
+    EXPECT_EQ(test::entriesOf(disk.path()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +124,7 @@ TEST_F(WriteFailures, FileSizeLimitLeavesNothingChanged) {
     dir.writeFile("own.txt", "old own");
     dir.writeFile("linked.txt", "old linked");
     fs::create_hard_link(dir.path() / "linked.txt", dir.path() / "second.txt");
-    const std::vector<std::string> before = entries(dir.path());
+    const std::vector<std::string> before = test::entriesOf(dir.path());
     for (const char* name : {"OWN.TXT", "LINKED.TXT", "NEW.TXT"}) {
         int number = 0;
         test::withFileSizeLimit(8192, [&] {
@@ -150,7 +134,7 @@ TEST_F(WriteFailures, FileSizeLimitLeavesNothingChanged) {
     }
     EXPECT_EQ(dir.readFile("own.txt"), "old own");
     EXPECT_EQ(dir.readFile("linked.txt"), "old linked");
-    EXPECT_EQ(entries(dir.path()), before);
+    EXPECT_EQ(test::entriesOf(dir.path()), before);
 }
 
 // A file mounted on its name cannot be renamed over: it is written in place.
@@ -167,14 +151,13 @@ TEST_F(WriteFailures, BindMountedFileIsWrittenInPlace) {
     EXPECT_EQ(number, 0);
     EXPECT_EQ(seen, "new\r\n");
     EXPECT_EQ(dir.readFile("source.txt"), "new\r\n");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"msg.txt", "source.txt"}));
+    EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"msg.txt", "source.txt"}));
 }
 
 // A link in a shared sticky folder, owned by someone else, is one the kernel refuses
 // to follow (fs.protected_symlinks): the write must not follow it either.
 TEST_F(WriteFailures, LinksTheKernelRefusesToFollowAreNotWrittenThrough) {
-    const test::ProtectedSymlinks protection;
-    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
+    if (!test::symlinkProtectionOn()) GTEST_SKIP() << "fs.protected_symlinks is off (sysctl fs.protected_symlinks=1)";
     dir.openToEveryone();
     dir.makeDirectory("shared");
     ::chmod((dir.path() / "shared").c_str(), 01777);
@@ -224,7 +207,7 @@ TEST_F(WriteFailures, EveryOperationClosesWhatItOpened) {
     dir.makeDirectory("sub");
     dir.writeFile("msg.txt", "text");
     fs::create_hard_link(dir.path() / "msg.txt", dir.path() / "second.txt");
-    const std::size_t before = openDescriptors();
+    const int before = test::openDescriptors();
     files.replaceFile("NEW.TXT", "new");
     files.replaceFile("NEW.TXT", "renamed over");
     files.replaceFile("MSG.TXT", "in place");
@@ -236,7 +219,7 @@ TEST_F(WriteFailures, EveryOperationClosesWhatItOpened) {
         EXPECT_EQ(errorNumberOf([&] { files.replaceFile("NEW.TXT", std::string(4096, 'n')); }), 61);
         EXPECT_EQ(errorNumberOf([&] { files.replaceFile("MSG.TXT", std::string(4096, 'n')); }), 61);
     });
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(test::openDescriptors(), before);
 }
 
 }  // namespace
