@@ -1,5 +1,6 @@
 #include "tests/dos/temp_drive.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -89,6 +90,13 @@ int errorNumberOf(const std::function<void()>& call) {
         return dos::numberOf(error.number());
     }
     return 0;
+}
+
+std::vector<std::string> entriesOf(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().native());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int openDescriptors() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/dos/file_system.h"
 
@@ -43,6 +44,10 @@ int errorNumberOf(const std::function<void()>& call);
 // when the child has not answered within the timeout (it is killed then).
 std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,
                                      const std::function<void()>& call);
+
+// The names in a directory, sorted: what a test expects to find there, and nothing more
+// (no temporary left behind, say).
+std::vector<std::string> entriesOf(const std::filesystem::path& directory);
 
 // How many files this process holds open, for a test that no descriptor leaks.
 int openDescriptors();
