@@ -42,7 +42,7 @@ std::string_view usageText() {
 }
 
 std::string versionText() {
-    return "krx (Korvane) 2.2\nbuild " KRX_BUILD_VERSION "\n";
+    return "krx (Korvane) " KRX_VERSION "\nbuild " KRX_BUILD_VERSION "\n";
 }
 
 }  // namespace krx::app

@@ -20,7 +20,6 @@ class MessageBox {
 public:
     MessageBox(std::string_view text, BoxStyle style, std::string_view title);
 
-    Rect rect() const { return m_rect; }
     // The focused button on the screen: what a terminal too small for the box shows.
     Rect focusRect() const;
     void draw(term::ScreenBuffer& screen) const;

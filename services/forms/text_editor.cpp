@@ -480,6 +480,7 @@ TextEditor::Row TextEditor::row(std::size_t start) const {
 
 std::size_t TextEditor::rowStart(std::size_t pos) const {
     std::size_t start = lineStart(pos);
+    if (start == pos) return pos;
     for (;;) {
         const Row r = row(start);
         if (!r.wrapped || pos < r.next) return start;

@@ -13,6 +13,11 @@ std::string settingsFile(int fg, int bg, int prompt, int sound) {
     return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
 
+void chooseExit(forms::TestDriver& driver) {
+    driver.alt('f');
+    driver.type("x");
+}
+
 void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName) {
     driver.key(term::Key::Tab);
     driver.key(term::Key::Tab);

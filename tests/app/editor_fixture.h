@@ -28,6 +28,9 @@ inline constexpr std::string_view kLeaveTune = "play mfl32msgfedc";
 // The settings file as the program writes it.
 std::string settingsFile(int fg, int bg, int prompt, int sound);
 
+// File, Exit through its access keys.
+void chooseExit(forms::TestDriver& driver);
+
 // In the open Save As dialog, where Dir1 has the focus: two Tabs reach the name box,
 // whose oldName is replaced by newName, and ACCEPT takes it.
 void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName);

@@ -54,11 +54,6 @@ TEST_F(UnixHostTest, ASettingsFolderThatCannotBeMadeIsALoadFailure) {
     EXPECT_EQ(driver().exitStatus(), 1);
 }
 
-void chooseExit(forms::TestDriver& driver) {
-    driver.alt('f');
-    driver.type("x");
-}
-
 // Open of the first file the dialog lists: Dir1, Drive1, ACCEPT, then the file list.
 void openFirstFile(forms::TestDriver& driver) {
     driver.alt('f');

@@ -10,11 +10,6 @@ namespace {
 
 using term::Key;
 
-void chooseExit(forms::TestDriver& driver) {
-    driver.alt('f');
-    driver.type("x");
-}
-
 TEST_F(EditorTest, ExitWritesTheTextAndOneLineEnd) {
     m_root.writeFile("MAIL/msg.txt", "");
     start("msg.txt");

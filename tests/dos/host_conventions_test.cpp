@@ -17,7 +17,7 @@ HostConventions read(const Variables& variables, std::string_view localeCharset 
             auto found = variables.find(name);
             return found == variables.end() ? nullptr : found->second.c_str();
         },
-        localeCharset, "/work/dir");
+        localeCharset, "/srv/mail");
 }
 
 struct ConventionCase {
@@ -61,7 +61,7 @@ TEST(HostConventions, EachHostHasItsConventionsAndEachVariableOverridesOne) {
         {{{"KRX_CHARSET", "cp437"}, {"KRX_HOST", "unix"}, {"HOME", "/h"}}, "UTF-8", LineEnds::FollowFile,
          Charset::Cp437, "/h/.config/krx/krx.cfg", true, 1},
         {{{"KRX_CONFIG", "/etc/krx.cfg"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "/etc/krx.cfg", false, 0},
-        {{{"KRX_CONFIG", "my.cfg"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "/work/dir/my.cfg", false, 0},
+        {{{"KRX_CONFIG", "my.cfg"}}, "UTF-8", LineEnds::CrLf, Charset::Cp437, "/srv/mail/my.cfg", false, 0},
         // With KRX_CONFIG a unix host needs no home.
         {{{"KRX_HOST", "unix"}, {"KRX_CONFIG", "/c/k.cfg"}}, "UTF-8", LineEnds::FollowFile, Charset::Utf8,
          "/c/k.cfg", true, 1},

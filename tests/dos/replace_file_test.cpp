@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include <sys/stat.h>
@@ -25,16 +24,6 @@ class ReplaceFile : public ::testing::Test {
 protected:
     ReplaceFile() : files(test::fileSystemOn(dir.path(), dir.path())) {}
 
-    // Every name in the directory: a failed write leaves no temporary behind.
-    std::vector<std::string> entries(const fs::path& directory) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) {
-            names.push_back(entry.path().filename().native());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     test::TempDir dir;
     FileSystem files;
 };
@@ -45,7 +34,7 @@ TEST_F(ReplaceFile, WritesANewFileWithTheDefaultMode) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(modeOf(dir.path() / "NEW.TXT"), 0666 & ~mask);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"NEW.TXT"}));
+    EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"NEW.TXT"}));
 }
 
 TEST_F(ReplaceFile, ReplacesAnExistingFileKeepingItsModeAndSpelling) {
@@ -55,7 +44,7 @@ TEST_F(ReplaceFile, ReplacesAnExistingFileKeepingItsModeAndSpelling) {
         files.replaceFile("MSG.TXT", "new");
         EXPECT_EQ(dir.readFile("Msg.txt"), "new");
         EXPECT_EQ(modeOf(dir.path() / "Msg.txt"), mode);
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Msg.txt"}));
+        EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"Msg.txt"}));
     }
 }
 
@@ -78,7 +67,7 @@ TEST_F(ReplaceFile, RefusesWhatIsNoFile) {
     EXPECT_EQ(errorNumberOf([&] { files.replaceFile("SUB", "x"); }), 75);
     EXPECT_EQ(errorNumberOf([&] { files.replaceFile("\\NOWHERE\\X.TXT", "x"); }), 76);
     EXPECT_EQ(errorNumberOf([&] { files.replaceFile("X?.TXT", "x"); }), 64);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"sub"}));
 }
 
 // Without its owner's write bit a file is read-only for everyone: for root, and for a
@@ -99,7 +88,7 @@ TEST_F(ReplaceFile, FileWithoutItsOwnersWriteBitIsRefusedForEveryUser) {
         }
         EXPECT_EQ(dir.readFile("ro.txt"), "precious");
         EXPECT_EQ(modeOf(dir.path() / "ro.txt"), mode);
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"ro.txt"}));
+        EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"ro.txt"}));
     }
 }
 
@@ -122,7 +111,7 @@ TEST_F(ReplaceFile, ReadOnlyDirectoryTakesNoNewFileButItsWritableFilesAreWritten
     if (!outcome) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
     EXPECT_EQ(*outcome, "");
     EXPECT_EQ(dir.readFile("locked/msg.txt"), "written");
-    EXPECT_EQ(entries(dir.path() / "locked"), (std::vector<std::string>{"msg.txt"}));
+    EXPECT_EQ(test::entriesOf(dir.path() / "locked"), (std::vector<std::string>{"msg.txt"}));
 }
 
 struct Facts {
@@ -206,7 +195,7 @@ TEST_F(ReplaceFile, KeepsOwnerGroupModeAndLinksRenamingOnlyWhereThatKeepsThem) {
         if (c.secondLink) {
             EXPECT_EQ(dir.readFile("other-name.txt"), "new\r\n");
         }
-        EXPECT_EQ(entries(folder), (std::vector<std::string>{"msg.txt"}));
+        EXPECT_EQ(test::entriesOf(folder), (std::vector<std::string>{"msg.txt"}));
         fs::remove(dir.path() / "other-name.txt");
     }
 }
@@ -230,7 +219,7 @@ TEST_F(ReplaceFile, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     });
     EXPECT_EQ(number, 61);
     EXPECT_EQ(dir.readFile("msg.txt"), "old message");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"msg.txt"}));
+    EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"msg.txt"}));
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <array>
@@ -39,13 +38,6 @@ protected:
         return written == !path.empty() ? path : "?";
     }
     std::string rescue(const fs::path& base, std::string_view bytes) { return rescue(base, bytes, home); }
-
-    std::vector<std::string> entries(const fs::path& directory) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().native());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     test::TempDir dir;
     fs::path mail;
@@ -163,7 +155,7 @@ TEST_F(RescueFile, ADirectoryThatRefusesSendsItHome) {
     if (!outcome) GTEST_SKIP() << "cannot run without privileges here";
     EXPECT_EQ(*outcome, "");
     EXPECT_EQ(dir.readFile("home/krx.save"), "text");
-    EXPECT_EQ(entries(mail), std::vector<std::string>{});
+    EXPECT_EQ(test::entriesOf(mail), std::vector<std::string>{});
 }
 
 TEST_F(RescueFile, NoPlaceAtAllWritesNothing) {
@@ -176,8 +168,8 @@ TEST_F(RescueFile, AWriteThatFailsPartWayLeavesNoFileBehind) {
     test::withFileSizeLimit(4096, [&] { path = rescue(mail / "MSG.TXT", std::string(10000, 'n')); });
 
     EXPECT_EQ(path, "");
-    EXPECT_EQ(entries(mail), std::vector<std::string>{});
-    EXPECT_EQ(entries(home), std::vector<std::string>{});
+    EXPECT_EQ(test::entriesOf(mail), std::vector<std::string>{});
+    EXPECT_EQ(test::entriesOf(home), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/dos/temp_drive.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,6 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,34 +92,21 @@ int errorNumberOf(const std::function<void()>& call) {
     return 0;
 }
 
+std::vector<std::string> entriesOf(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().native());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int openDescriptors() {
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
-namespace {
-
-constexpr const char* kProtectedSymlinks = "/proc/sys/fs/protected_symlinks";
-
-std::string readSetting() {
+bool symlinkProtectionOn() {
     std::string value;
-    std::ifstream(kProtectedSymlinks) >> value;
-    return value;
-}
-
-}  // namespace
-
-ProtectedSymlinks::ProtectedSymlinks() {
-    const fs::path lock = fs::temp_directory_path() / "krx-protected-symlinks.lock";
-    m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
-    m_saved = readSetting();
-    if (m_saved != "1") std::ofstream(kProtectedSymlinks) << "1";
-    m_on = readSetting() == "1";
-}
-
-ProtectedSymlinks::~ProtectedSymlinks() {
-    if (!m_saved.empty() && readSetting() != m_saved) std::ofstream(kProtectedSymlinks) << m_saved;
-    if (m_lock >= 0) ::close(m_lock);
+    std::ifstream("/proc/sys/fs/protected_symlinks") >> value;
+    return value == "1";
 }
 
 std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/dos/file_system.h"
 
@@ -44,29 +45,19 @@ int errorNumberOf(const std::function<void()>& call);
 std::optional<int> errorNumberWithin(std::chrono::milliseconds timeout,
                                      const std::function<void()>& call);
 
+// The names in a directory, sorted: what a test expects to find there, and nothing more
+// (no temporary left behind, say).
+std::vector<std::string> entriesOf(const std::filesystem::path& directory);
+
 // How many files this process holds open, for a test that no descriptor leaks.
 int openDescriptors();
 
 // Runs body with files limited to `bytes`: a write past it fails with EFBIG.
 void withFileSizeLimit(std::size_t bytes, const std::function<void()>& body);
 
-// The kernel's protection of symbolic links in shared sticky folders
-// (fs.protected_symlinks), turned on for as long as this lives where root may, and put
-// back as it was afterwards. Tests holding one run one at a time.
-class ProtectedSymlinks {
-public:
-    ProtectedSymlinks();
-    ~ProtectedSymlinks();
-    ProtectedSymlinks(const ProtectedSymlinks&) = delete;
-    ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
-
-    bool on() const { return m_on; }
-
-private:
-    int m_lock = -1;
-    std::string m_saved;
-    bool m_on = false;
-};
+// Whether the kernel protects symbolic links in shared sticky folders
+// (fs.protected_symlinks). Tests only read it: it is a setting of the whole machine.
+bool symlinkProtectionOn();
 
 // Runs body where permission bits bind: directly for an ordinary user, in a child
 // process switched to the unprivileged "nobody" ids when running as root. body returns

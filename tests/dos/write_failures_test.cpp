@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -22,15 +21,6 @@ namespace fs = std::filesystem;
 using test::errorNumberOf;
 
 constexpr std::size_t kPage = 4096;
-
-std::vector<std::string> entries(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().native());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 ino_t inodeOf(const fs::path& path) {
     struct stat st {};
@@ -103,7 +93,7 @@ TEST_P(FullDisk, FailsBeforeTheOldContentIsTouched) {
     EXPECT_EQ(inodeOf(disk.path() / "msg.txt") != before, c.renamed);
     std::vector<std::string> expected = {"filler", "msg.txt"};
     if (c.secondLink) expected.insert(expected.begin() + 1, "link.txt");
-    EXPECT_EQ(entries(disk.path()), expected);
+    EXPECT_EQ(test::entriesOf(disk.path()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +124,7 @@ TEST_F(WriteFailures, FileSizeLimitLeavesNothingChanged) {
     dir.writeFile("own.txt", "old own");
     dir.writeFile("linked.txt", "old linked");
     fs::create_hard_link(dir.path() / "linked.txt", dir.path() / "second.txt");
-    const std::vector<std::string> before = entries(dir.path());
+    const std::vector<std::string> before = test::entriesOf(dir.path());
     for (const char* name : {"OWN.TXT", "LINKED.TXT", "NEW.TXT"}) {
         int number = 0;
         test::withFileSizeLimit(8192, [&] {
@@ -144,7 +134,7 @@ TEST_F(WriteFailures, FileSizeLimitLeavesNothingChanged) {
     }
     EXPECT_EQ(dir.readFile("own.txt"), "old own");
     EXPECT_EQ(dir.readFile("linked.txt"), "old linked");
-    EXPECT_EQ(entries(dir.path()), before);
+    EXPECT_EQ(test::entriesOf(dir.path()), before);
 }
 
 // A file mounted on its name cannot be renamed over: it is written in place.
@@ -161,14 +151,13 @@ TEST_F(WriteFailures, BindMountedFileIsWrittenInPlace) {
     EXPECT_EQ(number, 0);
     EXPECT_EQ(seen, "new\r\n");
     EXPECT_EQ(dir.readFile("source.txt"), "new\r\n");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"msg.txt", "source.txt"}));
+    EXPECT_EQ(test::entriesOf(dir.path()), (std::vector<std::string>{"msg.txt", "source.txt"}));
 }
 
 // A link in a shared sticky folder, owned by someone else, is one the kernel refuses
 // to follow (fs.protected_symlinks): the write must not follow it either.
 TEST_F(WriteFailures, LinksTheKernelRefusesToFollowAreNotWrittenThrough) {
-    const test::ProtectedSymlinks protection;
-    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
+    if (!test::symlinkProtectionOn()) GTEST_SKIP() << "fs.protected_symlinks is off (sysctl fs.protected_symlinks=1)";
     dir.openToEveryone();
     dir.makeDirectory("shared");
     ::chmod((dir.path() / "shared").c_str(), 01777);

@@ -188,8 +188,7 @@ TEST_F(FilesEndToEnd, ExitIntoASharedFolderLeavesTheDraftItsOwners) {
 // it for the writer, and neither does Exit.
 TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
     if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to plant another user's link";
-    const test::ProtectedSymlinks protection;
-    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks is off and cannot be turned on here";
+    if (!test::symlinkProtectionOn()) GTEST_SKIP() << "fs.protected_symlinks is off (sysctl fs.protected_symlinks=1)";
     ASSERT_EQ(::chmod(m_work.c_str(), 01777), 0);
     m_root.writeFile("victim.txt", "precious");
     ASSERT_EQ(::chown((m_root.path() / "victim.txt").c_str(), kNobody, kNobody), 0);

@@ -17,7 +17,8 @@ deb="$scratch/out/krx_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $deb; made: $(ls "$scratch/out")"
 
 # lintian warns about running as root on its standard error; its findings go to standard output.
-lintian --fail-on error "$deb" >"$scratch/lintian.txt" 2>/dev/null || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
+# It leaves its index files in TMPDIR, so they go to the scratch folder.
+TMPDIR="$scratch" lintian --fail-on error "$deb" >"$scratch/lintian.txt" 2>/dev/null || { cat "$scratch/lintian.txt" >&2; fail "lintian"; }
 ! grep '^E:' "$scratch/lintian.txt" || fail "lintian errors"
 
 control=$(dpkg-deb -f "$deb" Package Version Depends Recommends)
