@@ -67,11 +67,6 @@ void Painter::copyRow(int from, int to) const {
     m_screen->putCells(target, m_clip.left, columns);
 }
 
-std::uint64_t Painter::rowStamp(int row) const {
-    const int r = m_originRow + row;
-    return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;
-}
-
 void Painter::cursor(int row, int col) const {
     int r = m_originRow + row;
     int c = m_originCol + col;

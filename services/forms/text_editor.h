@@ -171,6 +171,9 @@ private:
     };
 
     std::size_t readUpTo(const Row& line) const;
+    bool drawnAsBefore(const Painter& painter, bool focused) const;
+    bool drawnAroundChange(const Painter& painter, int fg, int bg, bool focused) const;
+    void placeCursor(const Painter& painter, bool focused) const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
     int shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const;
     static bool stillShown(const DrawnRow& drawn, const Painter& painter, int r);
@@ -181,6 +184,9 @@ private:
         int fg = -1;
         int bg = -1;
         std::vector<DrawnRow> rows;
+        std::size_t top = 0;  // the view's first row and the block then
+        std::size_t blockStart = 0;
+        std::size_t blockEnd = 0;
     };
 
     bool m_multiLine;
