@@ -51,7 +51,8 @@ std::string environment(const char* name) {
 int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments,
               const dos::HostConventions& host) {
     // From here on the signals that end the program come through only where the program
-    // waits (Program), so that any thread a library starts keeps them held too.
+    // waits (the backend's wait, Program), so that any thread a library starts keeps them
+    // held too.
     term::holdEndingSignals(true);
     sound::Player player(sound::openOutput(environment("KRX_SOUND")),
                          [&trace](std::string_view line) { trace.line(line); });

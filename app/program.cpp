@@ -45,7 +45,8 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);
-    m_toolkit.setWaitHooks({[this] { waitBegins(); }, [this] { waitEnds(); }});
+    // The backend lets the signals through for its wait on input itself (Backend::next).
+    m_toolkit.setWaitHooks({[this] { m_rescue.steady(); }, [this] { m_rescue.busy(); }});
     // A tune waited for is a pause the user sees: the screen is brought up to date first.
     m_player.setWaitHooks({[this] {
                                m_toolkit.showChanges();

@@ -42,7 +42,7 @@ public:
     // 1 when the terminal is gone. The terminal is released before any report, and the
     // trace gets its exit line on every way out. The report names the rescue file.
     // While it runs, the signals that end the program are held back but where it waits:
-    // for input, or for the tune player. Before a wait on the player, and before a
+    // for input (the backend lets them through), or for the tune player (holdSignals). Before a wait on the player, and before a
     // command, the screen shows every change so far.
     int run();
 
@@ -54,7 +54,7 @@ private:
     // could not be rescued.
     std::string rescueNote();
     void holdSignals(bool hold);
-    // A wait begins: the rescue takes its view and the signals come through.
+    // A wait on the player begins: the rescue takes its view and the signals come through.
     void waitBegins();
     void waitEnds();
 

@@ -96,7 +96,7 @@ public:
 };
 
 // Told just before the toolkit blocks for input and just after the input has come,
-// so that the program can let signals through while it waits. Either may be empty.
+// so that the program knows when it is steady. Either may be empty.
 struct WaitHooks {
     std::function<void()> before;
     std::function<void()> after;

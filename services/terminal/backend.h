@@ -23,6 +23,8 @@ public:
     // Shows the buffer; only what changed since the last call needs to be sent.
     virtual void present(const ScreenBuffer& screen) = 0;
     // Blocks until the next input event. After EndOfInput every call returns it again.
+    // On a real terminal the signals that end the program come through while it blocks,
+    // and only then (pollLettingEndingSignalsThrough).
     virtual InputEvent next() = 0;
     // True when next() has an event ready at once. The toolkit draws only when none is,
     // so a burst of typing or a paste costs one frame, not one per key.

@@ -317,6 +317,7 @@ private:
     std::string m_output;
 
     int m_readErrors = 0;
+    bool m_wakePending = false;  // the last wait found the signals' pipe readable
     bool m_ended = false;
     bool m_released = false;
 };
@@ -425,6 +426,8 @@ bool NcursesBackend::Impl::readSize() {
 }
 
 std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
+    if (!m_wakePending) return std::nullopt;
+    m_wakePending = false;
     Wakeups wakeups = m_signals->takeWakeups();
     if (!wakeups.resized && !wakeups.continued) return std::nullopt;
     // Back from a stop: the handler restored the terminal, so take it over again.
@@ -467,7 +470,7 @@ void NcursesBackend::Impl::waitForInput() {
         timeout = *deadline <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
     }
     std::array<pollfd, 2> fds = {{{kInFd, POLLIN, 0}, {m_signals->wakeFd(), POLLIN, 0}}};
-    int ready = ::poll(fds.data(), fds.size(), timeout);
+    int ready = pollLettingEndingSignalsThrough(fds.data(), fds.size(), timeout);
     if (ready < 0) {
         if (errno != EINTR && errno != EAGAIN && ++m_readErrors >= kMaxReadErrors) endOfInput();
         return;
@@ -476,6 +479,7 @@ void NcursesBackend::Impl::waitForInput() {
         m_decoder.timeout(nowMs());
         return;
     }
+    if (fds[1].revents != 0) m_wakePending = true;
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
 }
 

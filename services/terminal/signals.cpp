@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ struct SignalState {
 };
 
 SignalState g_state;
+// The calling thread's mask as holdEndingSignals() last left it, less the ending signals,
+// so that a wait need not ask for the mask.
+thread_local sigset_t t_waitMask;
+thread_local bool t_waitMaskKnown = false;
 std::atomic<EmergencyHook> g_emergencyHook{nullptr};
 std::atomic<EmergencyHook> g_farewellHook{nullptr};
 
@@ -116,8 +121,13 @@ void onFatal(int signal) {
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signal, &fallback, nullptr);
-    // Blocked until this handler returns, then the default action ends the process.
+    // Blocked until let through here: the mask this handler returns to may hold it (after
+    // a wait's own mask, the one from before the wait), so it is not left to the return.
     ::raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 void onStop(int) {
@@ -165,7 +175,17 @@ void ignoreWriteSignals() {
 }
 
 void holdEndingSignals(bool hold) {
-    ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signalSets().endingSet, nullptr);
+    const SignalSets& sets = signalSets();
+    ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &sets.endingSet, &t_waitMask);
+    for (int signal : sets.ending) sigdelset(&t_waitMask, signal);
+    t_waitMaskKnown = true;
+}
+
+int pollLettingEndingSignalsThrough(pollfd* fds, nfds_t count, int timeoutMs) {
+    timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    // The mask is swapped for the wait and back in the one call, so a signal held while
+    // busy can neither be lost nor slip in outside the wait.
+    return ::ppoll(fds, count, timeoutMs < 0 ? nullptr : &timeout, t_waitMaskKnown ? &t_waitMask : nullptr);
 }
 
 TerminalSignals::TerminalSignals(int outFd, int ttyFd, const termios& saved, std::string_view restore) {

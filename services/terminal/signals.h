@@ -1,5 +1,6 @@
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <string_view>
@@ -29,6 +30,12 @@ void ignoreWriteSignals();
 // ABRT, TRAP, SYS) are never held back: a fault cannot wait. A thread started while
 // they are held keeps them held.
 void holdEndingSignals(bool hold);
+
+// poll() for the calling thread, with the ending signals let through for the wait alone:
+// one that came while they were held is delivered as the wait begins, or, when a file
+// is ready at once (more input than the program has caught up with), at the first wait
+// that finds none ready. The rest of the mask is the one holdEndingSignals() last left.
+int pollLettingEndingSignalsThrough(pollfd* fds, nfds_t count, int timeoutMs);
 
 struct Wakeups {
     bool resized = false;

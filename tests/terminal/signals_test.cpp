@@ -178,6 +178,31 @@ TEST_P(HeldSignalsTest, AnEndingSignalWaitsUntilLetThrough) {
     EXPECT_EQ(child.output(true), "held;" + dyingWords(signal));
 }
 
+// Held while busy (a plain poll is busy), delivered as the wait begins; held again after
+// a wait that saw none.
+TEST_P(HeldSignalsTest, AnEndingSignalComesThroughForTheWaitAlone) {
+    const int signal = GetParam();
+    Child child([signal](std::optional<TerminalSignals>&) {
+        auto report = [](std::string_view text) {
+            [[maybe_unused]] ssize_t ignored = ::write(g_reportFd, text.data(), text.size());
+        };
+        holdEndingSignals(true);
+        int fds[2];
+        if (::pipe(fds) != 0) std::_Exit(2);
+        pollfd fd{fds[0], POLLIN, 0};
+        if (pollLettingEndingSignalsThrough(&fd, 1, 0) != 0) std::_Exit(3);
+        ::kill(::getpid(), signal);
+        ::poll(&fd, 1, 0);
+        report("held;");
+        pollLettingEndingSignalsThrough(&fd, 1, 20000);
+        std::_Exit(1);
+    });
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(child.output(true), "held;" + dyingWords(signal));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEndingSignal, HeldSignalsTest, ::testing::ValuesIn(endingSignals()), signalName);
 
 class CrashSignalsTest : public ::testing::TestWithParam<int> {};
