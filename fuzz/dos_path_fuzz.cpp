@@ -19,8 +19,8 @@ struct TemporaryDrive {
     krx::dos::FileSystem* files = nullptr;
 
     TemporaryDrive() {
-        char pattern[] = "/tmp/krx-fuzz-XXXXXX";
-        root = std::filesystem::canonical(mkdtemp(pattern));
+        std::string pattern = (std::filesystem::temp_directory_path() / "krx-fuzz-XXXXXX").string();
+        root = std::filesystem::canonical(mkdtemp(pattern.data()));
         std::filesystem::create_directories(root / "Mail" / "Old");
         std::filesystem::create_directories(root / "mail");
         std::filesystem::create_directories(root / "Work");
@@ -28,6 +28,10 @@ struct TemporaryDrive {
         drives.add('C', root);
         drives.add('D', root / "Work");
         files = new krx::dos::FileSystem(drives, root / "Mail");
+    }
+    ~TemporaryDrive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 };
 

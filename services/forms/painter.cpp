@@ -69,11 +69,6 @@ void Painter::blitRow(const term::ScreenBuffer& source, int sourceRow, int row, 
                        source.row(sourceRow).subspan(firstCol, static_cast<std::size_t>(area.width)));
 }
 
-std::uint64_t Painter::rowStamp(int row) const {
-    const int r = m_originRow + row;
-    return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;
-}
-
 void Painter::cursor(int row, int col) const {
     int r = m_originRow + row;
     int c = m_originCol + col;

@@ -29,7 +29,10 @@ public:
     void blitRow(const term::ScreenBuffer& source, int sourceRow, int row, int col) const;
     // The stamp of the screen row under one of the painter's rows (see
     // ScreenBuffer::rowStamp); 0 for a row outside the clip.
-    std::uint64_t rowStamp(int row) const;
+    std::uint64_t rowStamp(int row) const {
+        const int r = m_originRow + row;
+        return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;
+    }
 
     // Painters that draw into the same cells of the same screen compare equal.
     bool operator==(const Painter&) const = default;

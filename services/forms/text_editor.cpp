@@ -480,6 +480,7 @@ TextEditor::Row TextEditor::row(std::size_t start) const {
 
 std::size_t TextEditor::rowStart(std::size_t pos) const {
     std::size_t start = lineStart(pos);
+    if (start == pos) return pos;
     for (;;) {
         const Row r = row(start);
         if (!r.wrapped || pos < r.next) return start;
@@ -554,12 +555,14 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
         m_change = {};
         m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
     }
+    if (drawnAsBefore(screen, top, left, focused) || drawnAroundChange(screen, top, left, fg, bg, focused)) return;
     std::vector<DrawnRow>& before = m_drawn.rows;
     m_drawing.resize(m_rows);
     m_sources.assign(m_rows, -1);
     // Each row laid out, and where the target still shows it: in place, or in another
     // row when the text scrolled or lines came in above it.
     const bool movable = left >= 0 && left + cols <= screen.cols();
+    const std::pair<std::size_t, std::size_t> marked{blockStart(), blockEnd()};
     bool up = false;
     bool down = false;
     std::size_t next = 0;
@@ -578,10 +581,10 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
         }
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
-        row.markedBreak = more && line.hasNext && line.next > end && end >= blockStart() && end < blockEnd();
+        row.markedBreak = more && line.hasNext && line.next > end && end >= marked.first && end < marked.second;
         // An empty part marked draws as none, wherever it lies.
-        row.blockFrom = std::clamp(blockStart(), start, end) - start;
-        row.blockTo = std::clamp(blockEnd(), start, end) - start;
+        row.blockFrom = std::clamp(marked.first, start, end) - start;
+        row.blockTo = std::clamp(marked.second, start, end) - start;
         if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
         if (source >= 0) {
             const DrawnRow& was = before[static_cast<std::size_t>(source)];
@@ -635,6 +638,93 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
     }
     before.swap(m_drawing);
     m_change = {};
+    m_drawn.top = m_top;
+    m_drawn.blockStart = hasBlock() ? blockStart() : 0;
+    m_drawn.blockEnd = hasBlock() ? blockEnd() : 0;
+}
+
+// An edit that left the view's first row where it was, with no block on either side:
+// the rows before the change stand as drawn, the few rows of the change are drawn
+// again, and when the row after them starts where a row drawn then starts now, at the
+// same place in the view, the rest stand as drawn too and only their places in the text
+// move. Otherwise (lines came in or went, the view scrolled) the whole drawing runs.
+bool TextEditor::drawnAroundChange(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
+                                   bool focused) const {
+    constexpr std::size_t kFewRows = 3;
+    std::vector<DrawnRow>& rows = m_drawn.rows;
+    if (!m_change.any || m_drawn.top != m_top || rows.size() != m_rows || hasBlock() || m_drawn.blockStart != 0 ||
+        m_drawn.blockEnd != 0) {
+        return false;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].stamp != screen.rowStamp(top + static_cast<int>(r))) return false;
+    }
+    std::size_t first = 0;
+    while (first < rows.size() && rows[first].laidOut && readUpTo(rows[first].line) <= m_change.from) ++first;
+    std::size_t start = first == 0 ? m_top : rows[first - 1].line.next;
+    bool more = true;
+    std::size_t resume = first;
+    m_drawing.clear();
+    for (; resume < rows.size(); ++resume) {
+        const DrawnRow& then = rows[resume];
+        if (more && then.laidOut) {
+            const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(then.line.start) + m_change.shift;
+            if (moved >= static_cast<std::ptrdiff_t>(m_change.to) && static_cast<std::size_t>(moved) == start) break;
+        }
+        // Past the text's end the rows drawn then were blank as well.
+        if (!more && !then.laidOut) break;
+        if (m_drawing.size() == kFewRows) return false;
+        const Row line = more ? row(start) : Row{start, 0, false, start, false};
+        m_drawing.push_back(DrawnRow{0, line, more, {}, 0, 0, false});
+        more = more && line.hasNext;
+        start = line.next;
+    }
+    const term::Cell blank = makeCell(' ', fg, bg);
+    for (std::size_t i = 0; i < m_drawing.size(); ++i) {
+        DrawnRow& row = rows[first + i];
+        const int y = top + static_cast<int>(first + i);
+        row.line = m_drawing[i].line;
+        row.laidOut = m_drawing[i].laidOut;
+        drawSpan(screen, y, left, row.line.start, row.line.length, fg, bg);
+        screen.fill(y, left + static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), blank);
+        row.bytes.assign(std::string_view(m_text).substr(row.line.start, row.line.length));
+        row.stamp = screen.rowStamp(y);
+    }
+    for (std::size_t r = resume; r < rows.size() && rows[r].laidOut; ++r) {
+        Row& line = rows[r].line;
+        line.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.start) + m_change.shift);
+        line.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.next) + m_change.shift);
+    }
+    m_change = {};
+    placeCursor(screen, top, left, focused);
+    return true;
+}
+
+// When neither the text, the view's first row nor the block moved since the last
+// drawing and the target still shows all of it, only the cursor is placed.
+bool TextEditor::drawnAsBefore(term::ScreenBuffer& screen, int top, int left, bool focused) const {
+    const std::vector<DrawnRow>& rows = m_drawn.rows;
+    if (m_change.any || m_drawn.top != m_top || rows.size() != m_rows ||
+        m_drawn.blockStart != (hasBlock() ? blockStart() : 0) || m_drawn.blockEnd != (hasBlock() ? blockEnd() : 0)) {
+        return false;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].stamp != screen.rowStamp(top + static_cast<int>(r))) return false;
+    }
+    placeCursor(screen, top, left, focused);
+    return true;
+}
+
+// The screen cursor on the text cursor, in the rows as drawn.
+void TextEditor::placeCursor(term::ScreenBuffer& screen, int top, int left, bool focused) const {
+    const std::vector<DrawnRow>& rows = m_drawn.rows;
+    for (std::size_t r = 0; focused && r < rows.size() && rows[r].laidOut; ++r) {
+        const Row& line = rows[r].line;
+        if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
+            screen.setCursor(top + static_cast<int>(r), left + static_cast<int>(m_cursor - line.start), true);
+            return;
+        }
+    }
 }
 
 // The row drawn before that stands on the bytes the row from `start` now needs and that

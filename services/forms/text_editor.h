@@ -169,6 +169,9 @@ private:
     };
 
     std::size_t readUpTo(const Row& line) const;
+    bool drawnAsBefore(term::ScreenBuffer& screen, int top, int left, bool focused) const;
+    bool drawnAroundChange(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    void placeCursor(term::ScreenBuffer& screen, int top, int left, bool focused) const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
     int shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top, Row& line) const;
     struct DrawnRows {
@@ -177,6 +180,9 @@ private:
         int fg = -1;
         int bg = -1;
         std::vector<DrawnRow> rows;
+        std::size_t top = 0;  // the view's first row and the block then
+        std::size_t blockStart = 0;
+        std::size_t blockEnd = 0;
     };
 
     bool m_multiLine;

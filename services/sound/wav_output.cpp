@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace krx::sound {
 
 namespace {
@@ -18,6 +22,19 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// The file is rewritten in place after every tune, which only a regular file takes; a
+// FIFO or a device (a terminal, say) is left alone. The open never waits: a FIFO without
+// a reader would hold the program in open() with the ending signals held.
+File openRegular(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return File();
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) file = ::fdopen(fd, "wb");
+    if (file == nullptr) ::close(fd);
+    return File(file);
+}
 
 // Writes all the bytes at the offset; false when any of it fails.
 bool writeAt(std::FILE* file, long offset, const char* bytes, std::size_t count) {
@@ -51,9 +68,10 @@ std::vector<char> header(std::uint32_t dataBytes) {
 }  // namespace
 
 WavOutput::WavOutput(std::string path) : m_path(std::move(path)) {
-    const File file(std::fopen(m_path.c_str(), "wb"));
+    const File file = openRegular(m_path, O_CREAT);
     const std::vector<char> empty = header(0);
-    m_writable = file && writeAt(file.get(), 0, empty.data(), empty.size()) && std::fflush(file.get()) == 0;
+    m_writable = file && ::ftruncate(::fileno(file.get()), 0) == 0 &&
+                 writeAt(file.get(), 0, empty.data(), empty.size()) && std::fflush(file.get()) == 0;
 }
 
 void WavOutput::handOver(std::span<const Sound> tune) {
@@ -71,7 +89,7 @@ void WavOutput::handOver(std::span<const Sound> tune) {
     constexpr std::uint32_t kMaxData = std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;
     if (bytes.size() > kMaxData - m_dataBytes) return;
 
-    const File file(std::fopen(m_path.c_str(), "r+b"));
+    const File file = openRegular(m_path, 0);
     if (!file) return;
     const std::vector<char> updated = header(m_dataBytes + static_cast<std::uint32_t>(bytes.size()));
     const auto dataEnd = static_cast<long>(kHeaderBytes + m_dataBytes);

@@ -15,7 +15,8 @@ class WavOutput final : public Output {
 public:
     static constexpr int kSampleRate = 22050;
 
-    // Creates or empties the file; a file that cannot be written is left alone, silently.
+    // Creates or empties the file; a file that cannot be written, or is not a regular
+    // file, is left alone, silently.
     explicit WavOutput(std::string path);
 
     void handOver(std::span<const Sound> tune) override;

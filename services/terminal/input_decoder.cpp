@@ -218,7 +218,11 @@ void InputDecoder::addKey(std::string_view sequence, KeyEvent key) {
     if (sequence.starts_with("\x1b[M") || sequence.starts_with("\x1b[<")) return;
     if (sequence.starts_with(kPasteStart) || sequence.starts_with(kPasteEnd)) return;
     if (sequence.size() > kMaxSequence) return;
-    m_keys.push_back(KeyString{std::string(sequence), key});
+    // Kept in order, so a lookup searches instead of trying every key; after any key
+    // with the same sequence, so the first one given stays the one that counts.
+    const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), sequence,
+                                     [](std::string_view s, const KeyString& k) { return s < k.sequence; });
+    m_keys.insert(at, KeyString{std::string(sequence), key});
 }
 
 void InputDecoder::setScreenOrigin(int row, int col) {
@@ -401,15 +405,21 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view in, std::uint64_t
 }
 
 std::optional<InputDecoder::Step> InputDecoder::decodeTable(std::string_view in, bool final) const {
+    const auto first = [this](std::string_view sequence) {
+        return std::lower_bound(m_keys.begin(), m_keys.end(), sequence,
+                                [](const KeyString& k, std::string_view s) { return k.sequence < s; });
+    };
+    // The longest key the input starts with, and whether a key goes on past the input.
     const KeyString* match = nullptr;
-    bool longer = false;
-    for (const KeyString& entry : m_keys) {
-        if (in.starts_with(entry.sequence)) {
-            if (!match || entry.sequence.size() > match->sequence.size()) match = &entry;
-        } else if (std::string_view(entry.sequence).starts_with(in)) {
-            longer = true;
-        }
+    for (std::size_t length = in.size(); length > 0 && !match; --length) {
+        const std::string_view prefix = in.substr(0, length);
+        const auto found = first(prefix);
+        if (found != m_keys.end() && found->sequence == prefix) match = &*found;
     }
+    // Keys that go on past the input sort right after it and any key equal to it.
+    const auto after = std::upper_bound(m_keys.begin(), m_keys.end(), in,
+                                        [](std::string_view s, const KeyString& k) { return s < k.sequence; });
+    const bool longer = after != m_keys.end() && std::string_view(after->sequence).starts_with(in);
     // A key that starts a longer one waits, as a lone ESC does, for the rest.
     if (longer && !final) return Step{};
     if (match) return Step{match->sequence.size(), match->key};

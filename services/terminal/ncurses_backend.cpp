@@ -475,7 +475,7 @@ void NcursesBackend::Impl::waitForInput() {
 }
 
 void NcursesBackend::Impl::readInput() {
-    std::array<char, 4096> buffer{};
+    std::array<char, 4096> buffer;  // filled by the read, so not cleared first
     ssize_t n = ::read(kInFd, buffer.data(), buffer.size());
     if (n > 0) {
         m_readErrors = 0;

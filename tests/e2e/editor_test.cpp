@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "tests/e2e/coloured_screen.h"
@@ -71,6 +75,39 @@ TEST_F(EditorEndToEnd, TypingThenAltFileExitSavesTextAndLineEnd) {
     const std::string traced = m_root.readFile("trace.txt");
     EXPECT_NE(traced.find("shell CLS\n"), std::string::npos) << traced;
     EXPECT_NE(traced.find("exit 0\n"), std::string::npos) << traced;
+}
+
+// Under a UTF-8 locale the dialog shows a UTF-8 name as its glyphs, and a name typed
+// there reaches the file the command line named.
+TEST_F(EditorEndToEnd, AUtf8NameShowsAsItsGlyphsAndATypedNameReachesTheSameFile) {
+    m_root.writeFile("MAIL/caf\xc3\xa9.txt", "Bonjour");
+    auto krx = start("caf\xc3\xa9.txt");
+    ASSERT_TRUE(krx->waitForText("Bonjour")) << krx->screen();
+    krx->sendKeys({"M-f", "o"});
+    ASSERT_TRUE(krx->waitForText("ACCEPT")) << krx->screen();
+    EXPECT_NE(krx->screen().find("\xe2\x94\x82" "caf\xc3\xa9.txt "), std::string::npos) << krx->screen();
+    krx->sendKeys({"C-F4"});
+
+    // Save As: focus on the directory list, then the drive list, then the name box.
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("Save-As Filename")) << krx->screen();
+    EXPECT_NE(krx->screen().find("CAF\xc3\xa9.TXT"), std::string::npos) << krx->screen();
+    krx->sendKeys({"Tab", "Tab", "End"});
+    for (int i = 0; i < 12; ++i) krx->sendKeys({"BSpace"});
+    krx->type("caf\xc3\xa9.txt");
+    krx->sendKeys({"Tab", "Enter"});
+    ASSERT_TRUE(krx->waitForScreen([](const std::string& screen) { return screen.find("ACCEPT") == std::string::npos; }))
+        << krx->screen();
+    krx->type("Salut! ");
+    ASSERT_TRUE(krx->waitForText("Salut! Bonjour")) << krx->screen();
+    krx->sendKeys({"M-f", "x"});
+
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("MAIL/caf\xc3\xa9.txt"), "Salut! Bonjour\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_mail)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"caf\xc3\xa9.txt", "krx.cfg"}));
 }
 
 TEST_F(EditorEndToEnd, CtrlF4LeavesWithoutSaving) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -50,6 +51,15 @@ std::string runCapture(const std::vector<std::string>& argv) {
     return output;
 }
 
+// Whether a process has ended: gone, or a zombie its parent has not yet reaped.
+bool ended(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return true;
+    const std::size_t name = stat.rfind(')');
+    return name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z';
+}
+
 std::string shellQuoted(std::string_view word) {
     std::string quoted = "'";
     for (char c : word) {
@@ -87,7 +97,24 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
     tmux(arguments);
 }
 
-TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+    // The pane's shell and program end on the hang-up that killing the server sends, and
+    // may still write (the exit status, a trace, a rescue) after that returns: they are
+    // waited for, so that nothing lands in folders the test is about to remove.
+    std::vector<pid_t> processes;
+    try {
+        const std::string shell = format("#{pane_pid}");
+        if (std::atoi(shell.c_str()) > 0) {
+            processes.push_back(std::atoi(shell.c_str()));
+            std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+            for (pid_t child = 0; children >> child;) processes.push_back(child);
+        }
+        tmux({"kill-server"});
+    } catch (const std::exception&) {
+        return;
+    }
+    for (pid_t pid : processes) eventually([pid] { return ended(pid); }, std::chrono::seconds(5));
+}
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
     // UTF-8 whatever the locale of the tests: the panes show code page 437 glyphs.

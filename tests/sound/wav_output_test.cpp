@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "services/sound/player.h"
 
@@ -104,6 +110,28 @@ TEST_F(WavFile, UnwritablePathIsSilentlyIgnored) {
     Player player(openOutput("wav:" + (m_dir / "missing" / "tunes.wav").string()), {});
     player.play("MLT255L64C");
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
+}
+
+// A FIFO is not a place for the file: one without a reader must not hold the program in
+// open(), one with a reader gets no bytes. The child ends of SIGALRM if anything waits.
+TEST_F(WavFile, AFifoIsNeitherWaitedForNorWritten) {
+    const std::string fifo = (m_dir / "tunes.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto recordOneNote = [&fifo] {
+        ::alarm(5);
+        WavOutput output(fifo);
+        const Sound note{.hz = 440, .ms = 1};
+        output.handOver(std::span(&note, 1));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(recordOneNote(), testing::ExitedWithCode(0), "") << "without a reader";
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EXIT(recordOneNote(), testing::ExitedWithCode(0), "") << "with a reader";
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
 }
 
 }  // namespace
