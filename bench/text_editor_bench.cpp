@@ -179,7 +179,7 @@ void drawAt(benchmark::State& state, Where where) {
     Box box(fullText(), where);
     krx::term::ScreenBuffer screen;
     for (auto _ : state) {
-        box.editor().draw(screen, 2, 1, 7, 8, true);
+        box.editor().draw(krx::forms::Painter(screen).area(2, 1, kViewRows, kViewCols), 7, 8, true);
         benchmark::ClobberMemory();
     }
 }
@@ -196,7 +196,7 @@ void BM_TypeAndDraw(benchmark::State& state) {
         state, box,
         [&] {
             box.press(typed('x'));
-            box.editor().draw(screen, 2, 1, 7, 8, true);
+            box.editor().draw(krx::forms::Painter(screen).area(2, 1, kViewRows, kViewCols), 7, 8, true);
             benchmark::ClobberMemory();
         },
         [&] { box.press(key(Key::Backspace)); });

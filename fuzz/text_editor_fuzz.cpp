@@ -467,8 +467,12 @@ private:
         krx::term::ScreenBuffer focused(m_rows + 2 * kTop, m_cols + 2 * kLeft);
         focused.clear(mark);
         krx::term::ScreenBuffer unfocused = focused;
-        m_editor.draw(focused, kTop, kLeft, m_fg, m_bg, true);
-        m_editor.draw(unfocused, kTop, kLeft, m_fg, m_bg, false);
+        // Clipped only by the screen, so a cell drawn outside the view would show.
+        const auto area = [&](krx::term::ScreenBuffer& screen) {
+            return krx::forms::Painter(screen).area(kTop, kLeft, screen.rows() - kTop, screen.cols() - kLeft);
+        };
+        m_editor.draw(area(focused), m_fg, m_bg, true);
+        m_editor.draw(area(unfocused), m_fg, m_bg, false);
 
         for (int r = 0; r < focused.rows(); ++r) {
             for (int c = 0; c < focused.cols(); ++c) {

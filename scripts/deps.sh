@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when run as root and
-# something is missing; other users get the command to run as root. Arguments name
-# packages needed beyond these (fuzz/run adds clang).
+# something is missing; other users get the command to run as root. With --build only
+# what building krx itself needs; other arguments name packages needed beyond these
+# (fuzz/run adds clang).
 # git, sudo (visudo) and multimail, with zip and unzip for its packets, are the programs
 # the end-to-end tests run with krx as their editor.
-# Usage: scripts/deps.sh [PACKAGE...]
+# Usage: scripts/deps.sh [--build] [PACKAGE...]
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux
-          dpkg-dev file lintian groff-base man-db
-          git sudo multimail zip unzip "$@")
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev)
+if [ "${1:-}" = --build ]; then
+  shift
+else
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux
+             dpkg-dev file lintian groff-base man-db
+             git sudo multimail zip unzip)
+fi
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -57,16 +57,14 @@ void Painter::frame(int row, int col, int height, int width, FrameStyle style, i
     put(bottom, right, g.bottomRight, fg, bg);
 }
 
-void Painter::blit(const term::ScreenBuffer& source, int row, int col) const {
-    for (int r = 0; r < source.rows(); ++r) blitRow(source, r, row + r, col);
-}
-
-void Painter::blitRow(const term::ScreenBuffer& source, int sourceRow, int row, int col) const {
-    const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, 1, source.cols()});
-    if (area.height <= 0 || area.width <= 0) return;
-    const auto firstCol = static_cast<std::size_t>(area.left - (m_originCol + col));
-    m_screen->putCells(area.top, area.left,
-                       source.row(sourceRow).subspan(firstCol, static_cast<std::size_t>(area.width)));
+void Painter::copyRow(int from, int to) const {
+    const int source = m_originRow + from;
+    const int target = m_originRow + to;
+    const auto inside = [&](int r) { return r >= m_clip.top && r < m_clip.bottom(); };
+    if (!inside(source) || !inside(target) || m_clip.width <= 0 || source == target) return;
+    const auto columns = m_screen->row(source).subspan(static_cast<std::size_t>(m_clip.left),
+                                                       static_cast<std::size_t>(m_clip.width));
+    m_screen->putCells(target, m_clip.left, columns);
 }
 
 void Painter::cursor(int row, int col) const {

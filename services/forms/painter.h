@@ -23,10 +23,9 @@ public:
     void text(int row, int col, std::string_view bytes, int fg, int bg) const;
     void fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const;
     void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
-    // Copies a whole buffer to (row, col), clipped.
-    void blit(const term::ScreenBuffer& source, int row, int col) const;
-    // Copies one row of a buffer to (row, col), clipped.
-    void blitRow(const term::ScreenBuffer& source, int sourceRow, int row, int col) const;
+    // Copies what the clip shows of row `from` into row `to`; nothing when either row
+    // is outside the clip.
+    void copyRow(int from, int to) const;
     // The stamp of the screen row under one of the painter's rows (see
     // ScreenBuffer::rowStamp); 0 for a row outside the clip.
     std::uint64_t rowStamp(int row) const {

@@ -53,19 +53,10 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     if (!kept) m_drawn.reset();
     const Rect area = geometry();
     if (in.top == 1 && !kept) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
+    // The editor paints every cell of its view that changed, and the area's clip keeps
+    // it there.
     if (in.height > 0 && in.width > 0) {
-        // Drawn apart and copied in, so the editor can never write past the inner area.
-        // It paints every cell of its view, so nothing of the frame before stays.
-        if (m_view.rows() != in.height || m_view.cols() != in.width) m_view = term::ScreenBuffer(in.height, in.width);
-        m_view.setCursor(0, 0, false);
-        m_editor.draw(m_view, 0, 0, foreColor(), backColor(), focused);
-        for (int r = 0; r < in.height; ++r) {
-            if (!kept || m_drawn->viewStamps.size() != static_cast<std::size_t>(in.height) ||
-                m_drawn->viewStamps[static_cast<std::size_t>(r)] != m_view.rowStamp(r)) {
-                painter.blitRow(m_view, r, in.top + r, in.left);
-            }
-        }
-        if (focused && m_view.cursorVisible()) painter.cursor(in.top + m_view.cursorRow(), in.left + m_view.cursorCol());
+        m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);
     }
     keepDrawn(painter, in);
 }
@@ -83,12 +74,10 @@ bool TextBox::untouched(const Painter& painter, const Rect& in) const {
 }
 
 void TextBox::keepDrawn(const Painter& painter, const Rect& in) const {
-    if (!m_drawn) m_drawn.emplace(Drawn{painter, in, foreColor(), backColor(), {}, {}});
+    if (!m_drawn) m_drawn.emplace(Drawn{painter, in, foreColor(), backColor(), {}});
     const int rows = geometry().height;
     m_drawn->screenStamps.resize(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) m_drawn->screenStamps[static_cast<std::size_t>(r)] = painter.rowStamp(r);
-    m_drawn->viewStamps.resize(static_cast<std::size_t>(m_view.rows()));
-    for (int r = 0; r < m_view.rows(); ++r) m_drawn->viewStamps[static_cast<std::size_t>(r)] = m_view.rowStamp(r);
 }
 
 bool TextBox::changed(TextEditor::Result result) {

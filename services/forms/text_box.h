@@ -50,19 +50,15 @@ private:
 
     int m_border;
     TextEditor m_editor;
-    // What the editor draws into before it is copied in; kept from frame to frame so a
-    // frame costs no allocation, and the editor draws again only the rows that changed.
-    mutable term::ScreenBuffer m_view{1, 1};
-    // What the last frame left on the screen: where, in which colours, each row's stamp
-    // after it, and the stamps of the view's rows as copied in. A frame that finds the
-    // rows so (nothing drew over them since) copies in only the view's changed rows.
+    // What the last frame left on the screen: where, in which colours, and each row's
+    // stamp after it. A frame that finds the rows so (nothing drew over them since)
+    // leaves the frame as it is, and the editor draws only the rows that changed.
     struct Drawn {
         Painter painter;
         Rect inner;
         int fg;
         int bg;
         std::vector<std::uint64_t> screenStamps;
-        std::vector<std::uint64_t> viewStamps;
     };
     mutable std::optional<Drawn> m_drawn;
 };

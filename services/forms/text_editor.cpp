@@ -17,11 +17,6 @@ constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
 
 constexpr int kWheelRows = 3;
 
-term::Cell makeCell(char glyph, int fg, int bg) {
-    return term::Cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(fg),
-                      static_cast<std::uint8_t>(bg)};
-}
-
 bool isWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
     const auto lower = static_cast<unsigned char>(b | 0x20);
@@ -537,31 +532,27 @@ void TextEditor::keepCursorVisible() {
 
 // Drawing.
 
-void TextEditor::draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                      bool focused) const {
+void TextEditor::draw(const Painter& painter, int fg, int bg, bool focused) const {
     if (m_multiLine) {
-        drawRows(screen, top, left, fg, bg, focused);
+        drawRows(painter, fg, bg, focused);
     } else {
-        drawLine(screen, top, left, fg, bg, focused);
+        drawLine(painter, fg, bg, focused);
     }
 }
 
-void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                          bool focused) const {
-    const term::Cell blank = makeCell(' ', fg, bg);
+void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) const {
     const int cols = static_cast<int>(m_cols);
     const int rows = static_cast<int>(m_rows);
-    if (m_drawn.left != left || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
+    if (m_drawn.painter != painter || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
         m_change = {};
-        m_drawn = DrawnRows{left, m_cols, fg, bg, {}};
+        m_drawn = DrawnRows{painter, m_cols, fg, bg, {}};
     }
-    if (drawnAsBefore(screen, top, left, focused) || drawnAroundChange(screen, top, left, fg, bg, focused)) return;
+    if (drawnAsBefore(painter, focused) || drawnAroundChange(painter, fg, bg, focused)) return;
     std::vector<DrawnRow>& before = m_drawn.rows;
     m_drawing.resize(m_rows);
     m_sources.assign(m_rows, -1);
     // Each row laid out, and where the target still shows it: in place, or in another
     // row when the text scrolled or lines came in above it.
-    const bool movable = left >= 0 && left + cols <= screen.cols();
     const std::pair<std::size_t, std::size_t> marked{blockStart(), blockEnd()};
     bool up = false;
     bool down = false;
@@ -574,9 +565,9 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
         Row line{start, 0, false, start, false};
         int source = -1;
         if (more) {
-            source = shownAt(next, start, screen, top, line);
+            source = shownAt(next, start, painter, line);
         } else if (static_cast<std::size_t>(r) < before.size() && !before[static_cast<std::size_t>(r)].laidOut &&
-                   before[static_cast<std::size_t>(r)].stamp == screen.rowStamp(top + r)) {
+                   stillShown(before[static_cast<std::size_t>(r)], painter, r)) {
             source = r;
         }
         const std::size_t end = start + line.length;
@@ -588,8 +579,7 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
         if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
         if (source >= 0) {
             const DrawnRow& was = before[static_cast<std::size_t>(source)];
-            if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak ||
-                (source != r && !movable)) {
+            if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak) {
                 source = -1;
             }
         }
@@ -599,7 +589,7 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
         row.line = line;
         row.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            screen.setCursor(top + r, left + static_cast<int>(m_cursor - start), true);
+            painter.cursor(r, static_cast<int>(m_cursor - start));
         }
         more = more && line.hasNext;
         start = line.next;
@@ -613,23 +603,20 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
     }
     const auto place = [&](int r) {
         DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
-        const int y = top + r;
         const int source = m_sources[static_cast<std::size_t>(r)];
         if (source >= 0) {
             DrawnRow& was = before[static_cast<std::size_t>(source)];
-            if (source != r) {
-                screen.putCells(y, left, screen.row(top + source).subspan(static_cast<std::size_t>(left), m_cols));
-            }
+            if (source != r) painter.copyRow(source, r);
             row.bytes.swap(was.bytes);
         } else {
             const Row& line = row.line;
-            drawSpan(screen, y, left, line.start, line.length, fg, bg);
+            drawSpan(painter, r, line.start, line.length, fg, bg);
             int c = static_cast<int>(line.length);
-            if (row.markedBreak) screen.put(y, left + c++, makeCell(' ', bg, fg));
-            screen.fill(y, left + c, 1, cols - c, blank);
+            if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
+            painter.fill(r, c, 1, cols - c, ' ', fg, bg);
             row.bytes.assign(std::string_view(m_text).substr(line.start, line.length));
         }
-        row.stamp = screen.rowStamp(y);
+        row.stamp = painter.rowStamp(r);
     };
     if (down) {
         for (int r = rows - 1; r >= 0; --r) place(r);
@@ -648,8 +635,7 @@ void TextEditor::drawRows(term::ScreenBuffer& screen, int top, int left, int fg,
 // again, and when the row after them starts where a row drawn then starts now, at the
 // same place in the view, the rest stand as drawn too and only their places in the text
 // move. Otherwise (lines came in or went, the view scrolled) the whole drawing runs.
-bool TextEditor::drawnAroundChange(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                                   bool focused) const {
+bool TextEditor::drawnAroundChange(const Painter& painter, int fg, int bg, bool focused) const {
     constexpr std::size_t kFewRows = 3;
     std::vector<DrawnRow>& rows = m_drawn.rows;
     if (!m_change.any || m_drawn.top != m_top || rows.size() != m_rows || hasBlock() || m_drawn.blockStart != 0 ||
@@ -657,7 +643,7 @@ bool TextEditor::drawnAroundChange(term::ScreenBuffer& screen, int top, int left
         return false;
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].stamp != screen.rowStamp(top + static_cast<int>(r))) return false;
+        if (!stillShown(rows[r], painter, static_cast<int>(r))) return false;
     }
     std::size_t first = 0;
     while (first < rows.size() && rows[first].laidOut && readUpTo(rows[first].line) <= m_change.from) ++first;
@@ -679,16 +665,15 @@ bool TextEditor::drawnAroundChange(term::ScreenBuffer& screen, int top, int left
         more = more && line.hasNext;
         start = line.next;
     }
-    const term::Cell blank = makeCell(' ', fg, bg);
     for (std::size_t i = 0; i < m_drawing.size(); ++i) {
         DrawnRow& row = rows[first + i];
-        const int y = top + static_cast<int>(first + i);
+        const int y = static_cast<int>(first + i);
         row.line = m_drawing[i].line;
         row.laidOut = m_drawing[i].laidOut;
-        drawSpan(screen, y, left, row.line.start, row.line.length, fg, bg);
-        screen.fill(y, left + static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), blank);
+        drawSpan(painter, y, row.line.start, row.line.length, fg, bg);
+        painter.fill(y, static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), ' ', fg, bg);
         row.bytes.assign(std::string_view(m_text).substr(row.line.start, row.line.length));
-        row.stamp = screen.rowStamp(y);
+        row.stamp = painter.rowStamp(y);
     }
     for (std::size_t r = resume; r < rows.size() && rows[r].laidOut; ++r) {
         Row& line = rows[r].line;
@@ -696,47 +681,52 @@ bool TextEditor::drawnAroundChange(term::ScreenBuffer& screen, int top, int left
         line.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.next) + m_change.shift);
     }
     m_change = {};
-    placeCursor(screen, top, left, focused);
+    placeCursor(painter, focused);
     return true;
 }
 
 // When neither the text, the view's first row nor the block moved since the last
 // drawing and the target still shows all of it, only the cursor is placed.
-bool TextEditor::drawnAsBefore(term::ScreenBuffer& screen, int top, int left, bool focused) const {
+bool TextEditor::drawnAsBefore(const Painter& painter, bool focused) const {
     const std::vector<DrawnRow>& rows = m_drawn.rows;
     if (m_change.any || m_drawn.top != m_top || rows.size() != m_rows ||
         m_drawn.blockStart != (hasBlock() ? blockStart() : 0) || m_drawn.blockEnd != (hasBlock() ? blockEnd() : 0)) {
         return false;
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].stamp != screen.rowStamp(top + static_cast<int>(r))) return false;
+        if (!stillShown(rows[r], painter, static_cast<int>(r))) return false;
     }
-    placeCursor(screen, top, left, focused);
+    placeCursor(painter, focused);
     return true;
 }
 
 // The screen cursor on the text cursor, in the rows as drawn.
-void TextEditor::placeCursor(term::ScreenBuffer& screen, int top, int left, bool focused) const {
+void TextEditor::placeCursor(const Painter& painter, bool focused) const {
     const std::vector<DrawnRow>& rows = m_drawn.rows;
     for (std::size_t r = 0; focused && r < rows.size() && rows[r].laidOut; ++r) {
         const Row& line = rows[r].line;
         if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
-            screen.setCursor(top + static_cast<int>(r), left + static_cast<int>(m_cursor - line.start), true);
+            painter.cursor(static_cast<int>(r), static_cast<int>(m_cursor - line.start));
             return;
         }
     }
 }
 
+// Whether the painter's row r still holds what was drawn there: it carries the stamp it
+// had right after. A row outside the clip (stamp 0) holds nothing.
+bool TextEditor::stillShown(const DrawnRow& drawn, const Painter& painter, int r) {
+    return drawn.stamp != 0 && drawn.stamp == painter.rowStamp(r);
+}
+
 // The row drawn before that stands on the bytes the row from `start` now needs and that
 // the target still shows, with `line` its layout now; else -1, with `line` laid out
 // afresh. `next` walks the rows drawn before, whose starts only grow.
-int TextEditor::shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top,
-                        Row& line) const {
+int TextEditor::shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const {
     const std::vector<DrawnRow>& before = m_drawn.rows;
     while (next < before.size() && before[next].laidOut) {
         if (laidOutAsDrawn(before[next], start, line)) {
             const auto source = static_cast<int>(next++);
-            return before[static_cast<std::size_t>(source)].stamp == screen.rowStamp(top + source) ? source : -1;
+            return stillShown(before[static_cast<std::size_t>(source)], painter, source) ? source : -1;
         }
         // Rows of the change, and rows that start before this one, stand on nothing it needs.
         const Row& then = before[next].line;
@@ -772,28 +762,27 @@ bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& l
     return true;
 }
 
-void TextEditor::drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg,
-                          bool focused) const {
+void TextEditor::drawLine(const Painter& painter, int fg, int bg, bool focused) const {
     const std::size_t shown = std::min(m_cols, m_text.size() - m_left);
-    drawSpan(screen, top, left, m_left, shown, fg, bg);
-    const term::Cell blank = makeCell(' ', fg, bg);
+    drawSpan(painter, 0, m_left, shown, fg, bg);
     const int cols = static_cast<int>(m_cols);
-    screen.fill(top, left + static_cast<int>(shown), 1, cols - static_cast<int>(shown), blank);
-    screen.fill(top + 1, left, static_cast<int>(m_rows) - 1, cols, blank);
-    if (focused) screen.setCursor(top, left + static_cast<int>(m_cursor - m_left), true);
+    painter.fill(0, static_cast<int>(shown), 1, cols - static_cast<int>(shown), ' ', fg, bg);
+    painter.fill(1, 0, static_cast<int>(m_rows) - 1, cols, ' ', fg, bg);
+    if (focused) painter.cursor(0, static_cast<int>(m_cursor - m_left));
 }
 
-// Bytes [pos, pos + length) at (row, col), the part inside the block in swapped colours.
-void TextEditor::drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos,
-                          std::size_t length, int fg, int bg) const {
+// Bytes [pos, pos + length) from the start of a row, the part inside the block in
+// swapped colours.
+void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg,
+                          int bg) const {
     const std::size_t end = pos + length;
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
     const std::string_view text = m_text;
-    const auto at = [&](std::size_t p) { return col + static_cast<int>(p - pos); };
-    screen.putText(row, col, text.substr(pos, from - pos), fg, bg);
-    screen.putText(row, at(from), text.substr(from, to - from), bg, fg);
-    screen.putText(row, at(to), text.substr(to, end - to), fg, bg);
+    const auto at = [&](std::size_t p) { return static_cast<int>(p - pos); };
+    painter.text(row, 0, text.substr(pos, from - pos), fg, bg);
+    painter.text(row, at(from), text.substr(from, to - from), bg, fg);
+    painter.text(row, at(to), text.substr(to, end - to), fg, bg);
 }
 
 }  // namespace krx::forms

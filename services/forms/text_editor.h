@@ -3,13 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "services/forms/painter.h"
 #include "services/forms/typing_form.h"
 #include "services/terminal/events.h"
-#include "services/terminal/screen_buffer.h"
 
 namespace krx::forms {
 
@@ -21,8 +22,9 @@ namespace krx::forms {
 // its code page 437 glyph. A multi-line box wraps a line too long for its width after
 // the last blank that fits, or at the width inside a word longer than that; a one-line
 // box shows one row that scrolls sideways. Wrapping is only drawing: the cursor keys
-// move through the drawn rows, and the bytes stay as they are. The cursor and the block ends never
-// fall between the CR and the LF of a pair, and the cursor is always inside the view.
+// move through the drawn rows, and the bytes stay as they are. The cursor and the block
+// ends never fall between the CR and the LF of a pair, and the cursor is always inside
+// the view.
 // Work per key stays local (the rows in view and the line under the cursor); only an
 // edit moves the bytes behind it.
 class TextEditor {
@@ -66,9 +68,10 @@ public:
     // extends the block from the press, the wheel moves the cursor three rows.
     Result mouse(const term::MouseEvent& event, int viewRow, int viewCol);
 
-    // Draws the inner area at (top, left); when focused, puts the screen cursor at the
-    // text cursor, which is always inside the view.
-    void draw(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
+    // Draws the inner area through a painter whose origin is its top left corner; when
+    // focused, puts the screen cursor at the text cursor, which is always inside the view.
+    // Rows the painter's screen still shows as last drawn are left or moved, not drawn.
+    void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
@@ -137,10 +140,9 @@ private:
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textChanged();
     void keepCursorVisible();
-    void drawRows(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
-    void drawLine(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
-    void drawSpan(term::ScreenBuffer& screen, int row, int col, std::size_t pos, std::size_t length,
-                  int fg, int bg) const;
+    void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
+    void drawLine(const Painter& painter, int fg, int bg, bool focused) const;
+    void drawSpan(const Painter& painter, int row, std::size_t pos, std::size_t length, int fg, int bg) const;
 
     // What typed characters and pastes become, or none when the form refuses them.
     std::optional<std::string> typed(std::string_view bytes) const;
@@ -169,13 +171,15 @@ private:
     };
 
     std::size_t readUpTo(const Row& line) const;
-    bool drawnAsBefore(term::ScreenBuffer& screen, int top, int left, bool focused) const;
-    bool drawnAroundChange(term::ScreenBuffer& screen, int top, int left, int fg, int bg, bool focused) const;
-    void placeCursor(term::ScreenBuffer& screen, int top, int left, bool focused) const;
+    bool drawnAsBefore(const Painter& painter, bool focused) const;
+    bool drawnAroundChange(const Painter& painter, int fg, int bg, bool focused) const;
+    void placeCursor(const Painter& painter, bool focused) const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
-    int shownAt(std::size_t& next, std::size_t start, const term::ScreenBuffer& screen, int top, Row& line) const;
+    int shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const;
+    static bool stillShown(const DrawnRow& drawn, const Painter& painter, int r);
+    // Kept for one painter (one screen, origin and clip) and view width at a time.
     struct DrawnRows {
-        int left = 0;
+        std::optional<Painter> painter;
         std::size_t cols = 0;
         int fg = -1;
         int bg = -1;

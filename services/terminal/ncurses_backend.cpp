@@ -333,7 +333,12 @@ NcursesBackend::Impl::Impl(Options options)
 
     use_extended_names(TRUE);
     int status = 0;
-    if (setupterm(nullptr, kOutFd, &status) != OK) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    if (setupterm(nullptr, kOutFd, &status) != OK) {
+        const std::string_view name = termName();
+        throw std::runtime_error(name.empty() ? std::string("cannot use this terminal: TERM is not set")
+                                              : "cannot use this terminal: TERM=" + std::string(name) +
+                                                    " has no terminfo description");
+    }
     if (capability("cup").empty()) {
         del_curterm(cur_term);
         throw std::runtime_error("cannot use this terminal: TERM=" + std::string(termName()) +

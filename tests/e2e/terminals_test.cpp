@@ -43,6 +43,15 @@ TEST_F(Terminals, ATerminalThatCannotPlaceTheCursorIsRefused) {
         << krx->transcript();
 }
 
+// The message says what is wrong with TERM, not only that something is.
+TEST_F(Terminals, ATerminalWithoutADescriptionIsNamed) {
+    auto krx = start("no-such-terminal");
+    EXPECT_EQ(krx->waitForExit(), 1) << krx->transcript();
+    EXPECT_TRUE(krx->waitForTranscript(
+        "krx: cannot use this terminal: TERM=no-such-terminal has no terminfo description"))
+        << krx->transcript();
+}
+
 // tmux takes every mode, so it shows which were sent: a vt100 gets none of xterm's
 // private modes, an xterm gets them all (the drag reports in the SGR form stand for
 // the mouse).

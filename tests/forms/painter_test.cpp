@@ -21,14 +21,6 @@ struct ClipCase {
     std::vector<std::string> picture;
 };
 
-term::ScreenBuffer source() {
-    term::ScreenBuffer buffer(3, 4);
-    buffer.putText(0, 0, "abcd", 1, 2);
-    buffer.putText(1, 0, "efgh", 1, 2);
-    buffer.putText(2, 0, "ijkl", 1, 2);
-    return buffer;
-}
-
 std::vector<std::string> picture(const term::ScreenBuffer& screen) {
     std::vector<std::string> rows;
     for (int r = 0; r < screen.rows(); ++r) {
@@ -55,13 +47,11 @@ TEST(PainterTest, DrawingStaysInsideTheClip) {
          {"..........", "..#####...", "..#####...", "..#####...", ".........."}},
         {"fill of nothing", [](const Painter& p) { p.fill(1, 1, 0, 3, '#', 1, 2); },
          {"..........", "..........", "..........", "..........", ".........."}},
-        {"blit over the top left", [](const Painter& p) { p.blit(source(), -1, -2); },
-         {"..........", "..gh......", "..kl......", "..........", ".........."}},
-        {"blit over the bottom right", [](const Painter& p) { p.blit(source(), 1, 3); },
-         {"..........", "..........", ".....ab...", ".....ef...", ".........."}},
-        {"one row over the left edge", [](const Painter& p) { p.blitRow(source(), 1, 2, -3); },
-         {"..........", "..........", "..........", "..h.......", ".........."}},
-        {"one row above the clip", [](const Painter& p) { p.blitRow(source(), 1, -1, 0); },
+        {"a row copied down", [](const Painter& p) { p.text(0, 0, "abcde", 1, 2); p.copyRow(0, 2); },
+         {"..........", "..abcde...", "..........", "..abcde...", ".........."}},
+        {"a row copied below the clip", [](const Painter& p) { p.text(0, 0, "abc", 1, 2); p.copyRow(0, 3); },
+         {"..........", "..abc.....", "..........", "..........", ".........."}},
+        {"a row copied from above the clip", [](const Painter& p) { p.copyRow(-1, 0); },
          {"..........", "..........", "..........", "..........", ".........."}},
         {"frame over the top", [](const Painter& p) { p.frame(-1, 0, 3, 4, FrameStyle::Single, 1, 2); },
          {"..........", "..+..+....", "..++++....", "..........", ".........."}},
@@ -78,17 +68,18 @@ TEST(PainterTest, DrawingStaysInsideTheClip) {
     }
 }
 
-TEST(PainterTest, BlitKeepsEachCellsColours) {
-    term::ScreenBuffer small(1, 3);
-    small.put(0, 0, term::Cell{'x', 1, 2});
-    small.put(0, 1, term::Cell{'y', 3, 4});
-    small.put(0, 2, term::Cell{'z', 5, 6});
-    term::ScreenBuffer screen(2, 4);
-    Painter(screen).blit(small, 1, 1);
-    EXPECT_EQ(screen.at(1, 1), (term::Cell{'x', 1, 2}));
-    EXPECT_EQ(screen.at(1, 2), (term::Cell{'y', 3, 4}));
-    EXPECT_EQ(screen.at(1, 3), (term::Cell{'z', 5, 6}));
-    EXPECT_EQ(screen.at(0, 1), term::Cell{});
+TEST(PainterTest, ACopiedRowTakesOnlyTheColumnsOfTheClipAndTheirColours) {
+    term::ScreenBuffer screen(4, 10);
+    screen.putText(1, 0, "0123456789", 1, 2);
+    screen.put(1, 3, term::Cell{'x', 5, 6});
+    const std::uint64_t before = screen.rowStamp(3);
+    Painter(screen).area(1, 2, 3, 5).copyRow(0, 2);
+    EXPECT_EQ(screen.at(3, 1), term::Cell{});
+    EXPECT_EQ(screen.at(3, 2), (term::Cell{'2', 1, 2}));
+    EXPECT_EQ(screen.at(3, 3), (term::Cell{'x', 5, 6}));
+    EXPECT_EQ(screen.at(3, 6), (term::Cell{'6', 1, 2}));
+    EXPECT_EQ(screen.at(3, 7), term::Cell{});
+    EXPECT_NE(screen.rowStamp(3), before);
 }
 
 TEST(PainterTest, RowStampsAreTheScreensInsideTheClipAndNoneOutside) {

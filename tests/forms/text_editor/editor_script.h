@@ -81,7 +81,7 @@ inline std::string state(const TextEditor& editor) {
 inline std::vector<std::string> picture(const TextEditor& editor, int rows, int cols,
                                         term::ScreenBuffer* drawn = nullptr) {
     term::ScreenBuffer screen(rows, cols);
-    editor.draw(screen, 0, 0, 7, 1, true);
+    editor.draw(Painter(screen), 7, 1, true);
     std::vector<std::string> out;
     for (int r = 0; r < rows; ++r) out.push_back(screen.rowText(r));
     if (drawn) *drawn = screen;

@@ -168,7 +168,8 @@ private:
         term::ScreenBuffer screen(12, 20);
         screen.clear(mark);
         // A copy draws the fresh screen, so the editor's own drawing stays the kept one's.
-        TextEditor(m_editor).draw(screen, 2, 3, 7, 1, true);
+        // Clips wider than the view, so a cell drawn outside the view would show.
+        TextEditor(m_editor).draw(Painter(screen).area(2, 3, 10, 17), 7, 1, true);
         checkDrawnOver(screen);
         for (int r = 0; r < 12; ++r) {
             for (int c = 0; c < 20; ++c) {
@@ -211,7 +212,7 @@ private:
     void checkDrawnOver(const term::ScreenBuffer& fresh) {
         if (pick(3) == 0) return;
         m_kept.setCursor(0, 0, false);
-        m_editor.draw(m_kept, 2, 3, 7, 1, true);
+        m_editor.draw(Painter(m_kept).area(2, 3, 10, 17), 7, 1, true);
         for (int r = 2; r < 2 + m_rows; ++r) {
             for (int c = 3; c < 3 + m_cols; ++c) ASSERT_EQ(m_kept.at(r, c), fresh.at(r, c)) << "drawn over, " << r << "," << c;
         }

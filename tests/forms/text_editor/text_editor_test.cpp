@@ -599,7 +599,7 @@ TEST(TextEditorDraw, BlockInSwappedColoursAndBlanksInTheBoxColours) {
     std::string clipboard;
     run(editor, clipboard, "{Right}{Right}{S-Down}");
     term::ScreenBuffer screen(2, 4);
-    editor.draw(screen, 0, 0, 14, 2, false);
+    editor.draw(Painter(screen), 14, 2, false);
     const auto colours = [&](int row) {
         std::string out;
         for (int c = 0; c < 4; ++c) out += screen.at(row, c).fg == 14 ? 'n' : 'm';
@@ -618,7 +618,8 @@ TEST(TextEditorDraw, WritesOnlyItsArea) {
     term::ScreenBuffer screen(6, 10);
     const term::Cell mark{'#', 3, 4};
     screen.clear(mark);
-    editor.draw(screen, 1, 2, 7, 1, true);
+    // A clip wider than the view, so a cell drawn outside the view would show.
+    editor.draw(Painter(screen).area(1, 2, 5, 8), 7, 1, true);
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 10; ++c) {
             const bool inside = r >= 1 && r < 4 && c >= 2 && c < 8;
@@ -628,6 +629,18 @@ TEST(TextEditorDraw, WritesOnlyItsArea) {
     EXPECT_EQ(screen.rowText(2), "##world,##");
     EXPECT_EQ(screen.cursorRow(), 1);
     EXPECT_EQ(screen.cursorCol(), 2);
+}
+
+TEST(TextEditorDraw, ARowTheClipCutOffIsDrawnWhenItScrollsIntoView) {
+    TextEditor editor = multiLine("l0\r\nl1\r\nl2\r\nl3\r\nl4", 3, 4);
+    term::ScreenBuffer screen(3, 4);
+    const Painter clipped = Painter(screen).area(0, 0, 2, 4);  // the view's last row cut off
+    editor.draw(clipped, 7, 1, true);
+    std::string clipboard;
+    run(editor, clipboard, "{Down}{Down}{Down}");
+    editor.draw(clipped, 7, 1, true);
+    EXPECT_EQ(screen.rowText(0), "l1  ");
+    EXPECT_EQ(screen.rowText(1), "l2  ");
 }
 
 TEST(TextEditorDraw, NarrowingTheViewRewraps) {
