@@ -132,7 +132,8 @@ void Filedlg::save(forms::Window& dialog) {
         refuse(dialog);
         return;
     }
-    const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+    const std::string chosen = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+    const std::string target = m_messageFile.saveTarget(chosen, editor("Text2").text());
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.

@@ -39,6 +39,10 @@ void MessageFile::save(std::string_view name, std::string_view text) {
     m_files.replaceFile(name, dos::fileBytes(text, m_form));
 }
 
+std::string MessageFile::saveTarget(std::string_view target, std::string_view current) const {
+    return std::string(m_files.reachesAnotherSpellingOf(target, current) ? current : target);
+}
+
 std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess access) {
     std::string bytes = m_files.readBlocks(name, access, kMostConvertible);
     if (bytes.size() > kMostConvertible) dos::raise(dos::ErrorNumber::IllegalFunctionCall);

@@ -36,6 +36,12 @@ public:
     // whole file safely.
     void save(std::string_view name, std::string_view text);
 
+    // The name Save As writes: `target`, or `current` where target is only another
+    // spelling of the current file's name that would reach a different host file (two
+    // names differing only in case), so that the file the caller named stays the one
+    // written, as by Exit.
+    std::string saveTarget(std::string_view target, std::string_view current) const;
+
     const dos::TextForm& form() const { return m_form; }
 
 private:

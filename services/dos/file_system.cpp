@@ -176,6 +176,16 @@ fs::path FileSystem::hostFile(std::string_view dosPath) const {
 
 fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(locate(dosPath)); }
 
+bool FileSystem::reachesAnotherSpellingOf(std::string_view dosPath, std::string_view other) const {
+    try {
+        const Location path = locate(dosPath);
+        const Location given = locate(other);
+        return hostPath(path) != hostPath(given) && equalIgnoringCase(dosForm(path), dosForm(given));
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
 FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const {
     Location location = locate(dosPath);
     if (!isDirectory(rootOf(location.drive))) raise(ErrorNumber::DiskNotReady);

@@ -48,6 +48,12 @@ public:
     // without regard to case, and created as spelled when it matches nothing.
     void keepCallerSpelling(std::string_view dosName, std::string_view spelling);
 
+    // Whether dosPath names the file of `other` (the same DOS path without regard to
+    // case) but reaches another host file than it, as where two names differ only in
+    // case and `other` is the name the caller spelled. False for any path that cannot be
+    // resolved.
+    bool reachesAnotherSpellingOf(std::string_view dosPath, std::string_view other) const;
+
     // Host path for a DOS path; components matched without regard to case, exact first.
     // Raises 68 for an unmapped drive, 64 for a NUL, a name too long for the host, or a
     // name the platform refuses that matches no existing entry.

@@ -516,7 +516,18 @@ void TextEditor::keepCursorVisible() {
         return;
     }
     std::size_t start = m_top;
-    for (std::size_t r = 0; r < m_rows; ++r) {
+    std::size_t r = 0;
+    // Drawn from this same first row, the rows before any change since stand as drawn.
+    if (m_drawn.top == m_top && m_drawn.cols == m_cols) {
+        for (const std::size_t drawn = std::min(m_rows, m_drawn.rows.size()); r < drawn; ++r) {
+            const Row& line = m_drawn.rows[r].line;
+            if (!m_drawn.rows[r].laidOut || (m_change.any && readUpTo(line) > m_change.from)) break;
+            if (m_cursor - line.start <= lastColumn(line)) return;
+            if (!line.hasNext) break;
+            start = line.next;
+        }
+    }
+    for (; r < m_rows; ++r) {
         // The rows as last drawn, where the text under them stayed, spare laying them out.
         Row line{start, 0, false, start, false};
         if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);

@@ -202,7 +202,14 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     // The changed cells in runs of one pen. Unchanged cells of the same pen between two
     // changed ones are sent again when there are few: that costs less than moving.
     m_runs.clear();
-    for (int col = 0; col < m_viewCols;) {
+    // Only the cells from the first changed one to the last can start a run.
+    int first = 0;
+    int last = m_viewCols;
+    if (known) {
+        while (first < last && have[first] == wanted[static_cast<std::size_t>(first)]) ++first;
+        while (last > first && have[last - 1] == wanted[static_cast<std::size_t>(last - 1)]) --last;
+    }
+    for (int col = first; col < last;) {
         if (!changed(col)) {
             ++col;
             continue;

@@ -35,6 +35,42 @@ TEST_F(EditorTest, TheFileTheCallerSpelledIsLoadedAndSavedWhereNamesDifferOnlyIn
     EXPECT_EQ(m_root.readFile("MAIL/REPLY.TXT"), "upper");
 }
 
+// Save As offers the current file's name in DOS form: accepting it, or typing it in
+// another case, writes the file the caller named, not the one beside it that differs
+// only in case.
+class SaveAsOfTheCurrentName : public EditorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveAsOfTheCurrentName, WritesTheFileTheCallerSpelled) {
+    m_root.writeFile("MAIL/reply.txt", "lower");
+    m_root.writeFile("MAIL/REPLY.TXT", "upper");
+    start("reply.txt");
+    driver().type("new ");
+    driver().alt('f');
+    driver().type("a");
+    saveAsThroughTheKeys(driver(), "REPLY.TXT", GetParam());
+    EXPECT_EQ(m_root.readFile("MAIL/reply.txt"), "new lower\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/REPLY.TXT"), "upper");
+    driver().type("again ");
+    chooseExit(driver());
+    EXPECT_EQ(m_root.readFile("MAIL/reply.txt"), "new again lower\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/REPLY.TXT"), "upper");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAsOfTheCurrentName, ::testing::Values("REPLY.TXT", "Reply.Txt"));
+
+// A name that is no spelling of the current file reaches its own file.
+TEST_F(EditorTest, SaveAsOfAnotherFilesNameStillWritesThatFile) {
+    m_root.writeFile("MAIL/reply.txt", "lower");
+    m_root.writeFile("MAIL/other.txt", "other");
+    start("reply.txt");
+    driver().type("new ");
+    driver().alt('f');
+    driver().type("a");
+    saveAsThroughTheKeys(driver(), "REPLY.TXT", "OTHER.TXT");
+    EXPECT_EQ(m_root.readFile("MAIL/other.txt"), "new lower\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/reply.txt"), "lower");
+}
+
 TEST_F(EditorTest, ExitOfAnEmptyBoxWritesTwoBytes) {
     start("msg.txt");
     chooseExit(driver());

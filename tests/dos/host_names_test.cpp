@@ -68,6 +68,29 @@ TEST_F(CallerSpelling, OnlyTheNameExactlyAsHeldTakesTheCallersSpelling) {
     EXPECT_EQ(files->resolve("reply.TXT"), host("work/REPLY.TXT"));
 }
 
+// Another path naming the caller's file without regard to case, which on its own would
+// reach the file beside it that differs only in case.
+TEST_F(CallerSpelling, AnotherSpellingOfTheCallersNameIsToldApart) {
+    files->keepCallerSpelling("REPLY.TXT", "reply.txt");
+    struct Case {
+        std::string path;
+        bool another;
+    };
+    const Case cases[] = {
+        {"C:\\work\\REPLY.TXT", true},
+        {"\\WORK\\reply.txt", false},   // reaches reply.txt itself
+        {"\\WORK\\reply.TXT", true},    // no exact match: REPLY.TXT, first in byte order
+        {"..\\work\\Reply.Txt", true},
+        {"REPLY.TXT", false},            // the caller's name itself
+        {"NOTES.TXT", false},            // another file
+        {"C:\\MIXED\\REPLY.TXT", false}, // another folder
+        {"Q:\\REPLY.TXT", false},        // an unmapped drive resolves to nothing
+    };
+    for (const Case& k : cases) EXPECT_EQ(files->reachesAnotherSpellingOf(k.path, "REPLY.TXT"), k.another) << k.path;
+    // Without a second spelling on the host, every spelling reaches the same file.
+    EXPECT_FALSE(files->reachesAnotherSpellingOf("C:\\WORK\\NOTES.TXT", "notes.txt"));
+}
+
 TEST_F(CallerSpelling, ANewFileIsCreatedWithTheCallersSpelling) {
     files->keepCallerSpelling("NEWFILE.TXT", "newfile.txt");
     files->readBlocks("NEWFILE.TXT", ReadAccess::ReadWriteCreating, kReadBlock);
