@@ -1,11 +1,9 @@
 #include "app/signal_end.h"
 
 #include <cerrno>
-#include <span>
-#include <string_view>
 
+#include "services/dos/fixed_text.h"
 #include "services/dos/host_io.h"
-#include "services/dos/printable.h"
 #include "services/dos/trace.h"
 
 namespace krx::app {
@@ -14,41 +12,6 @@ namespace {
 
 // The one program a signal handler reaches.
 std::atomic<SignalEnd*> g_armed{nullptr};
-
-// Builds a line in a fixed buffer; no allocation, so usable in a signal handler.
-class LineBuilder {
-public:
-    explicit LineBuilder(std::span<char> buffer) : m_buffer(buffer) {}
-
-    void append(std::string_view text) {
-        for (char c : text) {
-            if (m_length < m_buffer.size()) m_buffer[m_length++] = c;
-        }
-    }
-    void appendNumber(int number) {
-        char digits[12];
-        std::size_t count = 0;
-        unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count > 0) append(std::string_view(&digits[--count], 1));
-    }
-    void appendPrintable(std::string_view bytes, dos::TerminalText terminal) {
-        m_length += dos::printableInto(bytes, terminal, m_buffer.subspan(m_length));
-    }
-    // The line so far, NUL-terminated: the last char gives way to the NUL when full.
-    std::string_view finish() {
-        if (m_length == m_buffer.size()) --m_length;
-        m_buffer[m_length] = '\0';
-        return std::string_view(m_buffer.data(), m_length);
-    }
-
-private:
-    std::span<char> m_buffer;
-    std::size_t m_length = 0;
-};
 
 }  // namespace
 
@@ -78,9 +41,9 @@ void SignalEnd::reportNow(int signal) noexcept {
     const int savedErrno = errno;
     const Rescue::Outcome outcome = m_outcome.load();
     if (outcome != Rescue::Outcome::NotNeeded) {
-        LineBuilder line(m_line);
+        dos::FixedText line(m_line);
         line.append("krx: ended by signal ");
-        line.appendNumber(signal);
+        line.appendNumber(static_cast<unsigned>(signal));
         if (outcome == Rescue::Outcome::Written) {
             line.append(" (text rescued in ");
             line.appendPrintable(m_rescue.path(), m_terminal);
@@ -89,12 +52,12 @@ void SignalEnd::reportNow(int signal) noexcept {
             line.append(" (the text could not be rescued)");
         }
         line.append("\n");
-        dos::writeAll(m_reportFd, line.finish());
+        dos::writeAll(m_reportFd, line.view());
     }
-    LineBuilder exitLine(m_line);
+    dos::FixedText exitLine(m_line);
     exitLine.append("exit ");
-    exitLine.appendNumber(128 + signal);
-    m_trace.lineFromSignal(exitLine.finish().data());
+    exitLine.appendNumber(static_cast<unsigned>(128 + signal));
+    m_trace.lineFromSignal(exitLine.c_str());
     errno = savedErrno;
 }
 

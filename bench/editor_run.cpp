@@ -103,7 +103,7 @@ std::string describeStatus(int status) {
 
 }  // namespace
 
-Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const RunOptions& options,
+Run runEditor(const EditorUnderTest& editor, const std::vector<Step>* session, const RunOptions& options,
               const std::string& message, const std::string& label) {
     const Timing timing = timingFor(options.measure);
     TempDirectory directory;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/editor_spec.h"
+#include "bench/editor_under_test.h"
 #include "bench/pty_child.h"
 #include "bench/session_keys.h"
 
@@ -36,7 +36,7 @@ struct Run {
 
 // Starts the editor on `message`, waits for its first frame, goes through `session` when
 // given, then saves and quits with the editor's recipe. `label` names the kept files.
-Run runEditor(const EditorSpec& editor, const std::vector<Step>* session, const RunOptions& options,
+Run runEditor(const EditorUnderTest& editor, const std::vector<Step>* session, const RunOptions& options,
               const std::string& message, const std::string& label);
 
 // The program is on PATH, or is installed from its Debian package when we are root.

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "bench/editor_run.h"
-#include "bench/editor_spec.h"
+#include "bench/editor_under_test.h"
 #include "bench/mail_text.h"
 #include "bench/session_keys.h"
 
@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kFileBytes = 30000;
 
 struct Config {
-    std::vector<EditorSpec> editors;  // the first is the one under test
+    std::vector<EditorUnderTest> editors;  // the first is the one under test
     int rounds = 0;
     RunOptions run;
     bool bursts = false;
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < config.rounds; ++round) {
             for (std::size_t k = 0; k < count; ++k) {
                 const std::size_t e = (static_cast<std::size_t>(round) + k) % count;
-                const EditorSpec& editor = config.editors[e];
+                const EditorUnderTest& editor = config.editors[e];
                 const std::string tag = std::to_string(round + 1);
                 const Run base = runEditor(editor, nullptr, config.run, message, "baseline." + tag);
                 const Run full = runEditor(editor, &session, config.run, message, "session." + tag);

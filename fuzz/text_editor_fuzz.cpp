@@ -40,9 +40,11 @@
 #include "services/forms/text_editor.h"
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
+#include "tests/forms/text_editor/reference_rows.h"
 
 namespace {
 
+namespace reference = krx::forms::reference;
 using krx::forms::TextEditor;
 using krx::fuzz::FuzzInput;
 using krx::term::Key;
@@ -181,9 +183,7 @@ std::vector<Op> parse(FuzzInput& in) {
     return ops;
 }
 
-bool insidePair(const std::string& text, std::size_t pos) {
-    return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
-}
+using reference::insidePair;
 
 std::string firstLine(std::string_view bytes) {
     return std::string(bytes.substr(0, bytes.find_first_of("\r\n")));
@@ -526,53 +526,11 @@ private:
         }
     }
 
-    struct RefRow {
-        std::size_t start;
-        std::size_t length;
-        bool broken;   // ended by a line break
-        bool wrapped;  // going on in the row below
-    };
-
-    // The rows of the whole text, line by line: a line shorter than `cols` is one row,
-    // with a cell to spare for its end; a longer one gives a row that ends after its last
-    // blank within `cols` bytes (or holds `cols` bytes when there is none) and goes on in
-    // the row below. CR LF and a lone LF end a line.
-    std::vector<RefRow> layOut() const {
-        const std::string& text = m_editor.text();
-        const auto cols = static_cast<std::size_t>(m_cols);
-        std::vector<RefRow> rows;
-        std::size_t line = 0;
-        for (;;) {
-            std::size_t end = line;
-            while (end < text.size() && text[end] != '\n' && text.compare(end, 2, "\r\n") != 0) ++end;
-            std::size_t pos = line;
-            while (end - pos >= cols) {
-                std::size_t length = cols;
-                while (length > 0 && text[pos + length - 1] != ' ') --length;
-                if (length == 0) length = cols;
-                rows.push_back({pos, length, false, true});
-                pos += length;
-            }
-            const bool broken = end < text.size();
-            rows.push_back({pos, end - pos, broken, false});
-            if (!broken) break;
-            line = end + (text[end] == '\r' ? 2 : 1);
-        }
-        return rows;
-    }
-
     void checkRows(const krx::term::ScreenBuffer& screen, int top, int left, int cursorRow, int cursorCol) const {
         const std::string& text = m_editor.text();
-        const std::vector<RefRow> rows = layOut();
+        const std::vector<reference::Row> rows = reference::rowsOf(text, static_cast<std::size_t>(m_cols));
         const std::size_t cursor = m_editor.cursor();
-        std::size_t at = rows.size();
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::size_t last = rows[r].start + (rows[r].wrapped ? rows[r].length - 1 : rows[r].length);
-            if (cursor >= rows[r].start && cursor <= last) {
-                at = r;
-                break;
-            }
-        }
+        const std::size_t at = reference::rowOf(rows, cursor);
         if (at == rows.size()) __builtin_trap();
         if (cursor - rows[at].start != static_cast<std::size_t>(cursorCol)) __builtin_trap();
         if (at < static_cast<std::size_t>(cursorRow)) __builtin_trap();

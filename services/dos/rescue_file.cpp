@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "services/dos/fixed_text.h"
 #include "services/dos/host_io.h"
 
 namespace krx::dos {
@@ -16,54 +17,16 @@ constexpr std::string_view kHomeName = "krx";
 // Past this many taken names a place counts as refusing.
 constexpr unsigned kMaxNumber = 999;
 
-// Builds text into a fixed buffer; no allocation, so usable in a signal handler.
-class PathBuilder {
-public:
-    explicit PathBuilder(std::span<char> buffer) : m_buffer(buffer) {}
-
-    void append(std::string_view text) {
-        for (char c : text) put(c);
-    }
-    void appendNumber(unsigned number) {
-        char digits[10];
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count > 0) put(digits[--count]);
-    }
-    // False when the text did not fit; the buffer then holds no usable path.
-    bool finish() {
-        if (m_length >= m_buffer.size()) return false;
-        m_buffer[m_length] = '\0';
-        return !m_overflow;
-    }
-
-private:
-    void put(char c) {
-        // A NUL inside would silently shorten the path.
-        if (c == '\0' || m_length + 1 >= m_buffer.size()) {
-            m_overflow = true;
-            return;
-        }
-        m_buffer[m_length++] = c;
-    }
-
-    std::span<char> m_buffer;
-    std::size_t m_length = 0;
-    bool m_overflow = false;
-};
-
+// False when the name does not fit, or base holds a NUL: the path would not be the one meant.
 bool buildName(std::span<char> path, std::string_view base, unsigned number) {
-    PathBuilder builder(path);
-    builder.append(base);
-    builder.append(kSuffix);
+    FixedText name(path);
+    name.append(base);
+    name.append(kSuffix);
     if (number > 0) {
-        builder.append(".");
-        builder.appendNumber(number);
+        name.append(".");
+        name.appendNumber(number);
     }
-    return builder.finish();
+    return !name.cut();
 }
 
 // The bytes in their form, through a buffer on the stack: nothing is allocated.
@@ -127,11 +90,11 @@ bool writeRescueFile(std::string_view base, std::string_view home, std::string_v
     if (writeBeside(base, bytes, chosen, form)) return true;
     if (!home.empty()) {
         char homeBase[kRescuePathSize];
-        PathBuilder builder(homeBase);
-        builder.append(home);
-        if (home.back() != '/') builder.append("/");
-        builder.append(kHomeName);
-        if (builder.finish() && writeBeside(homeBase, bytes, chosen, form)) return true;
+        FixedText base(homeBase);
+        base.append(home);
+        if (home.back() != '/') base.append("/");
+        base.append(kHomeName);
+        if (!base.cut() && writeBeside(base.view(), bytes, chosen, form)) return true;
     }
     chosen[0] = '\0';
     return false;

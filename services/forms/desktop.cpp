@@ -79,31 +79,6 @@ void Desktop::raise(WindowImpl& window) {
 
 WindowImpl* Desktop::topmostVisible() const { return m_zOrder.empty() ? nullptr : m_zOrder.back(); }
 
-std::function<void()> Desktop::drawingAllAfter(std::function<void()> procedure) {
-    if (!procedure) return procedure;
-    return [this, procedure = std::move(procedure)] {
-        // After it as well: a message box inside it draws frames of its own.
-        struct DrawAll {
-            bool& flag;
-            ~DrawAll() { flag = true; }
-        } drawAll{m_drawAll};
-        m_drawAll = true;
-        procedure();
-    };
-}
-
-std::function<void(int&)> Desktop::drawingAllAfter(std::function<void(int&)> procedure) {
-    if (!procedure) return procedure;
-    return [this, procedure = std::move(procedure)](int& cancel) {
-        struct DrawAll {
-            bool& flag;
-            ~DrawAll() { flag = true; }
-        } drawAll{m_drawAll};
-        m_drawAll = true;
-        procedure(cancel);
-    };
-}
-
 void Desktop::showWindow(WindowImpl& window) {
     m_drawAll = true;
     if (window.discarded()) return;

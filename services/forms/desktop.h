@@ -60,10 +60,24 @@ public:
 
     // The procedure as bound to an event: a procedure may change anything, so after it
     // the next frame draws every window again.
-    std::function<void()> drawingAllAfter(std::function<void()> procedure);
-    std::function<void(int&)> drawingAllAfter(std::function<void(int&)> procedure);
+    template <class... Args>
+    std::function<void(Args...)> drawingAllAfter(std::function<void(Args...)> procedure) {
+        if (!procedure) return procedure;
+        return [this, procedure = std::move(procedure)](Args... args) {
+            // After it as well: a message box inside it draws frames of its own.
+            const DrawAllAfter after{m_drawAll};
+            m_drawAll = true;
+            procedure(args...);
+        };
+    }
 
 private:
+    // Marks the next frame whole when it goes out of scope, however the scope is left.
+    struct DrawAllAfter {
+        bool& drawAll;
+        ~DrawAllAfter() { drawAll = true; }
+    };
+
     struct Form {
         FormModule* module = nullptr;
         std::unique_ptr<WindowImpl> window;

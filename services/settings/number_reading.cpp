@@ -1,9 +1,10 @@
 #include "services/settings/number_reading.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <system_error>
+
+#include "services/settings/rounding.h"
 
 namespace krx::settings {
 
@@ -105,8 +106,7 @@ std::optional<float> singleValue(std::string_view field) { return valueOf<float>
 std::optional<int> wholeValue(std::string_view field) {
     std::optional<double> value = doubleValue(field);
     if (!value) return std::nullopt;
-    // The default rounding mode takes a half to the even neighbour.
-    double whole = std::nearbyint(*value);
+    double whole = roundHalfEven(*value);
     if (whole < -32768.0 || whole > 32767.0) return std::nullopt;
     return static_cast<int>(whole);
 }

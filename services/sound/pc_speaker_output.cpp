@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "services/sound/rounding.h"
 
 namespace krx::sound {
 
@@ -95,7 +96,7 @@ void PcSpeakerOutput::play(const Sound& sound, Pacer& pacer) {
         return;
     }
     if (g_silenced) return;
-    sendTone(m_fd, static_cast<int>(std::lround(sound.hz)));
+    sendTone(m_fd, static_cast<int>(roundHalfAway(sound.hz)));
     // An emergency silence that came between the check and the tone is repeated here.
     if (g_silenced) sendTone(m_fd, 0);
     pacer.wait(sound.ms);

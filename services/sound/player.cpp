@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <system_error>
 
 namespace krx::sound {
 
@@ -75,8 +76,10 @@ void Player::play(std::string_view tune) {
     m_state = state;
     for (const Sound& sound : sounds) trace(describe(sound));
     m_output->handOver(sounds);
-    // The thread starts with the first tune: with sound off there never is one.
-    if (!m_thread.joinable()) startThread();
+    // The thread starts with the first tune: with sound off there never is one. Where
+    // the host cannot start one (no memory or threads left) the player has no device,
+    // which is never an error: the tune is traced, not heard, and takes no time.
+    if (!m_thread.joinable() && !startThread()) return;
 
     std::unique_lock lock(m_mutex);
     for (const Sound& sound : sounds) {
@@ -103,7 +106,7 @@ void Player::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<b
     lock.lock();
 }
 
-void Player::startThread() {
+bool Player::startThread() {
     // Every signal that can wait is blocked in the new thread from its first moment, so
     // the process's signals reach the caller, whose state the program knows. A fault of
     // the thread's own still reaches its handler.
@@ -112,13 +115,14 @@ void Player::startThread() {
     for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&outside, fault);
     sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &outside, &previous);
+    bool started = true;
     try {
         m_thread = std::thread([this] { run(); });
-    } catch (...) {
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        throw;
+    } catch (const std::system_error&) {
+        started = false;
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
 }
 
 void Player::stop() {

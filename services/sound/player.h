@@ -55,7 +55,8 @@ public:
 private:
     class Clock;
 
-    void startThread();
+    // False when the host cannot start the thread.
+    bool startThread();
     void run();
     void trace(std::string_view line) const;
     // Blocks until done() holds, between the wait hooks when it has to block at all.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "services/sound/rounding.h"
+
 namespace krx::sound {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr double kAmplitude = 8192;
 }  // namespace
 
 std::size_t SquareWave::begin(const Sound& sound) {
-    const auto at = [this](double ms) { return std::llround(ms * m_rate / 1000); };
+    const auto at = [this](double ms) { return roundHalfAway(ms * m_rate / 1000); };
     const long long first = at(m_elapsedMs);
     m_elapsedMs += sound.ms;
     m_count = static_cast<std::size_t>(std::max(at(m_elapsedMs) - first, 0LL));
@@ -37,7 +39,7 @@ std::int16_t SquareWave::sample(std::size_t index) const {
     const double level = (cycles - std::floor(cycles)) < 0.5 ? 1.0 : -1.0;
     const double fromEdge = static_cast<double>(std::min(index, m_count - 1 - index));
     const double envelope = std::min(1.0, fromEdge / m_ramp);
-    return static_cast<std::int16_t>(std::lround(level * envelope * kAmplitude));
+    return static_cast<std::int16_t>(roundHalfAway(level * envelope * kAmplitude));
 }
 
 }  // namespace krx::sound

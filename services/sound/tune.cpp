@@ -1,8 +1,10 @@
 #include "services/sound/tune.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
+
+#include "services/sound/pitch.h"
+#include "services/sound/rounding.h"
 
 namespace krx::sound {
 
@@ -15,10 +17,6 @@ constexpr int kMinTempo = 32;
 constexpr int kMaxTempo = 255;
 // Any number past every limit; digits beyond it cannot make it valid again.
 constexpr int kNumberCap = 100000;
-// Semitone of the A of octave 3, counted from the C of octave 0; it sounds at 440 Hz.
-constexpr int kConcertA = 3 * 12 + 9;
-
-double pitch(int semitone) { return 440.0 * std::exp2((semitone - kConcertA) / 12.0); }
 
 // Semitones above C of the letters A to G.
 constexpr int kLetterSemitones[] = {9, 11, 0, 2, 4, 5, 7};
@@ -166,8 +164,8 @@ std::vector<Sound> interpret(std::string_view tune, PlayState& state) {
 }
 
 std::string describe(const Sound& sound) {
-    const std::string ms = std::to_string(std::lround(sound.ms));
-    if (sound.hz > 0) return "tone " + std::to_string(std::lround(sound.hz)) + " " + ms;
+    const std::string ms = std::to_string(roundHalfAway(sound.ms));
+    if (sound.hz > 0) return "tone " + std::to_string(roundHalfAway(sound.hz)) + " " + ms;
     return "rest " + ms;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -249,12 +250,14 @@ std::uint64_t nowMs() {
 }
 
 // KRX_CLIPBOARD: unset or "auto", the terminal's clipboard where it takes OSC 52; "off", never.
+// Any case, as the other settings of the environment.
 bool clipboardWanted() {
     const char* text = std::getenv("KRX_CLIPBOARD");
-    const std::string_view value = text != nullptr ? text : "";
+    std::string value = text != nullptr ? text : "";
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (value.empty() || value == "auto") return true;
     if (value == "off") return false;
-    throw std::runtime_error("KRX_CLIPBOARD must be auto or off, not " + std::string(value));
+    throw std::runtime_error("KRX_CLIPBOARD must be auto or off, not " + std::string(text));
 }
 
 std::uint64_t escapeDelay() {

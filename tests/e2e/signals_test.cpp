@@ -188,10 +188,7 @@ TEST_F(SignalsEndToEnd, ExitPastTheFileSizeLimitIsDiskFull) {
         << krx->transcript();
     expectTerminalRestored(*krx);
     EXPECT_EQ(m_root.readFile("MAIL/big.msg"), message);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_mail)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"big.msg", "krx.cfg"}));
+    EXPECT_EQ(test::entriesOf(m_mail), (std::vector<std::string>{"big.msg", "krx.cfg"}));
     EXPECT_EQ(lastTraced(), "exit 255");
 }
 

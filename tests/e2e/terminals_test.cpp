@@ -130,7 +130,7 @@ TEST_F(Terminals, ABlockCopiedOrCutGoesToTheTerminalsClipboard) {
 // the block is still krx's own to paste.
 TEST_F(Terminals, NoClipboardWhereItIsOffOrNotTaken) {
     m_root.writeFile("MAIL/msg.txt", "copied words\r\n");
-    for (const auto& [term, setting] : {std::pair{"tmux-256color", "off"}, std::pair{"vt100", "auto"}}) {
+    for (const auto& [term, setting] : {std::pair{"tmux-256color", "off"}, std::pair{"tmux-256color", "Off"}, std::pair{"vt100", "auto"}}) {
         auto krx = start(term, {{"KRX_CLIPBOARD", setting}});
         ASSERT_TRUE(krx->waitForText("copied words")) << term;
         copyFromTheFirstLine(*krx, 6);

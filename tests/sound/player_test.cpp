@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "tests/sound/fake_output.h"
 
@@ -164,6 +169,43 @@ TEST(Player, SilentOutputStillTakesTheTunesTime) {
     const auto start = std::chrono::steady_clock::now();
     player.play("T120L8CC");
     EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+}
+
+// The address space of the process as it stands, in bytes.
+rlim_t addressSpaceInUse() {
+    std::ifstream status("/proc/self/statm");
+    rlim_t pages = 0;
+    status >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Plays two tunes after taking away the room a thread's stack needs; the exit status
+// says what came of it: 0 when both were traced and play returned.
+int playWithoutRoomForAThread() {
+    std::vector<std::string> trace;
+    trace.reserve(64);
+    Player player(openOutput("none"), [&trace](std::string_view line) { trace.emplace_back(line); });
+    const rlim_t room = addressSpaceInUse() + 2 * 1024 * 1024;
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+    player.play("MFL64C");
+    player.play("MBL64D");
+    const bool both = std::find(trace.begin(), trace.end(), "play MFL64C") != trace.end() &&
+                      std::find(trace.begin(), trace.end(), "play MBL64D") != trace.end();
+    return both ? 0 : 3;
+}
+
+// A player whose thread cannot start (no room left for its stack) plays nothing and
+// ends nothing: each tune is traced and the program goes on.
+TEST(Player, AThreadThatCannotStartLeavesTheTunesTracedAndUnheard) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator needs address space of its own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator needs address space of its own";
+#endif
+#endif
+    EXPECT_EXIT(std::_Exit(playWithoutRoomForAThread()), testing::ExitedWithCode(0), "");
 }
 
 TEST(Player, EverySettingGivesAnOutput) {

@@ -9,6 +9,7 @@
 
 #include "services/dos/runtime_error.h"
 #include "tests/forms/text_editor/editor_script.h"
+#include "tests/forms/text_editor/reference_rows.h"
 
 namespace krx::forms {
 namespace {
@@ -22,47 +23,12 @@ term::ScreenBuffer marked(int rows, int cols) {
     return screen;
 }
 
-bool insidePair(const std::string& text, std::size_t pos) {
-    return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
-}
+using reference::insidePair;
 
-// The rows of a whole text, laid out line by line: a line shorter than `cols` is one
-// row, with a cell to spare for its end; a longer one gives a row that ends after its
-// last blank within `cols` bytes (or holds `cols` bytes when there is none) and goes on
-// in the row below. CR LF and lone LF end a line.
-struct RefRow {
-    std::size_t start;
-    std::string bytes;
-    bool wrapped;
-};
-
-std::vector<RefRow> layOut(const std::string& text, std::size_t cols) {
-    std::vector<RefRow> rows;
-    std::size_t line = 0;
-    for (;;) {
-        std::size_t end = line;
-        while (end < text.size() && text[end] != '\n' && text.compare(end, 2, "\r\n") != 0) ++end;
-        std::size_t pos = line;
-        while (end - pos >= cols) {
-            const std::size_t blank = text.substr(pos, cols).rfind(' ');
-            const std::size_t length = blank == std::string::npos ? cols : blank + 1;
-            rows.push_back({pos, text.substr(pos, length), true});
-            pos += length;
-        }
-        rows.push_back({pos, text.substr(pos, end - pos), false});
-        if (end == text.size()) break;
-        line = end + (text[end] == '\r' ? 2 : 1);
-    }
-    return rows;
-}
-
-// A wrapped row's end is the start of the row below; a line's last row has its end.
-std::size_t refRowOf(const std::vector<RefRow>& rows, std::size_t pos) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::size_t length = rows[r].bytes.size();
-        const std::size_t last = rows[r].start + (rows[r].wrapped ? length - 1 : length);
-        if (pos >= rows[r].start && pos <= last) return r;
-    }
+// The reference row of a position; a position on none fails the test.
+std::size_t refRowOf(const std::vector<reference::Row>& rows, std::size_t pos) {
+    const std::size_t row = reference::rowOf(rows, pos);
+    if (row < rows.size()) return row;
     ADD_FAILURE() << "position " << pos << " is on no row";
     return 0;
 }
@@ -196,14 +162,15 @@ private:
             ASSERT_EQ(shown(0), padded(text.substr(left, cols)));
             return;
         }
-        const std::vector<RefRow> rows = layOut(text, cols);
+        const std::vector<reference::Row> rows = reference::rowsOf(text, cols);
         const std::size_t cursorRef = refRowOf(rows, m_editor.cursor());
         ASSERT_EQ(m_editor.cursor() - rows[cursorRef].start, static_cast<std::size_t>(cursorCol));
         ASSERT_GE(cursorRef, static_cast<std::size_t>(cursorRow));
         const std::size_t top = cursorRef - static_cast<std::size_t>(cursorRow);
         for (int r = 0; r < m_rows; ++r) {
             const std::size_t ref = top + static_cast<std::size_t>(r);
-            ASSERT_EQ(shown(r), padded(ref < rows.size() ? rows[ref].bytes : "")) << "row " << r;
+            ASSERT_EQ(shown(r), padded(ref < rows.size() ? text.substr(rows[ref].start, rows[ref].length) : ""))
+                << "row " << r;
         }
     }
 

@@ -8,7 +8,7 @@
 namespace krx::bench {
 
 // An editor under test: how to start it on a file and how to make it save and quit.
-struct EditorSpec {
+struct EditorUnderTest {
     std::string name;
     // "{}" stands for the file name; without it the name goes last.
     std::vector<std::string> command;
@@ -23,12 +23,12 @@ struct EditorSpec {
 std::vector<std::string> parseRecipe(std::string_view recipe);
 
 // "krx", "nano" or "ne"; nothing for another name.
-std::optional<EditorSpec> presetEditor(std::string_view name, const std::string& krxPath);
+std::optional<EditorUnderTest> presetEditor(std::string_view name, const std::string& krxPath);
 
 // A preset by name, else the blank-separated command with the given recipe.
-EditorSpec editorFromCommand(std::string_view command, const std::string& krxPath);
+EditorUnderTest editorFromCommand(std::string_view command, const std::string& krxPath);
 
 // The command for a file, "{}" replaced or the file appended.
-std::vector<std::string> commandFor(const EditorSpec& editor, const std::string& file);
+std::vector<std::string> commandFor(const EditorUnderTest& editor, const std::string& file);
 
 }  // namespace krx::bench

@@ -1,4 +1,4 @@
-#include "bench/editor_spec.h"
+#include "bench/editor_under_test.h"
 
 #include <stdexcept>
 
@@ -74,19 +74,19 @@ std::vector<std::string> parseRecipe(std::string_view recipe) {
     return steps;
 }
 
-std::optional<EditorSpec> presetEditor(std::string_view name, const std::string& krxPath) {
+std::optional<EditorUnderTest> presetEditor(std::string_view name, const std::string& krxPath) {
     // krx: Alt+F opens the File menu, X is Exit, which saves and leaves.
-    if (name == "krx") return EditorSpec{"krx", {krxPath, "{}"}, parseRecipe("\\ef x"), ""};
+    if (name == "krx") return EditorUnderTest{"krx", {krxPath, "{}"}, parseRecipe("\\ef x"), ""};
     // nano: Ctrl+S saves without a question, Ctrl+X leaves; no rc files.
-    if (name == "nano") return EditorSpec{"nano", {"nano", "--ignorercfile", "{}"}, parseRecipe("^S ^X"), "nano"};
+    if (name == "nano") return EditorUnderTest{"nano", {"nano", "--ignorercfile", "{}"}, parseRecipe("^S ^X"), "nano"};
     // ne: Meta+X is Save&Exit.
-    if (name == "ne") return EditorSpec{"ne", {"ne", "{}"}, parseRecipe("\\ex"), "ne"};
+    if (name == "ne") return EditorUnderTest{"ne", {"ne", "{}"}, parseRecipe("\\ex"), "ne"};
     return std::nullopt;
 }
 
-EditorSpec editorFromCommand(std::string_view command, const std::string& krxPath) {
+EditorUnderTest editorFromCommand(std::string_view command, const std::string& krxPath) {
     if (auto preset = presetEditor(command, krxPath)) return *preset;
-    EditorSpec editor;
+    EditorUnderTest editor;
     editor.command = splitBlanks(command);
     if (editor.command.empty()) throw std::invalid_argument("empty editor command");
     const std::string& program = editor.command.front();
@@ -94,7 +94,7 @@ EditorSpec editorFromCommand(std::string_view command, const std::string& krxPat
     return editor;
 }
 
-std::vector<std::string> commandFor(const EditorSpec& editor, const std::string& file) {
+std::vector<std::string> commandFor(const EditorUnderTest& editor, const std::string& file) {
     std::vector<std::string> argv;
     bool placed = false;
     for (const auto& arg : editor.command) {
