@@ -56,7 +56,8 @@ int lastDifference(const Cell* a, const Cell* b, int count) {
 
 }  // namespace
 
-FrameWriter::FrameWriter(TerminalControls controls) : m_controls(std::move(controls)) {}
+FrameWriter::FrameWriter(TerminalControls controls)
+    : m_controls(std::move(controls)), m_erasesBlanks(m_controls.blankInPen && m_controls.eraseCells) {}
 
 void FrameWriter::reset(int rows, int cols) {
     m_termRows = rows;
@@ -91,20 +92,21 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
     // which no row's stamp is.
     const auto stamps = screen.rowStamps().subspan(static_cast<std::size_t>(m_originRow), static_cast<std::size_t>(rows));
     m_unchanged.resize(static_cast<std::size_t>(rows));
-    for (std::size_t r = 0; r < stamps.size(); ++r) {
-        m_unchanged[r] = m_seen[r] == stamps[r] || rowShown(static_cast<int>(r), wanted(screen, static_cast<int>(r)));
-    }
-    moveLines(screen, out);
+    int top = rows;  // the first and last rows that changed
+    int bottom = -1;
     for (int r = 0; r < rows; ++r) {
+        const auto at = static_cast<std::size_t>(r);
+        m_unchanged[at] = m_seen[at] == stamps[at] || rowShown(r, wanted(screen, r));
+        if (m_unchanged[at]) continue;
+        top = std::min(top, r);
+        bottom = r;
+    }
+    if (bottom - top + 1 > kMinLinesSpared) moveLines(screen, top, bottom, out);
+    for (int r = top; r <= bottom; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)]) drawRow(r, wanted(screen, r), out);
     }
     std::copy(stamps.begin(), stamps.end(), m_seen.begin());
     placeCursor(screen, out);
-}
-
-FrameWriter::Row FrameWriter::wanted(const ScreenBuffer& screen, int row) const {
-    return screen.row(m_originRow + row)
-        .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));
 }
 
 void FrameWriter::clear(std::string& out) {
@@ -125,18 +127,12 @@ bool FrameWriter::rowShown(int row, Row wanted) const {
     return m_known[static_cast<std::size_t>(row)] && sameCells(shown(row), wanted.data(), m_viewCols);
 }
 
-// When the rows that changed are mostly the old ones moved up or down (a scrolled or
-// broken text), the terminal moves them itself inside a scroll region and only the rows
-// that came in are drawn.
-void FrameWriter::moveLines(const ScreenBuffer& screen, std::string& out) {
+// When the rows that changed, top to bottom, are mostly the old ones moved up or down (a
+// scrolled or broken text), the terminal moves them itself inside a scroll region and
+// only the rows that came in are drawn.
+void FrameWriter::moveLines(const ScreenBuffer& screen, int top, int bottom, std::string& out) {
     if (!m_controls.scrollRegion || m_controls.scrollUp.empty() || m_controls.scrollDown.empty()) return;
     const auto unchanged = [this](int row) { return m_unchanged[static_cast<std::size_t>(row)] != 0; };
-    int top = 0;
-    while (top < m_viewRows && unchanged(top)) ++top;
-    int bottom = m_viewRows - 1;
-    while (bottom > top && unchanged(bottom)) --bottom;
-    if (bottom - top + 1 <= kMinLinesSpared) return;
-
     // Smaller shifts first: once one spares every row it can, no larger one can beat it.
     const int changed = bottom - top + 1;
     int bestShift = 0;
@@ -287,7 +283,7 @@ void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string&
     for (int col = from; col < to;) {
         const Cell& cell = wanted[static_cast<std::size_t>(col)];
         setPen(Pen{cell.fg, cell.bg}, out);
-        const int blanks = erasable(wanted, col, to);
+        const int blanks = m_erasesBlanks && cell.glyph == ' ' ? erasable(wanted, col, to) : 0;
         if (blanks > 0) {
             // The glyphs so far have brought the cursor here; erasing leaves it.
             m_cursor.emplace(row, col);
@@ -299,7 +295,13 @@ void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string&
         }
         const bool last = corner && col == m_termCols - 1;
         if (last) out += m_controls.cornerBefore;
-        out += m_controls.glyphs[cell.glyph];
+        // Mostly one byte, which costs less pushed than appended.
+        const std::string& glyph = m_controls.glyphs[cell.glyph];
+        if (glyph.size() == 1) {
+            out.push_back(glyph.front());
+        } else {
+            out += glyph;
+        }
         if (last) out += m_controls.cornerAfter;
         ++col;
     }
@@ -311,12 +313,10 @@ void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string&
     }
 }
 
-// How many blanks from col on are better erased than written: none unless the terminal
-// erases in the pen and there are enough of them.
+// How many of the blanks from col on are better erased than written: none unless there
+// are enough of them.
 int FrameWriter::erasable(Row wanted, int col, int to) const {
-    if (!m_controls.blankInPen || !m_controls.eraseCells) return 0;
     const Cell& first = wanted[static_cast<std::size_t>(col)];
-    if (first.glyph != ' ') return 0;
     int end = col + 1;
     while (end < to && wanted[static_cast<std::size_t>(end)] == first) ++end;
     return end - col >= kMinErased ? end - col : 0;

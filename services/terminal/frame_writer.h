@@ -87,9 +87,12 @@ private:
     };
 
     void clear(std::string& out);
-    Row wanted(const ScreenBuffer& screen, int row) const;
+    Row wanted(const ScreenBuffer& screen, int row) const {
+        return screen.row(m_originRow + row)
+            .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));
+    }
     bool rowShown(int row, Row wanted) const;
-    void moveLines(const ScreenBuffer& screen, std::string& out);
+    void moveLines(const ScreenBuffer& screen, int top, int bottom, std::string& out);
     void setRegion(int top, int bottom, std::string& out);
     Pen commonPen(Row row) const;
     // Most cells are in the pen the terminal holds already.
@@ -99,6 +102,7 @@ private:
     void changePen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
     void writeCells(int row, int from, int to, Row wanted, std::string& out);
+    // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);
     void placeCursor(const ScreenBuffer& screen, std::string& out);
@@ -106,6 +110,7 @@ private:
     const Cell* shown(int row) const { return &m_shown[static_cast<std::size_t>(row * m_viewCols)]; }
 
     TerminalControls m_controls;
+    bool m_erasesBlanks;  // blanks come in the pen's colours and can be erased
     int m_termRows = 0;
     int m_termCols = 0;
     bool m_valid = false;
