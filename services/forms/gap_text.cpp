@@ -58,10 +58,8 @@ std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) co
     return npos;
 }
 
-std::string_view GapText::span(std::size_t pos, std::size_t length) const {
+std::string_view GapText::spanAcrossGap(std::size_t pos, std::size_t length) const {
     const dos::TextPieces in = range(pos, length);
-    if (in.second.empty()) return in.first;
-    if (in.first.empty()) return in.second;
     m_spanCopy.assign(in.first);
     m_spanCopy.append(in.second);
     return m_spanCopy;

@@ -34,7 +34,11 @@ public:
     std::size_t findLast(char byte, std::size_t pos, std::size_t length) const;
     // The range side by side, for a few bytes such as a row's: where they lie, or a copy
     // when the gap splits them, which lasts until the next span.
-    std::string_view span(std::size_t pos, std::size_t length) const;
+    std::string_view span(std::size_t pos, std::size_t length) const {
+        if (pos + length <= m_gapStart) return {m_buffer.data() + pos, length};
+        if (pos >= m_gapStart) return {m_buffer.data() + pos + gapSize(), length};
+        return spanAcrossGap(pos, length);
+    }
 
     // The whole text as it lies, before the gap and after it: valid until the next edit
     // or view(), and nothing is moved to take it.
@@ -45,6 +49,7 @@ public:
 
 private:
     std::size_t gapSize() const { return m_gapEnd - m_gapStart; }
+    std::string_view spanAcrossGap(std::size_t pos, std::size_t length) const;
     // The range's part before the gap and its part after it.
     dos::TextPieces range(std::size_t pos, std::size_t length) const;
     void moveGap(std::size_t pos) const;
