@@ -74,18 +74,20 @@ std::vector<std::string> parseRecipe(std::string_view recipe) {
     return steps;
 }
 
-std::optional<EditorUnderTest> presetEditor(std::string_view name, const std::string& krxPath) {
+std::optional<EditorUnderTest> presetEditor(std::string_view name, const BuiltPrograms& built) {
     // krx: Alt+F opens the File menu, X is Exit, which saves and leaves.
-    if (name == "krx") return EditorUnderTest{"krx", {krxPath, "{}"}, parseRecipe("\\ef x"), ""};
+    if (name == "krx") return EditorUnderTest{"krx", {built.krx, "{}"}, parseRecipe("\\ef x"), ""};
     // nano: Ctrl+S saves without a question, Ctrl+X leaves; no rc files.
     if (name == "nano") return EditorUnderTest{"nano", {"nano", "--ignorercfile", "{}"}, parseRecipe("^S ^X"), "nano"};
     // ne: Meta+X is Save&Exit.
     if (name == "ne") return EditorUnderTest{"ne", {"ne", "{}"}, parseRecipe("\\ex"), "ne"};
+    // idle: the reference that only waits, reads and answers; Esc x leaves.
+    if (name == "idle") return EditorUnderTest{"idle", {built.idle, "{}"}, parseRecipe("\\ex"), "", false};
     return std::nullopt;
 }
 
-EditorUnderTest editorFromCommand(std::string_view command, const std::string& krxPath) {
-    if (auto preset = presetEditor(command, krxPath)) return *preset;
+EditorUnderTest editorFromCommand(std::string_view command, const BuiltPrograms& built) {
+    if (auto preset = presetEditor(command, built)) return *preset;
     EditorUnderTest editor;
     editor.command = splitBlanks(command);
     if (editor.command.empty()) throw std::invalid_argument("empty editor command");

@@ -69,17 +69,18 @@ struct Figures {
     int failures = 0;
 };
 
-std::string krxBesideUs() {
+BuiltPrograms builtBesideUs() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return "krx";
-    return (self.parent_path().parent_path() / "krx").string();
+    if (error) return {"krx", "bench_idle"};
+    return {(self.parent_path().parent_path() / "krx").string(), (self.parent_path() / "bench_idle").string()};
 }
 
 void usage(std::ostream& out) {
     out << "usage: bench_session [--cmd COMMAND] [--keys RECIPE] [--vs COMMAND [--keys RECIPE]]...\n"
            "                     [--rounds N] [--bursts] [--callgrind] [--keep DIR] [--verbose]\n"
-           "COMMAND is krx, nano, ne, or a command split at blanks, with {} for the file\n"
+           "COMMAND is krx, nano, ne, idle (the least an editor does per key: wait, read,\n"
+           "answer with one byte), or a command split at blanks, with {} for the file\n"
            "(appended when absent). The default is the krx built beside this program.\n"
            "RECIPE is the save-and-quit keys: blank-separated steps, each written at once;\n"
            "\\e Esc, \\r, \\t, \\s blank, \\xHH, ^X Ctrl+X. Presets: krx '\\ef x', nano '^S ^X',\n"
@@ -92,9 +93,9 @@ void usage(std::ostream& out) {
 }
 
 Config parseArguments(int argc, char** argv) {
-    const std::string krxPath = krxBesideUs();
+    const BuiltPrograms built = builtBesideUs();
     Config config;
-    config.editors.push_back(*presetEditor("krx", krxPath));
+    config.editors.push_back(*presetEditor("krx", built));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -102,9 +103,9 @@ Config parseArguments(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--cmd") {
-            config.editors.front() = editorFromCommand(value(), krxPath);
+            config.editors.front() = editorFromCommand(value(), built);
         } else if (arg == "--vs") {
-            config.editors.push_back(editorFromCommand(value(), krxPath));
+            config.editors.push_back(editorFromCommand(value(), built));
         } else if (arg == "--keys") {
             config.editors.back().saveAndQuit = parseRecipe(value());
         } else if (arg == "--rounds") {
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 const long expected = static_cast<long>(message.size() + added);
-                if (full.savedBytes < expected || full.savedBytes > expected + 2) {
+                if (editor.edits && (full.savedBytes < expected || full.savedBytes > expected + 2)) {
                     std::cerr << "warning: " << editor.name << " round " << tag << " saved " << full.savedBytes
                               << " bytes, expected " << expected << " (+2 for a final line end)\n";
                 }

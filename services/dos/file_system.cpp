@@ -211,9 +211,4 @@ void FileSystem::makeHostDirectories(const fs::path& host) {
     }
 }
 
-void FileSystem::remove(std::string_view dosPath) {
-    fs::path host = hostFile(dosPath);
-    if (::unlink(host.c_str()) != 0) raiseForPath(errno, host);
-}
-
 }  // namespace krx::dos

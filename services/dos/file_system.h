@@ -72,7 +72,6 @@ public:
     // before this returns or raises. Anything but a regular file (a FIFO, a pipe, a
     // terminal, another device) is refused with 75 without waiting on it.
     std::string readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const;
-    void remove(std::string_view dosPath);
 
     // Replaces the whole file safely, through a symbolic link, never changing its owner,
     // group, mode or links. A temporary file renamed over it where the renamed file is

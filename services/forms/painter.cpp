@@ -67,6 +67,40 @@ void Painter::copyRow(int from, int to) const {
     m_screen->putCells(target, m_clip.left, columns);
 }
 
+// A frame of one box alone compares and keeps the stamps of all its rows: row by row
+// through rowStamp that cost more than drawing the key.
+Painter::ClipRows Painter::clipRows(int count) const {
+    if (m_clip.width <= 0) return {};
+    const int top = std::clamp(m_clip.top - m_originRow, 0, count);
+    const int bottom = std::clamp(m_clip.bottom() - m_originRow, top, count);
+    return {top, bottom - top};
+}
+
+std::span<const std::uint64_t> Painter::screenStamps(ClipRows rows) const {
+    if (rows.inside == 0) return {};
+    return m_screen->rowStamps().subspan(static_cast<std::size_t>(m_originRow + rows.first),
+                                         static_cast<std::size_t>(rows.inside));
+}
+
+void Painter::rowStamps(int count, std::vector<std::uint64_t>& stamps) const {
+    const ClipRows rows = clipRows(std::max(count, 0));
+    stamps.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+    const auto screen = screenStamps(rows);
+    std::copy(screen.begin(), screen.end(), stamps.begin() + rows.first);
+}
+
+bool Painter::carries(std::span<const std::uint64_t> stamps) const {
+    const int count = static_cast<int>(stamps.size());
+    const ClipRows rows = clipRows(count);
+    const auto outside = [](std::span<const std::uint64_t> part) {
+        return std::all_of(part.begin(), part.end(), [](std::uint64_t stamp) { return stamp == 0; });
+    };
+    const auto screen = screenStamps(rows);
+    return outside(stamps.first(static_cast<std::size_t>(rows.first))) &&
+           std::equal(screen.begin(), screen.end(), stamps.begin() + rows.first) &&
+           outside(stamps.subspan(static_cast<std::size_t>(rows.first + rows.inside)));
+}
+
 void Painter::cursor(int row, int col) const {
     int r = m_originRow + row;
     int c = m_originCol + col;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "services/forms/rect.h"
 #include "services/terminal/screen_buffer.h"
@@ -32,6 +34,10 @@ public:
         const int r = m_originRow + row;
         return r >= m_clip.top && r < m_clip.bottom() && m_clip.width > 0 ? m_screen->rowStamp(r) : 0;
     }
+    // The stamps of rows 0..count-1, as rowStamp gives them, into `stamps`.
+    void rowStamps(int count, std::vector<std::uint64_t>& stamps) const;
+    // Whether rows 0..stamps.size()-1 carry these stamps, as rowStamp gives them.
+    bool carries(std::span<const std::uint64_t> stamps) const;
 
     // Painters that draw into the same cells of the same screen compare equal.
     bool operator==(const Painter&) const = default;
@@ -39,6 +45,15 @@ public:
     void cursor(int row, int col) const;
 
 private:
+    // Of the painter's rows 0..count-1, those inside the clip: the screen's stamps of
+    // rows [first, first + inside) stand for them, and every other row's is 0.
+    struct ClipRows {
+        int first = 0;
+        int inside = 0;
+    };
+    ClipRows clipRows(int count) const;
+    std::span<const std::uint64_t> screenStamps(ClipRows rows) const;
+
     term::ScreenBuffer* m_screen;
     int m_originRow = 0;
     int m_originCol = 0;

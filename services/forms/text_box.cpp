@@ -66,18 +66,12 @@ bool TextBox::untouched(const Painter& painter, const Rect& in) const {
         m_drawn->bg != backColor() || m_drawn->screenStamps.size() != static_cast<std::size_t>(geometry().height)) {
         return false;
     }
-    const int rows = geometry().height;
-    for (int r = 0; r < rows; ++r) {
-        if (m_drawn->screenStamps[static_cast<std::size_t>(r)] != painter.rowStamp(r)) return false;
-    }
-    return true;
+    return painter.carries(m_drawn->screenStamps);
 }
 
 void TextBox::keepDrawn(const Painter& painter, const Rect& in) const {
     if (!m_drawn) m_drawn.emplace(Drawn{painter, in, foreColor(), backColor(), {}});
-    const int rows = geometry().height;
-    m_drawn->screenStamps.resize(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) m_drawn->screenStamps[static_cast<std::size_t>(r)] = painter.rowStamp(r);
+    painter.rowStamps(geometry().height, m_drawn->screenStamps);
 }
 
 bool TextBox::changed(TextEditor::Result result) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <type_traits>
 
 namespace krx::term {
@@ -22,6 +23,35 @@ static_assert(sizeof(Cell) == 3 && std::has_unique_object_representations_v<Cell
 
 bool sameCells(const Cell* a, const Cell* b, int count) {
     return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
+}
+
+// The rows' bytes eight at a time: a typed key changes one cell of a row, and finding it
+// cell by cell from both ends cost more than drawing it.
+std::uint64_t eightBytes(const unsigned char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The first of count cells where two rows differ; count when they do not.
+int firstDifference(const Cell* a, const Cell* b, int count) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Cell);
+    std::size_t at = 0;
+    while (at + 8 <= bytes && eightBytes(x + at) == eightBytes(y + at)) at += 8;
+    while (at < bytes && x[at] == y[at]) ++at;
+    return static_cast<int>(at / sizeof(Cell));
+}
+
+// One past the last of count cells where two rows differ; 0 when they do not.
+int lastDifference(const Cell* a, const Cell* b, int count) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    std::size_t end = static_cast<std::size_t>(count) * sizeof(Cell);
+    while (end >= 8 && eightBytes(x + end - 8) == eightBytes(y + end - 8)) end -= 8;
+    while (end > 0 && x[end - 1] == y[end - 1]) --end;
+    return static_cast<int>((end + sizeof(Cell) - 1) / sizeof(Cell));
 }
 
 }  // namespace
@@ -52,21 +82,24 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         m_originCol = originCol;
         clear(out);
     }
+    if (m_originRow < 0 || m_originCol < 0 || m_originRow + rows > screen.rows() ||
+        m_originCol + cols > screen.cols()) {
+        throw std::out_of_range("view outside the screen buffer");
+    }
+    // A row whose stamp is the one it had when last drawn is known unchanged at the cost
+    // of one compare: after every frame all rows are known, and clear() sets m_seen to 0,
+    // which no row's stamp is.
+    const auto stamps = screen.rowStamps().subspan(static_cast<std::size_t>(m_originRow), static_cast<std::size_t>(rows));
     m_unchanged.resize(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        m_unchanged[static_cast<std::size_t>(r)] = rowSeen(screen, r) || rowShown(r, wanted(screen, r));
+    for (std::size_t r = 0; r < stamps.size(); ++r) {
+        m_unchanged[r] = m_seen[r] == stamps[r] || rowShown(static_cast<int>(r), wanted(screen, static_cast<int>(r)));
     }
     moveLines(screen, out);
     for (int r = 0; r < rows; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)]) drawRow(r, wanted(screen, r), out);
-        m_seen[static_cast<std::size_t>(r)] = screen.rowStamp(m_originRow + r);
     }
+    std::copy(stamps.begin(), stamps.end(), m_seen.begin());
     placeCursor(screen, out);
-}
-
-bool FrameWriter::rowSeen(const ScreenBuffer& screen, int row) const {
-    return m_known[static_cast<std::size_t>(row)] &&
-           m_seen[static_cast<std::size_t>(row)] == screen.rowStamp(m_originRow + row);
 }
 
 FrameWriter::Row FrameWriter::wanted(const ScreenBuffer& screen, int row) const {
@@ -170,23 +203,27 @@ void FrameWriter::setRegion(int top, int bottom, std::string& out) {
 Pen FrameWriter::commonPen(Row row) const {
     std::array<std::pair<Pen, int>, 8> counts{};
     std::size_t used = 0;
-    for (const Cell& cell : row) {
-        const Pen pen{cell.fg, cell.bg};
+    // Run by run of one pen, as rows mostly are.
+    for (std::size_t col = 0; col < row.size();) {
+        const Pen pen{row[col].fg, row[col].bg};
+        std::size_t end = col + 1;
+        while (end < row.size() && row[end].fg == pen.fg && row[end].bg == pen.bg) ++end;
+        const int length = static_cast<int>(end - col);
+        col = end;
         std::size_t i = 0;
         while (i < used && counts[i].first != pen) ++i;
         if (i == used) {
             if (used == counts.size()) continue;
             counts[used++] = {pen, 0};
         }
-        ++counts[i].second;
+        counts[i].second += length;
     }
     return std::max_element(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(used),
                             [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
 }
 
-void FrameWriter::setPen(Pen pen, std::string& out) {
-    if (m_pen == pen) return;
+void FrameWriter::changePen(Pen pen, std::string& out) {
     out += m_controls.setPen(m_pen, pen);
     m_pen = pen;
 }
@@ -206,8 +243,8 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     int first = 0;
     int last = m_viewCols;
     if (known) {
-        while (first < last && have[first] == wanted[static_cast<std::size_t>(first)]) ++first;
-        while (last > first && have[last - 1] == wanted[static_cast<std::size_t>(last - 1)]) --last;
+        first = firstDifference(have, wanted.data(), m_viewCols);
+        last = first == m_viewCols ? first : lastDifference(have, wanted.data(), m_viewCols);
     }
     for (int col = first; col < last;) {
         if (!changed(col)) {
@@ -238,7 +275,8 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
         writeCells(row, pick->from, pick->to, wanted, out);
         pick->written = true;
     }
-    std::copy(wanted.begin(), wanted.end(), shown(row));
+    // Outside first..last a known row already shows what is wanted.
+    std::copy(wanted.begin() + first, wanted.begin() + last, shown(row) + first);
     m_known[static_cast<std::size_t>(row)] = true;
 }
 

@@ -89,11 +89,14 @@ private:
     void clear(std::string& out);
     Row wanted(const ScreenBuffer& screen, int row) const;
     bool rowShown(int row, Row wanted) const;
-    bool rowSeen(const ScreenBuffer& screen, int row) const;
     void moveLines(const ScreenBuffer& screen, std::string& out);
     void setRegion(int top, int bottom, std::string& out);
     Pen commonPen(Row row) const;
-    void setPen(Pen pen, std::string& out);
+    // Most cells are in the pen the terminal holds already.
+    void setPen(Pen pen, std::string& out) {
+        if (m_pen != pen) changePen(pen, out);
+    }
+    void changePen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
     void writeCells(int row, int from, int to, Row wanted, std::string& out);
     int erasable(Row wanted, int col, int to) const;
@@ -113,8 +116,8 @@ private:
     // What the terminal shows in the view; a row not known is drawn whole.
     std::vector<Cell> m_shown;
     std::vector<char> m_known;
-    // For each row of the view, the stamp of the buffer row it was last found to equal
-    // (0: none), so a row nobody wrote since is known unchanged without comparing it.
+    // For each row of the view, the stamp of the buffer row it last showed (0: none), so
+    // a row nobody wrote since is known unchanged without comparing it.
     std::vector<std::uint64_t> m_seen;
     std::vector<Run> m_runs;         // drawRow's, kept for their storage
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows

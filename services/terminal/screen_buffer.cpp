@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <tuple>
 
 namespace krx::term {
 
@@ -32,10 +33,15 @@ void ScreenBuffer::copyFrom(const ScreenBuffer& other) {
         return;
     }
     const auto cols = static_cast<std::size_t>(m_cols);
-    for (std::size_t r = 0; r < m_stamps.size(); ++r) {
-        if (m_stamps[r] == other.m_stamps[r]) continue;
+    // Most frames change a row or none: the search for the next one is the whole cost.
+    auto mine = m_stamps.begin();
+    auto theirs = other.m_stamps.begin();
+    for (;;) {
+        std::tie(mine, theirs) = std::mismatch(mine, m_stamps.end(), theirs);
+        if (mine == m_stamps.end()) break;
+        const auto r = static_cast<std::size_t>(mine - m_stamps.begin());
         std::copy_n(&other.m_cells[r * cols], cols, &m_cells[r * cols]);
-        m_stamps[r] = other.m_stamps[r];
+        *mine++ = *theirs++;
     }
     m_cursorRow = other.m_cursorRow;
     m_cursorCol = other.m_cursorCol;
@@ -63,11 +69,6 @@ void ScreenBuffer::put(int row, int col, Cell cell) {
     if (!inside(row, col)) return;
     m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
     stamp(row, row + 1);
-}
-
-std::span<const Cell> ScreenBuffer::row(int row) const {
-    if (row < 0 || row >= m_rows) throw std::out_of_range("row outside the screen buffer");
-    return {&m_cells[static_cast<std::size_t>(row * m_cols)], static_cast<std::size_t>(m_cols)};
 }
 
 ScreenBuffer::Span ScreenBuffer::clip(int row, int col, std::size_t count) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,10 @@ public:
 
     const Cell& at(int row, int col) const;
     // The cells of one row, left to right; the row must be inside the buffer.
-    std::span<const Cell> row(int row) const;
+    std::span<const Cell> row(int row) const {
+        if (row < 0 || row >= m_rows) throw std::out_of_range("row outside the screen buffer");
+        return {&m_cells[static_cast<std::size_t>(row * m_cols)], static_cast<std::size_t>(m_cols)};
+    }
     void put(int row, int col, Cell cell);
     // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
     void putText(int row, int col, std::string_view bytes, int fg, int bg);
@@ -57,6 +61,9 @@ public:
     std::uint64_t rowStamp(int row) const {
         return row >= 0 && row < m_rows ? m_stamps[static_cast<std::size_t>(row)] : 0;
     }
+    // Every row's stamp, top first: comparing them all at once costs less than asking
+    // row by row.
+    std::span<const std::uint64_t> rowStamps() const { return m_stamps; }
 
     // Becomes a copy of other, stamps and all, copying only the rows whose stamps differ.
     void copyFrom(const ScreenBuffer& other);

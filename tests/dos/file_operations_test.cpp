@@ -82,14 +82,6 @@ TEST_F(FileOperations, AnythingButARegularFileIsRefusedWithoutWaiting) {
     ::close(pipe[1]);
 }
 
-TEST_F(FileOperations, RemoveDeletesAndReportsWhatIsMissing) {
-    dir.writeFile("gone.txt", "x");
-    files.remove("GONE.TXT");
-    EXPECT_FALSE(dir.exists("gone.txt"));
-    EXPECT_EQ(errorNumberOf([&] { files.remove("GONE.TXT"); }), 53);
-    EXPECT_EQ(errorNumberOf([&] { files.remove("\\NOWHERE\\GONE.TXT"); }), 76);
-}
-
 TEST_F(FileOperations, FailuresCarryThePlatformNumbers) {
     dir.writeFile("file.txt", "x");
     dir.makeDirectory("sub");

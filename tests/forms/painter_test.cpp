@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/forms/painter.h"
@@ -90,6 +92,39 @@ TEST(PainterTest, RowStampsAreTheScreensInsideTheClipAndNoneOutside) {
     EXPECT_EQ(painter.rowStamp(-1), 0u);
     EXPECT_EQ(painter.rowStamp(3), 0u);
     EXPECT_EQ(Painter(screen).area(1, 2, 3, 0).rowStamp(0), 0u);
+}
+
+// All of a painter's rows at once say what rowStamp says row by row, and carries() holds
+// exactly while none of them was written.
+TEST(PainterTest, StampsOfAllRowsAtOnceAreThoseRowByRow) {
+    term::ScreenBuffer screen(5, 10);
+    const Painter clipped = Painter(screen).area(1, 2, 3, 6);
+    const std::vector<std::pair<const char*, Painter>> painters = {
+        {"inside", clipped.area(0, 0, 2, 6)},
+        {"over the clip's top", clipped.area(-2, 0, 6, 6)},
+        {"over its bottom", clipped.area(1, 0, 6, 6)},
+        {"over both", clipped.area(-3, 1, 9, 3)},
+        {"wholly outside", clipped.area(4, 0, 2, 6)},
+        {"no columns", clipped.area(0, 0, 3, 0)},
+    };
+    for (const auto& [name, painter] : painters) {
+        constexpr int kCount = 7;
+        std::vector<std::uint64_t> stamps;
+        painter.rowStamps(kCount, stamps);
+        ASSERT_EQ(stamps.size(), static_cast<std::size_t>(kCount)) << name;
+        for (int r = 0; r < kCount; ++r) EXPECT_EQ(stamps[static_cast<std::size_t>(r)], painter.rowStamp(r)) << name;
+        EXPECT_TRUE(painter.carries(stamps)) << name;
+        for (std::size_t r = 0; r < stamps.size(); ++r) {
+            std::vector<std::uint64_t> other = stamps;
+            ++other[r];
+            EXPECT_FALSE(painter.carries(other)) << name << ", row " << r;
+        }
+    }
+    const Painter inside = painters[0].second;
+    std::vector<std::uint64_t> before;
+    inside.rowStamps(2, before);
+    clipped.put(1, 0, 'x', 1, 2);
+    EXPECT_FALSE(inside.carries(before));
 }
 
 }  // namespace

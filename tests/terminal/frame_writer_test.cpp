@@ -343,6 +343,29 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
     }
 }
 
+// After a reset nothing of the last frame is known shown, though the buffer's rows
+// carry the stamps they had then.
+TEST(FrameWriterTest, AfterAResetTheSameBufferIsDrawnWhole) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
+    ScreenBuffer screen;
+    drawText(screen, lines, 0, 7, 8);
+    screen.setCursor(3, 4, true);
+    FrameWriter writer(modelControls(true));
+    writer.reset(25, 80);
+    ModelTerminal term(25, 80, false, false);
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    // Whatever the terminal shows meanwhile (another program's output, say).
+    term.feed("<M 5 0>something else<M 12 40>more");
+    writer.reset(25, 80);
+    out.clear();
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    expectShows(term, 25, 80, false, screen, 0, 0, "after the reset");
+}
+
 class FrameWriterCostTest : public ::testing::Test {
 protected:
     FrameWriterCostTest() : writer(modelControls(true)) {
