@@ -41,7 +41,7 @@ void Rescue::textStored() {
 
 void Rescue::steady() {
     if (m_text == nullptr) return;
-    m_view = m_text->textView();
+    m_view = m_text->pieces();
     const std::string_view fileName = m_fileName->textView();
     if (fileName != m_settledName) settleFile(fileName);
     if (m_messageFile->form() != m_form) settleForm();
@@ -78,10 +78,10 @@ Rescue::Outcome Rescue::rescueNow() {
     if (m_text == nullptr) return Outcome::NotNeeded;
     settleFile(m_fileName->textView());
     settleForm();
-    return write(m_text->textView());
+    return write(m_text->pieces());
 }
 
-Rescue::Outcome Rescue::write(std::string_view text) noexcept {
+Rescue::Outcome Rescue::write(dos::TextPieces text) noexcept {
     if (!m_stored || text == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
     return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen, m_rescueForm) ? Outcome::Written

@@ -9,6 +9,7 @@
 
 #include "services/dos/rescue_file.h"
 #include "services/dos/text_form.h"
+#include "services/dos/text_pieces.h"
 
 namespace krx::dialogs { class MessageFile; }
 namespace krx::dos { class FileSystem; }
@@ -61,7 +62,7 @@ private:
     void settleFile(std::string_view fileName);
     // The rescue's form follows the message file's, built where no signal can come.
     void settleForm();
-    Outcome write(std::string_view text) noexcept;
+    Outcome write(dos::TextPieces text) noexcept;
 
     dos::FileSystem& m_files;
     const std::string m_home;
@@ -78,8 +79,9 @@ private:
     dos::TextForm m_form;
     std::optional<std::array<std::string, 256>> m_byteForms;
     dos::RescueForm m_rescueForm;
-    // The editing box's text, taken where the program waits.
-    std::string_view m_view;
+    // The editing box's text where it lies, taken where the program waits: nothing is
+    // moved or copied per key.
+    dos::TextPieces m_view;
 
     std::atomic<bool> m_steady{false};
     // Whoever takes it first writes the rescue file; any other comer does nothing.

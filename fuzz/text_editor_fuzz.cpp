@@ -54,6 +54,9 @@ using krx::term::MouseAction;
 using krx::term::MouseEvent;
 using Result = TextEditor::Result;
 
+// The text read where it lies, which leaves the gap where the edits put it.
+std::string textOf(const TextEditor& editor) { return editor.pieces().joined(); }
+
 constexpr std::size_t kLimit = TextEditor::kLimit;
 // Undo keeps steps within 1 MiB; below this many bytes of edits nothing was dropped.
 // Each step counts its bytes and its bookkeeping, far below 256 bytes.
@@ -260,7 +263,7 @@ private:
     void step(const MouseOp& op) {
         const Snapshot before = snapshot();
         const Result result = m_editor.mouse(op.event, op.row, op.col);
-        if (m_editor.text() != before.text || result == Result::Changed) __builtin_trap();
+        if (textOf(m_editor) != before.text || result == Result::Changed) __builtin_trap();
         if (result == Result::Ignored && snapshot() != before) __builtin_trap();
         switch (op.event.action) {
         case MouseAction::Press:
@@ -309,14 +312,14 @@ private:
             return;
         }
         m_editor.setText(op.bytes);
-        if (m_editor.text() != op.bytes || m_editor.cursor() != 0 || m_editor.hasBlock()) __builtin_trap();
+        if (textOf(m_editor) != op.bytes || m_editor.cursor() != 0 || m_editor.hasBlock()) __builtin_trap();
         m_baseline = op.bytes;
         m_historyBytes = 0;
         m_steps = 0;
     }
 
     Snapshot snapshot() const {
-        return {m_editor.text(), m_editor.cursor(), m_editor.blockStart(), m_editor.blockEnd()};
+        return {textOf(m_editor), m_editor.cursor(), m_editor.blockStart(), m_editor.blockEnd()};
     }
 
     Expected replaceBlock(std::string inserted) {
@@ -339,7 +342,7 @@ private:
     }
 
     Expected expectKey(const KeyEvent& key) {
-        const std::string& text = m_editor.text();
+        const std::string& text = textOf(m_editor);
         const Modifiers mods = key.mods;
         const bool plain = !mods.ctrl && !mods.alt;
         const bool ctrlOnly = mods == Modifiers{.ctrl = true};
@@ -396,7 +399,7 @@ private:
         std::string clipboard = m_clipboard;
         if (expected.copies) clipboard = before.text.substr(before.blockStart, before.blockEnd - before.blockStart);
         const Result result = action();
-        const std::string& after = m_editor.text();
+        const std::string& after = textOf(m_editor);
         if ((result == Result::Changed) != (after != before.text)) __builtin_trap();
         if (result == Result::Ignored && snapshot() != before) __builtin_trap();
         if (m_clipboard != clipboard) __builtin_trap();
@@ -420,7 +423,7 @@ private:
     // The bytes before `from` and from `to` on are as they were, and between them stands
     // exactly what was inserted; or, past the limit, nothing changed at all.
     void checkReplace(const Snapshot& before, const Expected& e) {
-        const std::string& after = m_editor.text();
+        const std::string& after = textOf(m_editor);
         const std::size_t removed = e.to - e.from;
         if (before.text.size() - removed + e.inserted.size() > kLimit) {
             if (snapshot() != before) __builtin_trap();
@@ -447,11 +450,11 @@ private:
         TextEditor copy = m_editor;
         std::string clipboard;
         copy.key({Key::Char, undo ? std::uint8_t{'y'} : std::uint8_t{'z'}, {.ctrl = true}}, clipboard);
-        if (copy.text() != before) __builtin_trap();
+        if (textOf(copy) != before) __builtin_trap();
     }
 
     void checkState() const {
-        const std::string& text = m_editor.text();
+        const std::string& text = textOf(m_editor);
         if (text.size() > kLimit) __builtin_trap();
         if (m_editor.cursor() > text.size() || m_editor.blockEnd() > text.size()) __builtin_trap();
         if (m_editor.blockStart() > m_editor.blockEnd()) __builtin_trap();
@@ -497,7 +500,7 @@ private:
         if (unfocused != focused) __builtin_trap();
 
         if (m_editor.multiLine()) {
-            if (m_editor.text().size() <= kLayoutCheckLimit) checkRows(focused, kTop, kLeft, cursorRow, cursorCol);
+            if (textOf(m_editor).size() <= kLayoutCheckLimit) checkRows(focused, kTop, kLeft, cursorRow, cursorCol);
         } else {
             checkLine(focused, kTop, kLeft, cursorCol);
         }
@@ -514,7 +517,7 @@ private:
     bool inBlock(std::size_t pos) const { return pos >= m_editor.blockStart() && pos < m_editor.blockEnd(); }
 
     void checkLine(const krx::term::ScreenBuffer& screen, int top, int left, int cursorCol) const {
-        const std::string& text = m_editor.text();
+        const std::string& text = textOf(m_editor);
         const std::size_t start = m_editor.cursor() - static_cast<std::size_t>(cursorCol);
         for (int r = 0; r < m_rows; ++r) {
             for (int c = 0; c < m_cols; ++c) {
@@ -527,7 +530,7 @@ private:
     }
 
     void checkRows(const krx::term::ScreenBuffer& screen, int top, int left, int cursorRow, int cursorCol) const {
-        const std::string& text = m_editor.text();
+        const std::string& text = textOf(m_editor);
         const std::vector<reference::Row> rows = reference::rowsOf(text, static_cast<std::size_t>(m_cols));
         const std::size_t cursor = m_editor.cursor();
         const std::size_t at = reference::rowOf(rows, cursor);
@@ -559,7 +562,7 @@ private:
         TextEditor copy = m_editor;
         std::string clipboard;
         for (std::size_t i = 0; i <= m_steps; ++i) copy.key({Key::Char, 'z', {.ctrl = true}}, clipboard);
-        if (copy.text() != m_baseline) __builtin_trap();
+        if (textOf(copy) != m_baseline) __builtin_trap();
     }
 
     TextEditor m_editor;

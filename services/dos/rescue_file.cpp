@@ -29,32 +29,36 @@ bool buildName(std::span<char> path, std::string_view base, unsigned number) {
     return !name.cut();
 }
 
-// The bytes in their form, through a buffer on the stack: nothing is allocated.
-int writeInForm(int descriptor, std::string_view bytes, const RescueForm& form) {
+// The bytes in their form, through a buffer on the stack: nothing is allocated. The
+// pieces are one text: a line end is due after the last byte of both.
+int writeInForm(int descriptor, TextPieces text, const RescueForm& form) {
     int error = 0;
     if (form.byteForms == nullptr) {
-        error = writeAll(descriptor, bytes);
+        error = writeAll(descriptor, text.first);
+        if (error == 0) error = writeAll(descriptor, text.second);
     } else {
         char buffer[4096];
         std::size_t used = 0;
-        for (std::size_t i = 0; i < bytes.size() && error == 0; ++i) {
-            const std::string& piece = (*form.byteForms)[static_cast<unsigned char>(bytes[i])];
-            if (used + piece.size() > sizeof buffer) {
-                error = writeAll(descriptor, std::string_view(buffer, used));
-                used = 0;
+        for (const std::string_view bytes : {text.first, text.second}) {
+            for (std::size_t i = 0; i < bytes.size() && error == 0; ++i) {
+                const std::string& piece = (*form.byteForms)[static_cast<unsigned char>(bytes[i])];
+                if (used + piece.size() > sizeof buffer) {
+                    error = writeAll(descriptor, std::string_view(buffer, used));
+                    used = 0;
+                }
+                for (char c : piece) buffer[used++] = c;
             }
-            for (char c : piece) buffer[used++] = c;
         }
         if (error == 0) error = writeAll(descriptor, std::string_view(buffer, used));
     }
-    const bool lineEndDue = !form.lineEnd.empty() && !bytes.empty() && bytes.back() != '\n';
+    const bool lineEndDue = !form.lineEnd.empty() && !text.empty() && text.back() != '\n';
     if (error == 0 && lineEndDue) error = writeAll(descriptor, form.lineEnd);
     return error;
 }
 
 // Writes the whole file, or removes what it made.
-bool writeNew(const char* path, int descriptor, std::string_view bytes, const RescueForm& form) {
-    int error = writeInForm(descriptor, bytes, form);
+bool writeNew(const char* path, int descriptor, TextPieces text, const RescueForm& form) {
+    int error = writeInForm(descriptor, text, form);
     // A file system that cannot flush (EINVAL) has still taken the bytes.
     if (error == 0 && ::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
     const int closeError = closeDescriptor(descriptor);
@@ -64,7 +68,7 @@ bool writeNew(const char* path, int descriptor, std::string_view bytes, const Re
     return false;
 }
 
-bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> chosen,
+bool writeBeside(std::string_view base, TextPieces text, std::span<char> chosen,
                  const RescueForm& form) {
     if (base.empty()) return false;
     unsigned number = 0;
@@ -72,7 +76,7 @@ bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> 
         if (!buildName(chosen, base, number)) return false;
         const int descriptor =
             ::open(chosen.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, bytes, form);
+        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, text, form);
         if (errno == EEXIST) {
             ++number;
         } else if (errno != EINTR) {
@@ -84,17 +88,17 @@ bool writeBeside(std::string_view base, std::string_view bytes, std::span<char> 
 
 }  // namespace
 
-bool writeRescueFile(std::string_view base, std::string_view home, std::string_view bytes,
+bool writeRescueFile(std::string_view base, std::string_view home, TextPieces text,
                      std::span<char> chosen, const RescueForm& form) noexcept {
     if (chosen.empty()) return false;
-    if (writeBeside(base, bytes, chosen, form)) return true;
+    if (writeBeside(base, text, chosen, form)) return true;
     if (!home.empty()) {
         char homeBase[kRescuePathSize];
         FixedText base(homeBase);
         base.append(home);
         if (home.back() != '/') base.append("/");
         base.append(kHomeName);
-        if (!base.cut() && writeBeside(base.view(), bytes, chosen, form)) return true;
+        if (!base.cut() && writeBeside(base.view(), text, chosen, form)) return true;
     }
     chosen[0] = '\0';
     return false;

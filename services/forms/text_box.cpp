@@ -19,7 +19,7 @@ TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
     resized();
 }
 
-std::string TextBox::text() const { return m_editor.text(); }
+std::string TextBox::text() const { return m_editor.pieces().joined(); }
 
 std::string_view TextBox::textView() const { return m_editor.text(); }
 

@@ -21,8 +21,12 @@ public:
     std::string text() const;
     void setText(std::string_view text);
     // The text without a copy; it stays valid until the text next changes or the
-    // window is unloaded.
+    // window is unloaded. It moves the bytes after the place last edited: for rare
+    // readers.
     std::string_view textView() const;
+    // The text where it lies, in two pieces: nothing moves to take it, and it stays
+    // valid until the text next changes, textView() is read or the window is unloaded.
+    dos::TextPieces pieces() const { return m_editor.pieces(); }
 
     std::size_t selStart() const { return m_editor.cursor(); }
     // Places the cursor with no block (the end when past it); a negative offset is

@@ -124,7 +124,7 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
     case Key::Delete:
         if (copiesBlock(key)) {
             if (!hasBlock()) return Result::Handled;
-            clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
+            clipboard = m_text.substr(blockStart(), blockEnd() - blockStart());
             return removeBlock();
         }
         return mods == term::Modifiers{} ? deleteForward(run) : Result::Ignored;
@@ -133,7 +133,7 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
             return insert(m_multiLine ? clipboard : firstLine(clipboard), EditKind::None, run);
         }
         if (!copiesBlock(key)) return Result::Ignored;
-        if (hasBlock()) clipboard.assign(m_text, blockStart(), blockEnd() - blockStart());
+        if (hasBlock()) clipboard = m_text.substr(blockStart(), blockEnd() - blockStart());
         return Result::Handled;
     default:
         return moveKey(key, goal);
@@ -253,7 +253,7 @@ TextEditor::Result TextEditor::removeBlock() {
 
 TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::string_view bytes,
                                     EditKind kind, EditKind run) {
-    if (length == bytes.size() && m_text.compare(pos, length, bytes) == 0) {
+    if (length == bytes.size() && m_text.holdsAt(pos, bytes)) {
         moveTo(pos + length, false);
         return Result::Handled;
     }
@@ -428,15 +428,13 @@ std::size_t TextEditor::snapBack(std::size_t pos) const {
 }
 
 std::size_t TextEditor::lineStart(std::size_t pos) const {
-    if (pos == 0) return 0;
-    const void* lf = ::memrchr(m_text.data(), '\n', pos);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - m_text.data()) + 1 : 0;
+    const std::size_t lf = m_text.findLast('\n', 0, pos);
+    return lf == GapText::npos ? 0 : lf + 1;
 }
 
 std::size_t TextEditor::lineEnd(std::size_t pos) const {
-    const void* found = std::memchr(m_text.data() + pos, '\n', m_text.size() - pos);
-    if (!found) return m_text.size();
-    const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+    const std::size_t lf = m_text.find('\n', pos, m_text.size() - pos);
+    if (lf == GapText::npos) return m_text.size();
     return lf > pos && m_text[lf - 1] == '\r' ? lf - 1 : lf;
 }
 
@@ -461,8 +459,9 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
     const std::size_t n = m_text.size();
-    const char* at = m_text.data() + start;
-    if (const void* found = std::memchr(at, '\n', std::min(m_cols + 1, n - start))) {
+    const std::string_view bytes = m_text.span(start, std::min(m_cols + 1, n - start));
+    const char* at = bytes.data();
+    if (const void* found = std::memchr(at, '\n', bytes.size())) {
         const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
         if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1, false};
         if (k < m_cols) return {start, k, true, start + k + 1, false};
@@ -625,7 +624,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
             int c = static_cast<int>(line.length);
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
-            row.bytes.assign(std::string_view(m_text).substr(line.start, line.length));
+            row.bytes.assign(m_text.span(line.start, line.length));
         }
         row.stamp = painter.rowStamp(r);
     };
@@ -683,7 +682,7 @@ bool TextEditor::drawnAroundChange(const Painter& painter, int fg, int bg, bool 
         row.laidOut = m_drawing[i].laidOut;
         drawSpan(painter, y, row.line.start, row.line.length, fg, bg);
         painter.fill(y, static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), ' ', fg, bg);
-        row.bytes.assign(std::string_view(m_text).substr(row.line.start, row.line.length));
+        row.bytes.assign(m_text.span(row.line.start, row.line.length));
         row.stamp = painter.rowStamp(y);
     }
     for (std::size_t r = resume; r < rows.size() && rows[r].laidOut; ++r) {
@@ -789,11 +788,11 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
     const std::size_t end = pos + length;
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
-    const std::string_view text = m_text;
+    const std::string_view text = m_text.span(pos, length);
     const auto at = [&](std::size_t p) { return static_cast<int>(p - pos); };
-    painter.text(row, 0, text.substr(pos, from - pos), fg, bg);
-    painter.text(row, at(from), text.substr(from, to - from), bg, fg);
-    painter.text(row, at(to), text.substr(to, end - to), fg, bg);
+    painter.text(row, 0, text.substr(0, from - pos), fg, bg);
+    painter.text(row, at(from), text.substr(from - pos, to - from), bg, fg);
+    painter.text(row, at(to), text.substr(to - pos, end - to), fg, bg);
 }
 
 }  // namespace krx::forms

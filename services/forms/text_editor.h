@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/dos/text_pieces.h"
+#include "services/forms/gap_text.h"
 #include "services/forms/painter.h"
 #include "services/forms/typing_form.h"
 #include "services/terminal/events.h"
@@ -25,8 +27,8 @@ namespace krx::forms {
 // move through the drawn rows, and the bytes stay as they are. The cursor and the block
 // ends never fall between the CR and the LF of a pair, and the cursor is always inside
 // the view.
-// Work per key stays local (the rows in view and the line under the cursor); only an
-// edit moves the bytes behind it.
+// Work per key stays local (the rows in view and the line under the cursor); the text
+// is a gap buffer (GapText), so an edit moves only the bytes between it and the last.
 class TextEditor {
 public:
     static constexpr std::size_t kLimit = 32767;
@@ -40,7 +42,11 @@ public:
     explicit TextEditor(bool multiLine);
 
     bool multiLine() const { return m_multiLine; }
-    const std::string& text() const { return m_text; }
+    // The text side by side, valid until it next changes. It closes the gap the text is
+    // edited at, which moves the bytes after it: for rare readers; pieces() moves nothing.
+    std::string_view text() const { return m_text.view(); }
+    // The text in its two pieces, valid until it next changes or text() is read.
+    dos::TextPieces pieces() const { return m_text.pieces(); }
     // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
@@ -191,7 +197,7 @@ private:
 
     bool m_multiLine;
     TypingForm m_typing;
-    std::string m_text;
+    GapText m_text;
     std::size_t m_cursor = 0;
     std::size_t m_anchor = 0;  // equals m_cursor when no block is marked
     std::size_t m_rows = 1;

@@ -33,7 +33,7 @@ protected:
     static std::string rescue(const fs::path& base, std::string_view bytes, const fs::path& homeDir) {
         std::array<char, kRescuePathSize> chosen;
         chosen.fill('x');
-        const bool written = writeRescueFile(base.native(), homeDir.native(), bytes, chosen);
+        const bool written = writeRescueFile(base.native(), homeDir.native(), {bytes, {}}, chosen);
         const std::string path = chosen.data();
         return written == !path.empty() ? path : "?";
     }
@@ -57,11 +57,48 @@ TEST_F(RescueFile, AFormWritesEachByteAsItsFormAndTheLineEndWhenMissing) {
     };
     for (const auto& [bytes, written] : cases) {
         std::array<char, kRescuePathSize> chosen;
-        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), bytes, chosen, form));
+        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), {bytes, {}}, chosen, form));
         std::ifstream in(chosen.data(), std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content, written) << bytes.size();
         fs::remove(chosen.data());
+    }
+}
+
+// An editor hands its text over in two pieces, split wherever it was last edited: the
+// file is the same wherever the split falls, a CR LF or the last byte included.
+TEST_F(RescueFile, TwoPiecesWriteAsTheOneTextTheyHold) {
+    std::array<std::string, 256> forms;
+    for (int b = 0; b < 256; ++b) forms[static_cast<std::size_t>(b)] = std::string(b < 0x80 ? 1 : 3, static_cast<char>(b));
+    const RescueForm asIs{};
+    const RescueForm inForm{&forms, "\r\n"};
+    struct Case {
+        std::string text;
+        std::string asIs;
+        std::string inForm;
+    };
+    const std::string wide(1500, '\xc4');  // fills the form's buffer part way through
+    const Case cases[] = {
+        {"", "", ""},
+        {"a", "a", "a\r\n"},
+        {"\r\n", "\r\n", "\r\n"},
+        {"ab\r\ncd\r", "ab\r\ncd\r", "ab\r\ncd\r\r\n"},
+        {std::string("\0\x81\n", 3), std::string("\0\x81\n", 3), std::string("\0\x81\x81\x81\n", 5)},
+        {wide + "z", wide + "z", std::string(4500, '\xc4') + "z\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t split = 0; split <= c.text.size(); split += c.text.size() > 16 ? 97 : 1) {
+            const std::string_view text = c.text;
+            const TextPieces pieces{text.substr(0, split), text.substr(split)};
+            for (const auto& [form, written] : {std::pair{&asIs, &c.asIs}, std::pair{&inForm, &c.inForm}}) {
+                std::array<char, kRescuePathSize> chosen;
+                ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), pieces, chosen, *form));
+                std::ifstream in(chosen.data(), std::ios::binary);
+                const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                EXPECT_EQ(content, *written) << c.text.size() << " bytes split at " << split;
+                fs::remove(chosen.data());
+            }
+        }
     }
 }
 

@@ -66,9 +66,12 @@ inline TextEditor::Result run(TextEditor& editor, std::string& clipboard, std::s
     return result;
 }
 
+// The text, read where it lies: reading it leaves the gap where the edits put it.
+inline std::string textOf(const TextEditor& editor) { return editor.pieces().joined(); }
+
 // The text with '|' at the cursor and, when a block is marked, '^' at its other end.
 inline std::string state(const TextEditor& editor) {
-    std::string out = editor.text();
+    std::string out = textOf(editor);
     const std::size_t cursor = editor.cursor();
     if (!editor.hasBlock()) return out.insert(cursor, "|");
     const bool cursorAtEnd = cursor == editor.blockEnd();

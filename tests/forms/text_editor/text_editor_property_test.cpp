@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,25 +34,111 @@ std::size_t refRowOf(const std::vector<reference::Row>& rows, std::size_t pos) {
     return 0;
 }
 
+// What a key or paste should make of the text, the clipboard with it: the block (or,
+// without one, the byte or line break beside the cursor) replaced. Undo and redo are
+// not modelled here; each is checked against the other.
+struct Model {
+    std::string text;
+    std::string clipboard;
+};
+
+std::string_view firstLine(std::string_view bytes) { return bytes.substr(0, bytes.find_first_of("\r\n")); }
+
+// Bytes [from, to) become `bytes`; an empty insertion, or one past the limit, is refused.
+Model replaced(const Model& before, std::size_t from, std::size_t to, std::string_view bytes) {
+    if (bytes.empty() || before.text.size() - (to - from) + bytes.size() > TextEditor::kLimit) return before;
+    Model after = before;
+    after.text.replace(from, to - from, bytes);
+    return after;
+}
+
+Model removed(const Model& before, std::size_t from, std::size_t to) {
+    Model after = before;
+    after.text.erase(from, to - from);
+    return after;
+}
+
+bool pairAt(const std::string& text, std::size_t pos) { return text.compare(pos, 2, "\r\n") == 0; }
+
+Model afterKey(const Model& before, const KeyEvent& key, bool multiLine, std::size_t cursor, std::size_t from,
+               std::size_t to) {
+    const Modifiers mods = key.mods;
+    const bool plain = !mods.ctrl && !mods.alt;
+    const bool block = from != to;
+    const std::string_view clip = multiLine ? std::string_view(before.clipboard) : firstLine(before.clipboard);
+    switch (key.key) {
+    case Key::Char:
+        if (plain) return replaced(before, from, to, std::string(1, static_cast<char>(key.ch)));
+        if (mods == Modifiers{.ctrl = true} && key.ch == 'v') return replaced(before, from, to, clip);
+        return before;
+    case Key::Enter:
+        return multiLine && plain ? replaced(before, from, to, "\r\n") : before;
+    case Key::Backspace:
+        if (!plain) return before;
+        if (block) return removed(before, from, to);
+        if (cursor == 0) return before;
+        return removed(before, cursor >= 2 && pairAt(before.text, cursor - 2) ? cursor - 2 : cursor - 1, cursor);
+    case Key::Delete:
+        if (mods == Modifiers{.shift = true}) {
+            Model after = removed(before, from, to);
+            if (block) after.clipboard = before.text.substr(from, to - from);
+            return after;
+        }
+        if (mods != Modifiers{}) return before;
+        if (block) return removed(before, from, to);
+        if (cursor == before.text.size()) return before;
+        return removed(before, cursor, cursor + (pairAt(before.text, cursor) ? 2 : 1));
+    case Key::Insert:
+        if (mods == Modifiers{.shift = true}) return replaced(before, from, to, clip);
+        if (mods == Modifiers{.ctrl = true} && block) return {before.text, before.text.substr(from, to - from)};
+        return before;
+    default:
+        return before;
+    }
+}
+
+// A paste's line breaks become CR LF in a multi-line box; a one-line box keeps its first line.
+Model afterPaste(const Model& before, std::string_view bytes, bool multiLine, std::size_t from, std::size_t to) {
+    if (!multiLine) return replaced(before, from, to, firstLine(bytes));
+    std::string inserted;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            inserted += "\r\n";
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            inserted += bytes[i];
+        }
+    }
+    return replaced(before, from, to, inserted);
+}
+
 class Fuzz {
 public:
     explicit Fuzz(bool multi) : m_editor(multi), m_random(20261223) {}
 
     void step() {
-        const std::string before = m_editor.text();
+        const std::string before = textOf(m_editor);
         const std::size_t from = m_editor.blockStart();
         const std::size_t to = m_editor.blockEnd();
         const int kind = pick(100);
         bool local = false;  // the change must stay near the cursor or block
         Result result = Result::Handled;
+        std::optional<Model> expected;
         if (kind < 60) {
             const KeyEvent key = randomKey();
-            const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
-                                 (key.key == Key::Backspace && key.mods.alt);
-            local = !history;
+            const bool undoes = (key.key == Key::Char && key.mods.ctrl && key.ch == 'z') ||
+                                (key.key == Key::Backspace && key.mods.alt);
+            const bool redoes = key.key == Key::Char && key.mods.ctrl && key.ch == 'y';
+            local = !undoes && !redoes;
+            if (local) {
+                expected = afterKey({before, m_clipboard}, key, m_editor.multiLine(), m_editor.cursor(), from, to);
+            }
             result = m_editor.key(key, m_clipboard);
+            if ((undoes || redoes) && result == Result::Changed) checkTakenBack(undoes, before);
         } else if (kind < 72) {
-            result = m_editor.paste(randomBytes(pick(100) < 3 ? 20000 : 6));
+            const std::string bytes = randomBytes(pick(100) < 3 ? 20000 : 6);
+            expected = afterPaste({before, m_clipboard}, bytes, m_editor.multiLine(), from, to);
+            result = m_editor.paste(bytes);
             local = true;
         } else if (kind < 90) {
             static constexpr term::MouseAction kActions[] = {
@@ -65,17 +152,28 @@ public:
             m_cols = 1 + pick(12);
             m_editor.setView(m_rows, m_cols);
         } else if (kind < 99) {
-            m_editor.setText(randomBytes(pick(40)));
+            // Now and then a long text, so that edits move the gap far.
+            const std::string text = randomBytes(pick(10) == 0 ? 3000 : pick(40));
+            m_editor.setText(text);
+            EXPECT_EQ(textOf(m_editor), text);
         } else {
-            const std::string kept = m_editor.text();
+            const std::string kept = textOf(m_editor);
             EXPECT_THROW(m_editor.setText(std::string(TextEditor::kLimit + 1 + pick(3), 'z')),
                          dos::RuntimeError);
-            EXPECT_EQ(m_editor.text(), kept);
+            EXPECT_EQ(textOf(m_editor), kept);
         }
         if (kind < 90) {
-            EXPECT_EQ(result == Result::Changed, m_editor.text() != before);
+            EXPECT_EQ(result == Result::Changed, textOf(m_editor) != before);
         }
-        if (local && m_editor.text() != before) checkLocal(before, from, to);
+        if (expected) {
+            ASSERT_EQ(textOf(m_editor), expected->text);
+            ASSERT_EQ(m_clipboard, expected->clipboard);
+        }
+        if (local && textOf(m_editor) != before) checkLocal(before, from, to);
+        // Read whole now and then, which closes the gap; editing goes on from there.
+        if (pick(16) == 0) {
+            ASSERT_EQ(m_editor.text(), textOf(m_editor));
+        }
         checkInvariants();
     }
 
@@ -106,7 +204,7 @@ private:
     // A key, paste or mouse event changes the text only around where the cursor and
     // block were: bytes before and after that stay as they were.
     void checkLocal(const std::string& before, std::size_t from, std::size_t to) {
-        const std::string& after = m_editor.text();
+        const std::string after = textOf(m_editor);
         const std::size_t keptBefore = from >= 2 ? from - 2 : 0;
         const std::size_t keptAfter = before.size() - std::min(before.size(), to + 2);
         ASSERT_GE(after.size(), keptBefore + keptAfter);
@@ -115,8 +213,16 @@ private:
                                  after.size() - keptAfter, keptAfter), 0);
     }
 
+    // An undo is taken back by a redo and a redo by an undo, to the very same text.
+    void checkTakenBack(bool undid, const std::string& before) {
+        TextEditor copy = m_editor;
+        std::string clipboard;
+        copy.key({Key::Char, static_cast<std::uint8_t>(undid ? 'y' : 'z'), {.ctrl = true}}, clipboard);
+        ASSERT_EQ(textOf(copy), before);
+    }
+
     void checkInvariants() {
-        const std::string& text = m_editor.text();
+        const std::string text = textOf(m_editor);
         ASSERT_LE(text.size(), TextEditor::kLimit);
         ASSERT_LE(m_editor.cursor(), text.size());
         ASSERT_LE(m_editor.blockEnd(), text.size());
@@ -154,7 +260,7 @@ private:
             bytes.resize(static_cast<std::size_t>(m_cols), ' ');
             return bytes;
         };
-        const std::string& text = m_editor.text();
+        const std::string text = textOf(m_editor);
         const auto cols = static_cast<std::size_t>(m_cols);
         if (!m_editor.multiLine()) {
             ASSERT_GE(m_editor.cursor(), static_cast<std::size_t>(cursorCol));
@@ -223,11 +329,11 @@ TEST_P(TextEditorProperty, UndoAllAndRedoAllRetraceTheSession) {
                              (key.key == Key::Backspace && key.mods.alt);
         if (!history) editor.key(key, clipboard);
     }
-    const std::string end = editor.text();
+    const std::string end = textOf(editor);
     while (run(editor, clipboard, "{C-z}") == Result::Changed) {}
-    EXPECT_EQ(editor.text(), "start\r\nof the\ntext");
+    EXPECT_EQ(textOf(editor), "start\r\nof the\ntext");
     while (run(editor, clipboard, "{C-y}") == Result::Changed) {}
-    EXPECT_EQ(editor.text(), end);
+    EXPECT_EQ(textOf(editor), end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, TextEditorProperty, ::testing::Bool(),
