@@ -62,9 +62,7 @@ void Painter::copyRow(int from, int to) const {
     const int target = m_originRow + to;
     const auto inside = [&](int r) { return r >= m_clip.top && r < m_clip.bottom(); };
     if (!inside(source) || !inside(target) || m_clip.width <= 0 || source == target) return;
-    const auto columns = m_screen->row(source).subspan(static_cast<std::size_t>(m_clip.left),
-                                                       static_cast<std::size_t>(m_clip.width));
-    m_screen->putCells(target, m_clip.left, columns);
+    m_screen->copyCells(source, target, m_clip.left, m_clip.width);
 }
 
 // A frame of one box alone compares and keeps the stamps of all its rows: row by row

@@ -87,21 +87,18 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         m_originCol + cols > screen.cols()) {
         throw std::out_of_range("view outside the screen buffer");
     }
-    // A row whose stamp is the one it had when last drawn is known unchanged at the cost
-    // of one compare: after every frame all rows are known, and clear() sets m_seen to 0,
-    // which no row's stamp is.
     const auto stamps = screen.rowStamps().subspan(static_cast<std::size_t>(m_originRow), static_cast<std::size_t>(rows));
     m_unchanged.resize(static_cast<std::size_t>(rows));
     int top = rows;  // the first and last rows that changed
     int bottom = -1;
     for (int r = 0; r < rows; ++r) {
         const auto at = static_cast<std::size_t>(r);
-        m_unchanged[at] = m_seen[at] == stamps[at] || rowShown(r, wanted(screen, r));
+        m_unchanged[at] = shows(r, screen, r, stamps);
         if (m_unchanged[at]) continue;
         top = std::min(top, r);
         bottom = r;
     }
-    if (bottom - top + 1 > kMinLinesSpared) moveLines(screen, top, bottom, out);
+    if (bottom - top + 1 > kMinLinesSpared) moveLines(screen, stamps, top, bottom, out);
     for (int r = top; r <= bottom; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)]) drawRow(r, wanted(screen, r), out);
     }
@@ -127,10 +124,19 @@ bool FrameWriter::rowShown(int row, Row wanted) const {
     return m_known[static_cast<std::size_t>(row)] && sameCells(shown(row), wanted.data(), m_viewCols);
 }
 
+// A row that carries the stamp of what the terminal's row shows is known the same at the
+// cost of one compare: m_seen follows the shown rows, and is 0 (which no row's stamp
+// is) for a row not known.
+bool FrameWriter::shows(int at, const ScreenBuffer& screen, int row, std::span<const std::uint64_t> stamps) const {
+    return m_seen[static_cast<std::size_t>(at)] == stamps[static_cast<std::size_t>(row)] ||
+           rowShown(at, wanted(screen, row));
+}
+
 // When the rows that changed, top to bottom, are mostly the old ones moved up or down (a
 // scrolled or broken text), the terminal moves them itself inside a scroll region and
 // only the rows that came in are drawn.
-void FrameWriter::moveLines(const ScreenBuffer& screen, int top, int bottom, std::string& out) {
+void FrameWriter::moveLines(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps, int top, int bottom,
+                            std::string& out) {
     if (!m_controls.scrollRegion || m_controls.scrollUp.empty() || m_controls.scrollDown.empty()) return;
     const auto unchanged = [this](int row) { return m_unchanged[static_cast<std::size_t>(row)] != 0; };
     // Smaller shifts first: once one spares every row it can, no larger one can beat it.
@@ -141,7 +147,7 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, int top, int bottom, std
         for (const int shift : {-distance, distance}) {
             int spared = 0;
             for (int r = std::max(top, top + shift); r <= std::min(bottom, bottom + shift); ++r) {
-                if (!unchanged(r) && rowShown(r - shift, wanted(screen, r))) ++spared;
+                if (!unchanged(r) && shows(r - shift, screen, r, stamps)) ++spared;
             }
             if (spared > bestSpared) {
                 bestSpared = spared;
@@ -170,22 +176,22 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, int top, int bottom, std
     for (int n = 0; n < count; ++n) out += bestShift > 0 ? m_controls.scrollDown : m_controls.scrollUp;
 
     const auto cols = static_cast<std::size_t>(m_viewCols);
+    const auto moveRow = [&](int from, int to) {
+        std::copy_n(shown(from), cols, shown(to));
+        m_known[static_cast<std::size_t>(to)] = m_known[static_cast<std::size_t>(from)];
+        m_seen[static_cast<std::size_t>(to)] = m_seen[static_cast<std::size_t>(from)];
+    };
     if (bestShift > 0) {
-        for (int r = bottom; r >= top + count; --r) {
-            std::copy_n(shown(r - count), cols, shown(r));
-            m_known[static_cast<std::size_t>(r)] = m_known[static_cast<std::size_t>(r - count)];
-        }
+        for (int r = bottom; r >= top + count; --r) moveRow(r - count, r);
     } else {
-        for (int r = top; r <= bottom - count; ++r) {
-            std::copy_n(shown(r + count), cols, shown(r));
-            m_known[static_cast<std::size_t>(r)] = m_known[static_cast<std::size_t>(r + count)];
-        }
+        for (int r = top; r <= bottom - count; ++r) moveRow(r + count, r);
     }
     for (int r = fresh; r < fresh + count; ++r) {
         if (blank) std::fill_n(shown(r), cols, *blank);
         m_known[static_cast<std::size_t>(r)] = blank.has_value();
+        m_seen[static_cast<std::size_t>(r)] = 0;
     }
-    for (int r = top; r <= bottom; ++r) m_unchanged[static_cast<std::size_t>(r)] = rowShown(r, wanted(screen, r));
+    for (int r = top; r <= bottom; ++r) m_unchanged[static_cast<std::size_t>(r)] = shows(r, screen, r, stamps);
 }
 
 void FrameWriter::setRegion(int top, int bottom, std::string& out) {

@@ -92,7 +92,10 @@ private:
             .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));
     }
     bool rowShown(int row, Row wanted) const;
-    void moveLines(const ScreenBuffer& screen, int top, int bottom, std::string& out);
+    // Whether the terminal's row `at` shows what the view's row `row` wants.
+    bool shows(int at, const ScreenBuffer& screen, int row, std::span<const std::uint64_t> stamps) const;
+    void moveLines(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps, int top, int bottom,
+                   std::string& out);
     void setRegion(int top, int bottom, std::string& out);
     Pen commonPen(Row row) const;
     // Most cells are in the pen the terminal holds already.
@@ -121,8 +124,8 @@ private:
     // What the terminal shows in the view; a row not known is drawn whole.
     std::vector<Cell> m_shown;
     std::vector<char> m_known;
-    // For each row of the view, the stamp of the buffer row it last showed (0: none), so
-    // a row nobody wrote since is known unchanged without comparing it.
+    // For each row of the view, the stamp of the cells it shows (0: none known), so a row
+    // nobody wrote since, or copied from a row shown, is known without comparing it.
     std::vector<std::uint64_t> m_seen;
     std::vector<Run> m_runs;         // drawRow's, kept for their storage
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 
 namespace krx::term {
 
@@ -95,10 +97,26 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     if (span.count > 0) stamp(row, row + 1);
 }
 
-void ScreenBuffer::putCells(int row, int col, std::span<const Cell> cells) {
-    const Span span = clip(row, col, cells.size());
-    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(span.skip), span.count, span.cells);
-    if (span.count > 0) stamp(row, row + 1);
+void ScreenBuffer::copyCells(int from, int to, int col, int count) {
+    if (from < 0 || from >= m_rows || from == to || count <= 0) return;
+    const Span span = clip(to, col, static_cast<std::size_t>(count));
+    if (span.count == 0) return;
+    const auto cols = static_cast<std::size_t>(m_cols);
+    const Cell* target = &m_cells[static_cast<std::size_t>(to) * cols];
+    const Cell* source = &m_cells[static_cast<std::size_t>(from) * cols];
+    const auto first = static_cast<std::size_t>(span.cells - target);
+    const std::size_t end = first + span.count;
+    std::copy_n(source + first, span.count, span.cells);
+    // The cells are compared as bytes, which they are made of alone.
+    static_assert(std::has_unique_object_representations_v<Cell>);
+    const auto same = [](const Cell* a, const Cell* b, std::size_t n) {
+        return std::memcmp(a, b, n * sizeof(Cell)) == 0;
+    };
+    if (same(target, source, first) && same(target + end, source + end, cols - end)) {
+        m_stamps[static_cast<std::size_t>(to)] = m_stamps[static_cast<std::size_t>(from)];
+    } else {
+        stamp(to, to + 1);
+    }
 }
 
 void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {

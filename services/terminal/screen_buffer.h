@@ -39,8 +39,10 @@ public:
     void put(int row, int col, Cell cell);
     // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
     void putText(int row, int col, std::string_view bytes, int fg, int bg);
-    // Copies cells left to right from (row, col), clipped at the edge.
-    void putCells(int row, int col, std::span<const Cell> cells);
+    // Copies count cells from (from, col) to (to, col), clipped at the edges. When row
+    // `to` then holds the cells of row `from`, it takes that row's stamp, as a copy does:
+    // so a scrolled text's rows are known by their stamps wherever they moved.
+    void copyCells(int from, int to, int col, int count);
     void fill(int top, int left, int height, int width, Cell cell);
     void clear(Cell cell = {});
 
@@ -53,10 +55,12 @@ public:
     // The glyph bytes of one row, for tests and golden pictures.
     std::string rowText(int row) const;
 
-    // A mark that changes whenever anything writes into the row. Marks are never reused
-    // and copies keep them, so a row that carries the mark it had before holds the same
-    // cells as then, in this buffer or a copy: whoever draws from the buffer can skip
-    // the rows it has already seen.
+    // A mark that changes whenever anything writes into the row. A mark names the cells
+    // the row held when it got it: marks are never reused for other cells, and copies
+    // keep them (of the buffer, or of a row into another that copyCells leaves the
+    // same). So a row that carries a mark seen before holds the same cells as then, in
+    // this buffer or a copy: whoever draws from the buffer can skip the rows it has
+    // already seen.
     // 0 for a row outside the buffer, which no write reaches.
     std::uint64_t rowStamp(int row) const {
         return row >= 0 && row < m_rows ? m_stamps[static_cast<std::size_t>(row)] : 0;

@@ -260,19 +260,42 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
 }
 
 // An editor-like picture: a frame, a text of numbered lines scrolled to top, a status row.
+void drawLine(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int row, int fg, int bg) {
+    screen.put(row, 0, Cell{0xBA, 15, 1});
+    const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    screen.fill(row, 1, 1, screen.cols() - 2, blank);
+    const std::size_t line = static_cast<std::size_t>(top + row - 1);
+    if (line < lines.size()) screen.putText(row, 1, lines[line], fg, bg);
+    screen.put(row, screen.cols() - 1, Cell{0xBA, 15, 1});
+}
+
 void drawText(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int fg, int bg) {
     screen.clear(Cell{' ', 15, 1});
     for (int c = 0; c < screen.cols(); ++c) {
         screen.put(0, c, Cell{0xCD, 15, 1});
         screen.put(screen.rows() - 1, c, Cell{0xCD, 15, 1});
     }
-    for (int r = 1; r < screen.rows() - 1; ++r) {
-        screen.put(r, 0, Cell{0xBA, 15, 1});
-        const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
-        screen.fill(r, 1, 1, screen.cols() - 2, blank);
-        const std::size_t line = static_cast<std::size_t>(top + r - 1);
-        if (line < lines.size()) screen.putText(r, 1, lines[line], fg, bg);
-        screen.put(r, screen.cols() - 1, Cell{0xBA, 15, 1});
+    for (int r = 1; r < screen.rows() - 1; ++r) drawLine(screen, lines, top, r, fg, bg);
+}
+
+// The text moved up by `by` rows (down when negative) as an editor moves it: the rows
+// that stay in view are copied inside the frame's sides, so that they keep the stamps of
+// the rows they came from, and only the rows that came in are drawn.
+void scrollText(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int by, int fg, int bg) {
+    const int first = 1;
+    const int last = screen.rows() - 2;
+    const auto move = [&](int r) {
+        const int from = r + by;
+        if (from >= first && from <= last) {
+            screen.copyCells(from, r, 1, screen.cols() - 2);
+        } else {
+            drawLine(screen, lines, top, r, fg, bg);
+        }
+    };
+    if (by >= 0) {
+        for (int r = first; r <= last; ++r) move(r);
+    } else {
+        for (int r = last; r >= first; --r) move(r);
     }
 }
 
@@ -316,6 +339,7 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         int bg = 8;
         for (int step = 0; step < 400; ++step) {
             const unsigned kind = random() % 9;
+            const int before = top;
             if (kind == 0) top = std::min(top + 1, 150);
             if (kind == 1) top = std::max(top - 1, 0);
             if (kind == 2) top = std::min(top + 3, 150);
@@ -326,7 +350,12 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             if (kind == 7 && random() % 4 == 0) fg = static_cast<int>(random() % 16);
             // A cell put into the last frame leaves the other rows unwritten, which the
             // writer need not compare again.
-            if (kind != 8) drawText(screen, lines, top, fg, bg);
+            // Every other scroll moves the rows as copies.
+            if (kind <= 2 && step % 2 == 1) {
+                scrollText(screen, lines, top, top - before, fg, bg);
+            } else if (kind != 8) {
+                drawText(screen, lines, top, fg, bg);
+            }
             const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
             if (kind == 8) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
             screen.setCursor(1 + pick(23), 1 + pick(78), pick(5) != 0);
@@ -364,6 +393,46 @@ TEST(FrameWriterTest, AfterAResetTheSameBufferIsDrawnWhole) {
     writer.frame(screen, 0, 0, out);
     term.feed(out);
     expectShows(term, 25, 80, false, screen, 0, 0, "after the reset");
+}
+
+// Rows copied keep their stamps, which the writer follows as it moves lines; a row left
+// as it was among them must still be drawn again where the move covered it.
+TEST(FrameWriterTest, ARowLeftAsItWasAmongMovedRowsIsDrawnAgain) {
+    struct MoveCase {
+        const char* name;
+        int by;    // the rows move up by this many
+        int kept;  // the row nobody writes
+    };
+    const std::vector<MoveCase> cases = {
+        {"among the moved rows", 1, 10},
+        {"among the rows that came in", 2, 22},
+    };
+    for (const MoveCase& c : cases) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 40; ++i) lines.push_back("line " + std::to_string(i));
+        ScreenBuffer screen;
+        drawText(screen, lines, 0, 7, 8);
+        screen.setCursor(3, 4, true);
+        FrameWriter writer(modelControls(true));
+        writer.reset(25, 80);
+        ModelTerminal term(25, 80, false, false);
+        std::string out;
+        writer.frame(screen, 0, 0, out);
+        term.feed(out);
+        for (int r = 1; r <= 23; ++r) {
+            if (r == c.kept) continue;
+            if (r + c.by <= 23) {
+                screen.copyCells(r + c.by, r, 1, 78);
+            } else {
+                drawLine(screen, lines, c.by, r, 7, 8);
+            }
+        }
+        out.clear();
+        writer.frame(screen, 0, 0, out);
+        term.feed(out);
+        EXPECT_NE(out.find("<N>"), std::string::npos) << c.name;
+        expectShows(term, 25, 80, false, screen, 0, 0, c.name);
+    }
 }
 
 class FrameWriterCostTest : public ::testing::Test {

@@ -27,7 +27,6 @@ struct StampCase {
 
 TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
     const Cell cell{'x', 1, 2};
-    const std::vector<Cell> cells(3, cell);
     const std::vector<StampCase> cases = {
         {"put", [&](ScreenBuffer& s) { s.put(2, 3, cell); }, {2}},
         {"put outside", [&](ScreenBuffer& s) { s.put(2, 9, cell); }, {}},
@@ -35,8 +34,9 @@ TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
         {"text clipped on the left", [](ScreenBuffer& s) { s.putText(3, -2, "abc", 1, 2); }, {3}},
         {"text wholly left of the buffer", [](ScreenBuffer& s) { s.putText(3, -3, "abc", 1, 2); }, {}},
         {"text below the buffer", [](ScreenBuffer& s) { s.putText(4, 0, "abc", 1, 2); }, {}},
-        {"cells", [&](ScreenBuffer& s) { s.putCells(0, 6, cells); }, {0}},
-        {"cells past the right edge", [&](ScreenBuffer& s) { s.putCells(0, 8, cells); }, {}},
+        {"cells copied", [&](ScreenBuffer& s) { s.put(1, 6, cell); s.copyCells(1, 0, 5, 2); }, {0, 1}},
+        {"cells copied past the right edge", [&](ScreenBuffer& s) { s.put(1, 7, cell); s.copyCells(1, 0, 8, 3); }, {1}},
+        {"cells copied from outside", [&](ScreenBuffer& s) { s.copyCells(4, 0, 0, 8); }, {}},
         {"fill", [&](ScreenBuffer& s) { s.fill(-1, 2, 3, 2, cell); }, {0, 1}},
         {"empty fill", [&](ScreenBuffer& s) { s.fill(1, 2, 3, 0, cell); }, {}},
         {"clear", [](ScreenBuffer& s) { s.clear(); }, {0, 1, 2, 3}},
@@ -83,6 +83,40 @@ TEST(ScreenBufferTest, ACopyOverAnOlderCopyTakesWhatChanged) {
     ScreenBuffer other(2, 5);
     other.copyFrom(screen);
     EXPECT_EQ(other, screen);
+}
+
+// A row copied into another takes its stamp exactly when the two rows are then the same
+// everywhere, so that a stamp still names one set of cells.
+TEST(ScreenBufferTest, ARowCopiedWholeTakesItsStamp) {
+    struct CopyCase {
+        const char* name;
+        int col;
+        int count;
+        int differingCol;  // where the rows differ before the copy
+        bool same;
+    };
+    const std::vector<CopyCase> cases = {
+        {"all of the row", 0, 8, 3, true},
+        {"the part that differs", 2, 4, 3, true},
+        {"from the left edge", -2, 6, 0, true},
+        {"to the right edge", 5, 9, 7, true},
+        {"leaving a difference on the left", 2, 4, 1, false},
+        {"leaving a difference on the right", 2, 4, 6, false},
+        {"leaving the last column", 0, 7, 7, false},
+    };
+    for (const CopyCase& c : cases) {
+        ScreenBuffer screen(3, 8);
+        screen.putText(0, 0, "abcdefgh", 7, 0);
+        screen.putText(2, 0, "abcdefgh", 7, 0);
+        screen.put(2, c.differingCol, Cell{'#', 1, 2});
+        const std::uint64_t source = screen.rowStamp(2);
+        const std::uint64_t before = screen.rowStamp(0);
+        screen.copyCells(2, 0, c.col, c.count);
+        EXPECT_EQ(screen.rowText(0) == screen.rowText(2), c.same) << c.name;
+        EXPECT_EQ(screen.rowStamp(0) == source, c.same) << c.name;
+        EXPECT_NE(screen.rowStamp(0), before) << c.name;
+        EXPECT_EQ(screen.rowStamp(2), source) << c.name;
+    }
 }
 
 TEST(ScreenBufferTest, EqualBuffersMayCarryDifferentStamps) {
