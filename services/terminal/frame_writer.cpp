@@ -124,14 +124,6 @@ bool FrameWriter::rowShown(int row, Row wanted) const {
     return m_known[static_cast<std::size_t>(row)] && sameCells(shown(row), wanted.data(), m_viewCols);
 }
 
-// A row that carries the stamp of what the terminal's row shows is known the same at the
-// cost of one compare: m_seen follows the shown rows, and is 0 (which no row's stamp
-// is) for a row not known.
-bool FrameWriter::shows(int at, const ScreenBuffer& screen, int row, std::span<const std::uint64_t> stamps) const {
-    return m_seen[static_cast<std::size_t>(at)] == stamps[static_cast<std::size_t>(row)] ||
-           rowShown(at, wanted(screen, row));
-}
-
 // When the rows that changed, top to bottom, are mostly the old ones moved up or down (a
 // scrolled or broken text), the terminal moves them itself inside a scroll region and
 // only the rows that came in are drawn.

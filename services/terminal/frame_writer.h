@@ -92,8 +92,14 @@ private:
             .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));
     }
     bool rowShown(int row, Row wanted) const;
-    // Whether the terminal's row `at` shows what the view's row `row` wants.
-    bool shows(int at, const ScreenBuffer& screen, int row, std::span<const std::uint64_t> stamps) const;
+    // Whether the terminal's row `at` shows what the view's row `row` wants. A row that
+    // carries the stamp of the cells shown there is known the same at the cost of one
+    // compare: m_seen follows the shown rows, and is 0 (which no row's stamp is) for a
+    // row not known. Asked for every row of every frame.
+    bool shows(int at, const ScreenBuffer& screen, int row, std::span<const std::uint64_t> stamps) const {
+        return m_seen[static_cast<std::size_t>(at)] == stamps[static_cast<std::size_t>(row)] ||
+               rowShown(at, wanted(screen, row));
+    }
     void moveLines(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps, int top, int bottom,
                    std::string& out);
     void setRegion(int top, int bottom, std::string& out);
