@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 
 namespace krx::term {
@@ -88,13 +89,20 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         throw std::out_of_range("view outside the screen buffer");
     }
     const auto stamps = screen.rowStamps().subspan(static_cast<std::size_t>(m_originRow), static_cast<std::size_t>(rows));
-    m_unchanged.resize(static_cast<std::size_t>(rows));
+    m_unchanged.assign(static_cast<std::size_t>(rows), 1);
     int top = rows;  // the first and last rows that changed
     int bottom = -1;
-    for (int r = 0; r < rows; ++r) {
-        const auto at = static_cast<std::size_t>(r);
-        m_unchanged[at] = shows(r, screen, r, stamps);
-        if (m_unchanged[at]) continue;
+    // Straight to the rows whose stamps differ: most frames have one or none.
+    auto seen = m_seen.cbegin();
+    auto stamp = stamps.begin();
+    for (;;) {
+        std::tie(seen, stamp) = std::mismatch(seen, m_seen.cbegin() + rows, stamp);
+        if (stamp == stamps.end()) break;
+        const int r = static_cast<int>(stamp - stamps.begin());
+        ++seen;
+        ++stamp;
+        if (rowShown(r, wanted(screen, r))) continue;
+        m_unchanged[static_cast<std::size_t>(r)] = 0;
         top = std::min(top, r);
         bottom = r;
     }
