@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,9 @@ private:
     // runs between events outside a procedure only reads windows.
     bool m_drawAll = true;
     const TextBox* m_alone = nullptr;
+    // Where it draws, found by that whole frame: nothing that comes between whole frames
+    // moves a window or a control.
+    std::optional<Painter> m_alonePainter;
     bool m_boxTookEvent = false;
 };
 

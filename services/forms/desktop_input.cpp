@@ -59,7 +59,7 @@ void Desktop::draw() {
     if (m_drawAll || m_alone == nullptr) return drawAll();
     // Nothing but this box changed, and it paints every cell of its rectangle.
     m_screen.setCursor(0, 0, false);
-    m_alone->draw(m_active->controlPainter(m_screen, *m_alone), true);
+    m_alone->draw(*m_alonePainter, true);
     if (!m_screen.cursorVisible()) lookAt(focusArea(*m_active));
 }
 
@@ -79,6 +79,8 @@ void Desktop::drawAll() {
     m_menu.draw(m_screen);
     for (const MessageBox* box : m_boxes) box->draw(m_screen);
     m_alone = drawableAlone();
+    m_alonePainter.reset();
+    if (m_alone != nullptr) m_alonePainter = m_active->controlPainter(m_screen, *m_alone);
 }
 
 // The focused text box of the topmost window, when nothing is drawn over it: no menu,

@@ -90,6 +90,26 @@ TEST_F(DrawingTest, WhatAChangeProcedureSetsIsDrawnAtOnce) {
     expectWholeFrame("typing");
 }
 
+// The frames after a box was moved draw it alone where it now is.
+TEST_F(DrawingTest, ABoxAProcedureMovedIsDrawnWhereItNowIs) {
+    open([](forms::Window& w) {
+        w.on("Text1", Event::Change, [&w] {
+            forms::TextBox& box = w.control<forms::TextBox>("Text1");
+            if (box.geometry().top != 0) return;
+            box.setProperty("Top", 2);
+            box.setProperty("Left", 3);
+            box.setProperty("Height", 17);
+            box.setProperty("Width", 70);
+        });
+    });
+    driver.type("a");
+    driver.key(Key::Down);
+    driver.key(Key::Right);
+    expectWholeFrame("the box moved");
+    driver.type(std::string(80, 'm'));
+    expectWholeFrame("typing in the moved box");
+}
+
 TEST_F(DrawingTest, AControlOverTheBoxStaysOverItWhileTheBoxChanges) {
     open({}, true);
     EXPECT_EQ(row(5, 61, 4), "OVER");
