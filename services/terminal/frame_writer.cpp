@@ -274,7 +274,7 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
             if (run->written || run->pen != pen) continue;
             if (pick == m_runs.end() || std::abs(run->from - at) < std::abs(pick->from - at)) pick = run;
         }
-        writeCells(row, pick->from, pick->to, wanted, out);
+        writeCells(row, *pick, wanted, out);
         pick->written = true;
     }
     // Outside first..last a known row already shows what is wanted.
@@ -282,13 +282,16 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     m_known[static_cast<std::size_t>(row)] = true;
 }
 
-void FrameWriter::writeCells(int row, int from, int to, Row wanted, std::string& out) {
+void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& out) {
+    const int from = run.from;
+    int to = run.to;
     const bool corner = row == m_termRows - 1 && to == m_termCols;
     if (corner && m_controls.skipCorner && --to == from) return;
     moveCursor(row, from, out);
+    // All of a run's cells are in its pen.
+    setPen(run.pen, out);
     for (int col = from; col < to;) {
         const Cell& cell = wanted[static_cast<std::size_t>(col)];
-        setPen(Pen{cell.fg, cell.bg}, out);
         const int blanks = m_erasesBlanks && cell.glyph == ' ' ? erasable(wanted, col, to) : 0;
         if (blanks > 0) {
             // The glyphs so far have brought the cursor here; erasing leaves it.

@@ -110,7 +110,7 @@ private:
     }
     void changePen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
-    void writeCells(int row, int from, int to, Row wanted, std::string& out);
+    void writeCells(int row, const Run& run, Row wanted, std::string& out);
     // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);
