@@ -4,7 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <tuple>
-#include <type_traits>
 
 namespace krx::term {
 namespace {
@@ -18,13 +17,6 @@ constexpr int kMinErased = 8;
 // spares drawing at least kMinLinesSpared rows.
 constexpr int kMaxShift = 3;
 constexpr int kMinLinesSpared = 2;
-
-static_assert(sizeof(Cell) == 3 && std::has_unique_object_representations_v<Cell>,
-              "rows of cells are compared as bytes");
-
-bool sameCells(const Cell* a, const Cell* b, int count) {
-    return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
-}
 
 // The rows' bytes eight at a time: a typed key changes one cell of a row, and finding it
 // cell by cell from both ends cost more than drawing it.
@@ -129,7 +121,7 @@ void FrameWriter::clear(std::string& out) {
 }
 
 bool FrameWriter::rowShown(int row, Row wanted) const {
-    return m_known[static_cast<std::size_t>(row)] && sameCells(shown(row), wanted.data(), m_viewCols);
+    return m_known[static_cast<std::size_t>(row)] && sameCells(shown(row), wanted.data(), static_cast<std::size_t>(m_viewCols));
 }
 
 // When the rows that changed, top to bottom, are mostly the old ones moved up or down (a

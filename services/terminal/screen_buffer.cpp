@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <stdexcept>
 #include <tuple>
-#include <type_traits>
 
 namespace krx::term {
 
@@ -107,12 +105,7 @@ void ScreenBuffer::copyCells(int from, int to, int col, int count) {
     const auto first = static_cast<std::size_t>(span.cells - target);
     const std::size_t end = first + span.count;
     std::copy_n(source + first, span.count, span.cells);
-    // The cells are compared as bytes, which they are made of alone.
-    static_assert(std::has_unique_object_representations_v<Cell>);
-    const auto same = [](const Cell* a, const Cell* b, std::size_t n) {
-        return std::memcmp(a, b, n * sizeof(Cell)) == 0;
-    };
-    if (same(target, source, first) && same(target + end, source + end, cols - end)) {
+    if (sameCells(target, source, first) && sameCells(target + end, source + end, cols - end)) {
         m_stamps[static_cast<std::size_t>(to)] = m_stamps[static_cast<std::size_t>(from)];
     } else {
         stamp(to, to + 1);

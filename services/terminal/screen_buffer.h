@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace krx::term {
@@ -17,6 +19,14 @@ struct Cell {
     std::uint8_t bg = 0;
     bool operator==(const Cell&) const = default;
 };
+
+static_assert(sizeof(Cell) == 3 && std::has_unique_object_representations_v<Cell>,
+              "rows of cells are compared as bytes");
+
+// Whether count cells from a and from b are the same, compared as bytes.
+inline bool sameCells(const Cell* a, const Cell* b, std::size_t count) {
+    return std::memcmp(a, b, count * sizeof(Cell)) == 0;
+}
 
 // The text screen the toolkit draws into. Backends only ever read it; nothing here
 // touches a terminal. Writes outside the buffer are clipped, never an error.

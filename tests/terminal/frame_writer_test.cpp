@@ -372,27 +372,38 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
     }
 }
 
+// Numbered lines drawn into a screen and shown once on a model terminal.
+struct ShownLines {
+    explicit ShownLines(int count) : writer(modelControls(true)), term(25, 80, false, false) {
+        for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
+        drawText(screen, lines, 0, 7, 8);
+        screen.setCursor(3, 4, true);
+        writer.reset(25, 80);
+        present();
+    }
+    // Shows the screen's next frame on the terminal and returns what was sent.
+    std::string present() {
+        std::string out;
+        writer.frame(screen, 0, 0, out);
+        term.feed(out);
+        return out;
+    }
+
+    std::vector<std::string> lines;
+    ScreenBuffer screen;
+    FrameWriter writer;
+    ModelTerminal term;
+};
+
 // After a reset nothing of the last frame is known shown, though the buffer's rows
 // carry the stamps they had then.
 TEST(FrameWriterTest, AfterAResetTheSameBufferIsDrawnWhole) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
-    ScreenBuffer screen;
-    drawText(screen, lines, 0, 7, 8);
-    screen.setCursor(3, 4, true);
-    FrameWriter writer(modelControls(true));
-    writer.reset(25, 80);
-    ModelTerminal term(25, 80, false, false);
-    std::string out;
-    writer.frame(screen, 0, 0, out);
-    term.feed(out);
+    ShownLines shown(30);
     // Whatever the terminal shows meanwhile (another program's output, say).
-    term.feed("<M 5 0>something else<M 12 40>more");
-    writer.reset(25, 80);
-    out.clear();
-    writer.frame(screen, 0, 0, out);
-    term.feed(out);
-    expectShows(term, 25, 80, false, screen, 0, 0, "after the reset");
+    shown.term.feed("<M 5 0>something else<M 12 40>more");
+    shown.writer.reset(25, 80);
+    shown.present();
+    expectShows(shown.term, 25, 80, false, shown.screen, 0, 0, "after the reset");
 }
 
 // Rows copied keep their stamps, which the writer follows as it moves lines; a row left
@@ -408,30 +419,18 @@ TEST(FrameWriterTest, ARowLeftAsItWasAmongMovedRowsIsDrawnAgain) {
         {"among the rows that came in", 2, 22},
     };
     for (const MoveCase& c : cases) {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 40; ++i) lines.push_back("line " + std::to_string(i));
-        ScreenBuffer screen;
-        drawText(screen, lines, 0, 7, 8);
-        screen.setCursor(3, 4, true);
-        FrameWriter writer(modelControls(true));
-        writer.reset(25, 80);
-        ModelTerminal term(25, 80, false, false);
-        std::string out;
-        writer.frame(screen, 0, 0, out);
-        term.feed(out);
+        ShownLines shown(40);
         for (int r = 1; r <= 23; ++r) {
             if (r == c.kept) continue;
             if (r + c.by <= 23) {
-                screen.copyCells(r + c.by, r, 1, 78);
+                shown.screen.copyCells(r + c.by, r, 1, 78);
             } else {
-                drawLine(screen, lines, c.by, r, 7, 8);
+                drawLine(shown.screen, shown.lines, c.by, r, 7, 8);
             }
         }
-        out.clear();
-        writer.frame(screen, 0, 0, out);
-        term.feed(out);
+        const std::string out = shown.present();
         EXPECT_NE(out.find("<N>"), std::string::npos) << c.name;
-        expectShows(term, 25, 80, false, screen, 0, 0, c.name);
+        expectShows(shown.term, 25, 80, false, shown.screen, 0, 0, c.name);
     }
 }
 
