@@ -12,7 +12,7 @@
 #include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
-#include "services/dos/printable.h"
+#include "services/text/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
 #include "services/sound/output.h"
@@ -28,7 +28,7 @@ constexpr int kStartupFailed = 1;
 
 int startupFailed(dos::Trace* trace, std::string message) {
     if (message.rfind("krx: ", 0) != 0) message = "krx: " + message;
-    std::fprintf(stderr, "%s\n", dos::printable(message, dos::userTerminalText()).c_str());
+    std::fprintf(stderr, "%s\n", text::printable(message, text::userTerminalText()).c_str());
     if (trace != nullptr) trace->line("exit " + std::to_string(kStartupFailed));
     return kStartupFailed;
 }

@@ -7,7 +7,7 @@
 #include "services/dos/arguments.h"
 #include "services/dos/error_report.h"
 #include "services/dos/host_conventions.h"
-#include "services/dos/printable.h"
+#include "services/text/printable.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/trace.h"
 #include "services/sound/player.h"
@@ -105,14 +105,14 @@ int Program::runToolkit() {
     } catch (const forms::TerminalGone& gone) {
         const std::string note = rescueNote();
         m_toolkit.releaseTerminal();
-        const std::string line = dos::printable(gone.what() + note, dos::userTerminalText());
+        const std::string line = text::printable(gone.what() + note, text::userTerminalText());
         std::fprintf(stderr, "krx: %s\n", line.c_str());
         return kTerminalGoneStatus;
     } catch (const std::exception& error) {
         const std::string note = rescueNote();
         // A fault of the program itself: still the user's terminal comes back first.
         m_toolkit.releaseTerminal();
-        const std::string line = dos::printable(error.what() + note, dos::userTerminalText());
+        const std::string line = text::printable(error.what() + note, text::userTerminalText());
         std::fprintf(stderr, "krx: internal error: %s\n", line.c_str());
         return dos::kRuntimeErrorStatus;
     }

@@ -81,7 +81,7 @@ Rescue::Outcome Rescue::rescueNow() {
     return write(m_text->pieces());
 }
 
-Rescue::Outcome Rescue::write(dos::TextPieces text) noexcept {
+Rescue::Outcome Rescue::write(text::TextPieces text) noexcept {
     if (!m_stored || text == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
     return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen, m_rescueForm) ? Outcome::Written

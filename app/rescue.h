@@ -9,7 +9,7 @@
 
 #include "services/dos/rescue_file.h"
 #include "services/dos/text_form.h"
-#include "services/dos/text_pieces.h"
+#include "services/text/text_pieces.h"
 
 namespace krx::dialogs { class MessageFile; }
 namespace krx::dos { class FileSystem; }
@@ -62,7 +62,7 @@ private:
     void settleFile(std::string_view fileName);
     // The rescue's form follows the message file's, built where no signal can come.
     void settleForm();
-    Outcome write(dos::TextPieces text) noexcept;
+    Outcome write(text::TextPieces text) noexcept;
 
     dos::FileSystem& m_files;
     const std::string m_home;
@@ -81,7 +81,7 @@ private:
     dos::RescueForm m_rescueForm;
     // The editing box's text where it lies, taken where the program waits: nothing is
     // moved or copied per key.
-    dos::TextPieces m_view;
+    text::TextPieces m_view;
 
     std::atomic<bool> m_steady{false};
     // Whoever takes it first writes the rescue file; any other comer does nothing.

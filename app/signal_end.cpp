@@ -16,7 +16,7 @@ std::atomic<SignalEnd*> g_armed{nullptr};
 }  // namespace
 
 SignalEnd::SignalEnd(Rescue& rescue, const dos::Trace& trace, int reportFd)
-    : m_rescue(rescue), m_trace(trace), m_reportFd(reportFd), m_terminal(dos::userTerminalText()) {}
+    : m_rescue(rescue), m_trace(trace), m_reportFd(reportFd), m_terminal(text::userTerminalText()) {}
 
 SignalEnd::~SignalEnd() { disarm(); }
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "app/rescue.h"
-#include "services/dos/printable.h"
+#include "services/text/printable.h"
 
 namespace krx::dos { class Trace; }
 
@@ -39,7 +39,7 @@ private:
     const dos::Trace& m_trace;
     const int m_reportFd;
     // Read from the locale now: a signal handler cannot.
-    const dos::TerminalText m_terminal;
+    const text::TerminalText m_terminal;
     std::atomic<Rescue::Outcome> m_outcome{Rescue::Outcome::NotNeeded};
     // Room for the line: the rescue file's path may be escaped to four times its size.
     std::array<char, 4 * dos::kRescuePathSize + 128> m_line{};

@@ -11,7 +11,7 @@
 
 #include "services/dos/dos_path.h"
 #include "services/dos/host_io.h"
-#include "services/dos/locale_charset.h"
+#include "services/text/locale_charset.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
 
@@ -74,7 +74,7 @@ FileSystem FileSystem::fromEnvironment() {
     std::error_code error;
     fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return FileSystem(DriveMap::fromEnvironment(), cwd, localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
+    return FileSystem(DriveMap::fromEnvironment(), cwd, text::localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
 }
 
 char FileSystem::currentDrive() const { return m_currentDrive; }

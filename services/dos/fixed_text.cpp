@@ -27,8 +27,8 @@ void FixedText::appendNumber(unsigned number) noexcept {
     while (count > 0) put(digits[--count]);
 }
 
-void FixedText::appendPrintable(std::string_view bytes, TerminalText terminal) noexcept {
-    m_length += printableInto(bytes, terminal, m_buffer.subspan(m_length, room()));
+void FixedText::appendPrintable(std::string_view bytes, text::TerminalText terminal) noexcept {
+    m_length += text::printableInto(bytes, terminal, m_buffer.subspan(m_length, room()));
     m_buffer[m_length] = '\0';
 }
 

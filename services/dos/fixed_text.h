@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "services/dos/printable.h"
+#include "services/text/printable.h"
 
 namespace krx::dos {
 
@@ -19,7 +19,7 @@ public:
     void append(std::string_view text) noexcept;
     void appendNumber(unsigned number) noexcept;
     // The bytes as printable() shows them: as many whole characters as fit, never cut.
-    void appendPrintable(std::string_view bytes, TerminalText terminal) noexcept;
+    void appendPrintable(std::string_view bytes, text::TerminalText terminal) noexcept;
 
     // Something given to append or appendNumber was cut.
     bool cut() const noexcept { return m_cut; }

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "services/dos/dos_path.h"
-#include "services/dos/locale_charset.h"
+#include "services/text/locale_charset.h"
 #include "services/dos/startup_error.h"
 
 namespace krx::dos {
@@ -59,7 +59,7 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
     HostConventions conventions;
     if (unixHost) {
         conventions.lineEnds = LineEnds::FollowFile;
-        conventions.charset = namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
+        conventions.charset = text::namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
         conventions.keepCallerScreen = true;
         conventions.loadFailedStatus = 1;
     }
@@ -83,7 +83,7 @@ HostConventions hostConventionsFromEnvironment() {
     std::error_code error;
     const fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return readHostConventions([](const char* name) { return std::getenv(name); }, localeCharset(), cwd);
+    return readHostConventions([](const char* name) { return std::getenv(name); }, text::localeCharset(), cwd);
 }
 
 }  // namespace krx::dos

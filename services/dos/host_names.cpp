@@ -6,7 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "services/dos/charset.h"
+#include "services/text/charset.h"
 #include "services/dos/dos_path.h"
 
 namespace krx::dos {
@@ -19,7 +19,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string dosFormOfName(std::string_view host, HostNames names) {
     if (names == HostNames::Utf8) {
-        if (std::optional<std::string> cp437 = cp437FromUtf8(host)) return *cp437;
+        if (std::optional<std::string> cp437 = text::cp437FromUtf8(host)) return *cp437;
     }
     return std::string(host);
 }
@@ -63,7 +63,7 @@ std::string dosFormOf(std::string_view host, HostNames names) {
 }
 
 std::string hostFormOf(std::string_view dosName, HostNames names) {
-    return names == HostNames::Utf8 ? utf8FromCp437(dosName) : std::string(dosName);
+    return names == HostNames::Utf8 ? text::utf8FromCp437(dosName) : std::string(dosName);
 }
 
 std::optional<std::string> matchDosName(const fs::path& directory, std::string_view dosName, HostNames names) {
@@ -72,7 +72,7 @@ std::optional<std::string> matchDosName(const fs::path& directory, std::string_v
     if (converted == Lookup::Found) return host;
     if (converted == Lookup::Unreadable) return std::nullopt;
     // A host name that does not convert is held as its bytes, so those bytes name it.
-    if (host != dosName && !cp437FromUtf8(dosName)) {
+    if (host != dosName && !text::cp437FromUtf8(dosName)) {
         Lookup asBytes = lookUp(directory, dosName);
         if (asBytes == Lookup::Found) return std::string(dosName);
         if (asBytes == Lookup::Unreadable) return std::nullopt;

@@ -31,7 +31,7 @@ bool buildName(std::span<char> path, std::string_view base, unsigned number) {
 
 // The bytes in their form, through a buffer on the stack: nothing is allocated. The
 // pieces are one text: a line end is due after the last byte of both.
-int writeInForm(int descriptor, TextPieces text, const RescueForm& form) {
+int writeInForm(int descriptor, text::TextPieces text, const RescueForm& form) {
     int error = 0;
     if (form.byteForms == nullptr) {
         error = writeAll(descriptor, text.first);
@@ -57,7 +57,7 @@ int writeInForm(int descriptor, TextPieces text, const RescueForm& form) {
 }
 
 // Writes the whole file, or removes what it made.
-bool writeNew(const char* path, int descriptor, TextPieces text, const RescueForm& form) {
+bool writeNew(const char* path, int descriptor, text::TextPieces text, const RescueForm& form) {
     int error = writeInForm(descriptor, text, form);
     // A file system that cannot flush (EINVAL) has still taken the bytes.
     if (error == 0 && ::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
@@ -68,7 +68,7 @@ bool writeNew(const char* path, int descriptor, TextPieces text, const RescueFor
     return false;
 }
 
-bool writeBeside(std::string_view base, TextPieces text, std::span<char> chosen,
+bool writeBeside(std::string_view base, text::TextPieces text, std::span<char> chosen,
                  const RescueForm& form) {
     if (base.empty()) return false;
     unsigned number = 0;
@@ -88,7 +88,7 @@ bool writeBeside(std::string_view base, TextPieces text, std::span<char> chosen,
 
 }  // namespace
 
-bool writeRescueFile(std::string_view base, std::string_view home, TextPieces text,
+bool writeRescueFile(std::string_view base, std::string_view home, text::TextPieces text,
                      std::span<char> chosen, const RescueForm& form) noexcept {
     if (chosen.empty()) return false;
     if (writeBeside(base, text, chosen, form)) return true;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/dos/text_pieces.h"
+#include "services/text/text_pieces.h"
 
 namespace krx::dos {
 
@@ -32,7 +32,7 @@ struct RescueForm {
 // file left half written is removed again.
 // Only open, write, fsync, close and unlink: safe inside a signal handler. Returns true
 // with the file's host path, NUL-terminated, in `chosen`; false with `chosen` empty.
-bool writeRescueFile(std::string_view base, std::string_view home, TextPieces text,
+bool writeRescueFile(std::string_view base, std::string_view home, text::TextPieces text,
                      std::span<char> chosen, const RescueForm& form = {}) noexcept;
 
 }  // namespace krx::dos

@@ -1,6 +1,6 @@
 #include "services/dos/text_form.h"
 
-#include "services/dos/charset.h"
+#include "services/text/charset.h"
 
 namespace krx::dos {
 
@@ -21,8 +21,8 @@ std::string_view lineEndFor(std::string_view fileBytes, LineEnds lineEnds) {
 std::optional<std::string> toCp437(std::string_view bytes, Charset charset) {
     switch (charset) {
     case Charset::Cp437: return std::nullopt;
-    case Charset::Utf8: return cp437FromUtf8(bytes);
-    case Charset::Latin1: return cp437FromLatin1(bytes);
+    case Charset::Utf8: return text::cp437FromUtf8(bytes);
+    case Charset::Latin1: return text::cp437FromLatin1(bytes);
     }
     return std::nullopt;
 }
@@ -46,11 +46,11 @@ BoxText boxText(std::string_view fileBytes, LineEnds lineEnds, Charset charset) 
 std::string fileBytes(std::string_view text, const TextForm& form) {
     std::string bytes;
     if (form.converted && form.charset == Charset::Utf8) {
-        bytes = utf8FromCp437(text);
+        bytes = text::utf8FromCp437(text);
     } else if (form.converted && form.charset == Charset::Latin1) {
         // Only another box's clipboard can bring in a glyph Latin-1 lacks; the text is
         // then written whole as the box holds it rather than lose that glyph.
-        bytes = latin1FromCp437(text).value_or(std::string(text));
+        bytes = text::latin1FromCp437(text).value_or(std::string(text));
     } else {
         bytes.assign(text);
     }
@@ -64,8 +64,8 @@ std::optional<std::array<std::string, 256>> byteForms(const TextForm& form) {
     std::array<std::string, 256> forms;
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        forms[static_cast<std::size_t>(b)] = form.charset == Charset::Utf8 ? utf8FromCp437(byte)
-                                                                           : latin1FromCp437(byte).value_or(byte);
+        forms[static_cast<std::size_t>(b)] = form.charset == Charset::Utf8 ? text::utf8FromCp437(byte)
+                                                                           : text::latin1FromCp437(byte).value_or(byte);
     }
     return forms;
 }
@@ -74,8 +74,8 @@ std::optional<std::string> typedBytes(std::string_view cp437, const TextForm& fo
     if (form.charset == Charset::Cp437 || (form.converted && form.charset == Charset::Utf8)) {
         return std::string(cp437);
     }
-    if (form.charset == Charset::Utf8) return utf8FromCp437(cp437);
-    std::optional<std::string> latin1 = latin1FromCp437(cp437);
+    if (form.charset == Charset::Utf8) return text::utf8FromCp437(cp437);
+    std::optional<std::string> latin1 = text::latin1FromCp437(cp437);
     if (!latin1) return std::nullopt;
     // A converted box holds the code page 437 bytes of what Latin-1 has.
     if (form.converted) return std::string(cp437);

@@ -37,7 +37,7 @@ std::string GapText::substr(std::size_t pos, std::size_t length) const { return 
 bool GapText::holdsAt(std::size_t pos, std::string_view bytes) const { return range(pos, bytes.size()) == bytes; }
 
 std::size_t GapText::find(char byte, std::size_t pos, std::size_t length) const {
-    const dos::TextPieces in = range(pos, length);
+    const text::TextPieces in = range(pos, length);
     if (const void* hit = std::memchr(in.first.data(), byte, in.first.size())) {
         return pos + static_cast<std::size_t>(static_cast<const char*>(hit) - in.first.data());
     }
@@ -48,7 +48,7 @@ std::size_t GapText::find(char byte, std::size_t pos, std::size_t length) const 
 }
 
 std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) const {
-    const dos::TextPieces in = range(pos, length);
+    const text::TextPieces in = range(pos, length);
     if (const void* hit = ::memrchr(in.second.data(), byte, in.second.size())) {
         return pos + in.first.size() + static_cast<std::size_t>(static_cast<const char*>(hit) - in.second.data());
     }
@@ -59,7 +59,7 @@ std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) co
 }
 
 std::string_view GapText::spanAcrossGap(std::size_t pos, std::size_t length) const {
-    const dos::TextPieces in = range(pos, length);
+    const text::TextPieces in = range(pos, length);
     m_spanCopy.assign(in.first);
     m_spanCopy.append(in.second);
     return m_spanCopy;
@@ -70,7 +70,7 @@ std::string_view GapText::view() const {
     return {m_buffer.data(), m_gapStart};
 }
 
-dos::TextPieces GapText::range(std::size_t pos, std::size_t length) const {
+text::TextPieces GapText::range(std::size_t pos, std::size_t length) const {
     const std::size_t end = pos + length;
     const std::size_t split = std::clamp(m_gapStart, pos, end);
     return {std::string_view(m_buffer.data() + pos, split - pos),

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/dos/text_pieces.h"
+#include "services/text/text_pieces.h"
 
 namespace krx::forms {
 
@@ -42,7 +42,7 @@ public:
 
     // The whole text as it lies, before the gap and after it: valid until the next edit
     // or view(), and nothing is moved to take it.
-    dos::TextPieces pieces() const { return range(0, size()); }
+    text::TextPieces pieces() const { return range(0, size()); }
     // The whole text side by side, valid until the next edit: the gap moves to the end,
     // which moves the bytes after it, so this is for rare readers only.
     std::string_view view() const;
@@ -51,7 +51,7 @@ private:
     std::size_t gapSize() const { return m_gapEnd - m_gapStart; }
     std::string_view spanAcrossGap(std::size_t pos, std::size_t length) const;
     // The range's part before the gap and its part after it.
-    dos::TextPieces range(std::size_t pos, std::size_t length) const;
+    text::TextPieces range(std::size_t pos, std::size_t length) const;
     void moveGap(std::size_t pos) const;
     void widenGap(std::size_t room);
 

@@ -26,7 +26,7 @@ public:
     std::string_view textView() const;
     // The text where it lies, in two pieces: nothing moves to take it, and it stays
     // valid until the text next changes, textView() is read or the window is unloaded.
-    dos::TextPieces pieces() const { return m_editor.pieces(); }
+    text::TextPieces pieces() const { return m_editor.pieces(); }
 
     std::size_t selStart() const { return m_editor.cursor(); }
     // Places the cursor with no block (the end when past it); a negative offset is

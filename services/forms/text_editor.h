@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/dos/text_pieces.h"
+#include "services/text/text_pieces.h"
 #include "services/forms/gap_text.h"
 #include "services/forms/painter.h"
 #include "services/forms/typing_form.h"
@@ -46,7 +46,7 @@ public:
     // edited at, which moves the bytes after it: for rare readers; pieces() moves nothing.
     std::string_view text() const { return m_text.view(); }
     // The text in its two pieces, valid until it next changes or text() is read.
-    dos::TextPieces pieces() const { return m_text.pieces(); }
+    text::TextPieces pieces() const { return m_text.pieces(); }
     // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);

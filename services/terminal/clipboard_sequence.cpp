@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "services/dos/cp437.h"
-#include "services/dos/utf8.h"
+#include "services/text/cp437.h"
+#include "services/text/utf8.h"
 
 namespace krx::term {
 namespace {
@@ -41,7 +41,7 @@ std::string clipboardText(std::string_view cp437) {
         } else if (byte == '\n' || byte == '\t') {
             out += static_cast<char>(byte);
         } else {
-            dos::appendUtf8(out, dos::cp437ToUnicode(byte));
+            text::appendUtf8(out, text::cp437ToUnicode(byte));
         }
     }
     return out;

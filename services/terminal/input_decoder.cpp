@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "services/dos/cp437.h"
+#include "services/text/cp437.h"
 #include "services/terminal/screen_buffer.h"
 
 namespace krx::term {
@@ -132,7 +132,7 @@ std::optional<KeyEvent> codeKey(int code, Modifiers mods) {
     case 27: return key(Key::Escape, mods);
     default: break;
     }
-    std::optional<std::uint8_t> ch = dos::unicodeToCp437(static_cast<char32_t>(code));
+    std::optional<std::uint8_t> ch = text::unicodeToCp437(static_cast<char32_t>(code));
     if (code < 0x20 || !ch) return std::nullopt;
     if (!mods.ctrl && !mods.alt) return charKey(*ch);
     KeyEvent k = charKey(*ch, mods);
@@ -336,7 +336,7 @@ void InputDecoder::pasteByte(std::uint8_t b) {
         u.value = (u.value << 6) | (b & 0x3F);
         if (--u.needed > 0) return;
         if (!validCodePoint(u.value, u.minimum)) return;
-        if (std::optional<std::uint8_t> ch = dos::unicodeToCp437(u.value)) m_paste.push_back(static_cast<char>(*ch));
+        if (std::optional<std::uint8_t> ch = text::unicodeToCp437(u.value)) m_paste.push_back(static_cast<char>(*ch));
         return;
     }
     Utf8Lead lead = utf8Lead(b);
@@ -372,7 +372,7 @@ InputDecoder::Step InputDecoder::decodeUtf8(std::string_view in, bool final) con
     }
     std::size_t length = static_cast<std::size_t>(lead.continuations) + 1;
     if (!validCodePoint(value, lead.minimum)) return Step{length, std::nullopt};
-    std::optional<std::uint8_t> ch = dos::unicodeToCp437(value);
+    std::optional<std::uint8_t> ch = text::unicodeToCp437(value);
     if (!ch) return Step{length, std::nullopt};
     return Step{length, charKey(*ch)};
 }

@@ -20,9 +20,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/dos/cp437.h"
-#include "services/dos/locale_charset.h"
-#include "services/dos/utf8.h"
+#include "services/text/cp437.h"
+#include "services/text/locale_charset.h"
+#include "services/text/utf8.h"
 #include "services/terminal/clipboard_sequence.h"
 #include "services/terminal/color_map.h"
 #include "services/terminal/frame_writer.h"
@@ -174,8 +174,8 @@ public:
         c.veryVisibleCursor = capability("cvvis");
         for (int b = 0; b < 256; ++b) {
             const auto byte = static_cast<std::uint8_t>(b);
-            if (utf8Glyphs) dos::appendUtf8(c.glyphs[byte], dos::cp437ToUnicode(byte));
-            else c.glyphs[byte] = dos::cp437ToAscii(byte);
+            if (utf8Glyphs) text::appendUtf8(c.glyphs[byte], text::cp437ToUnicode(byte));
+            else c.glyphs[byte] = text::cp437ToAscii(byte);
         }
         return c;
     }
@@ -332,7 +332,7 @@ NcursesBackend::Impl::Impl(Options options)
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
     }
-    const bool utf8Glyphs = dos::localeIsUtf8();
+    const bool utf8Glyphs = text::localeIsUtf8();
     m_signals.emplace(kOutFd, kInFd, m_saved, std::string_view());
 
     use_extended_names(TRUE);

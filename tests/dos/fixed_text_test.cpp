@@ -27,9 +27,9 @@ TEST(FixedText, HoldsWhatFitsNulTerminatedAndTellsWhatWasCut) {
         {"one too many", [](FixedText& t) { t.append("12345678"); }, "1234567", true},
         {"a number past the end", [](FixedText& t) { t.append("exit "); t.appendNumber(143); }, "exit 14", true},
         {"a NUL inside", [](FixedText& t) { t.append("a\0b"sv); }, "ab", true},
-        {"printable, escaped", [](FixedText& t) { t.appendPrintable("a\x1b", TerminalText::Ascii); }, "a\\x1b",
+        {"printable, escaped", [](FixedText& t) { t.appendPrintable("a\x1b", text::TerminalText::Ascii); }, "a\\x1b",
          false},
-        {"printable, whole escapes only", [](FixedText& t) { t.appendPrintable("abcd\x1b", TerminalText::Ascii); },
+        {"printable, whole escapes only", [](FixedText& t) { t.appendPrintable("abcd\x1b", text::TerminalText::Ascii); },
          "abcd", false},
     };
     for (const Case& c : cases) {

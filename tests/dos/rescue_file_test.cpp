@@ -89,7 +89,7 @@ TEST_F(RescueFile, TwoPiecesWriteAsTheOneTextTheyHold) {
     for (const Case& c : cases) {
         for (std::size_t split = 0; split <= c.text.size(); split += c.text.size() > 16 ? 97 : 1) {
             const std::string_view text = c.text;
-            const TextPieces pieces{text.substr(0, split), text.substr(split)};
+            const text::TextPieces pieces{text.substr(0, split), text.substr(split)};
             for (const auto& [form, written] : {std::pair{&asIs, &c.asIs}, std::pair{&inForm, &c.inForm}}) {
                 std::array<char, kRescuePathSize> chosen;
                 ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), pieces, chosen, *form));

@@ -133,12 +133,12 @@ TEST(GapText, RandomEditsKeepTheBytesOfAFlatText) {
 // What a signal handler holds stays put: no read but view() moves a byte.
 TEST(GapText, ReadsOtherThanTheWholeViewMoveNothing) {
     const GapText gap = withGapAt("one\ntwo\nthree", 6);
-    const dos::TextPieces before = gap.pieces();
+    const text::TextPieces before = gap.pieces();
     EXPECT_EQ(gap.span(2, 8), "e\ntwo\nth");
     EXPECT_EQ(gap.substr(4, 5), "two\nt");
     EXPECT_EQ(gap.find('\n', 5, 8), 7u);
     EXPECT_EQ(gap.findLast('\n', 0, 13), 7u);
-    const dos::TextPieces after = gap.pieces();
+    const text::TextPieces after = gap.pieces();
     EXPECT_EQ(after.first.data(), before.first.data());
     EXPECT_EQ(after.second.data(), before.second.data());
     EXPECT_EQ(after.first, "one\ntw");

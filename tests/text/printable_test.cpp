@@ -1,8 +1,8 @@
-#include "services/dos/printable.h"
+#include "services/text/printable.h"
 
 #include <gtest/gtest.h>
 
-namespace krx::dos {
+namespace krx::text {
 namespace {
 
 struct Case {
@@ -43,4 +43,4 @@ TEST(Printable, AFixedBufferTakesOnlyWholeCharactersAndEscapes) {
 }
 
 }  // namespace
-}  // namespace krx::dos
+}  // namespace krx::text

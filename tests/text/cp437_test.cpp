@@ -1,11 +1,11 @@
-#include "services/dos/cp437.h"
+#include "services/text/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 namespace {
 
 bool isControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029; }
@@ -77,4 +77,4 @@ TEST(Cp437Test, AsciiStandInsArePrintable) {
 }
 
 }  // namespace
-}  // namespace krx::dos
+}  // namespace krx::text

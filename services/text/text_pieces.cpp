@@ -1,6 +1,6 @@
-#include "services/dos/text_pieces.h"
+#include "services/text/text_pieces.h"
 
-namespace krx::dos {
+namespace krx::text {
 
 bool TextPieces::operator==(std::string_view bytes) const noexcept {
     return bytes.size() == size() && std::string_view(bytes.data(), first.size()) == first &&
@@ -15,4 +15,4 @@ std::string TextPieces::joined() const {
     return out;
 }
 
-}  // namespace krx::dos
+}  // namespace krx::text

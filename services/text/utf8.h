@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 
 // One step through UTF-8 text: the character that starts at a position and its length.
 // A byte that starts no well-formed character (a stray continuation, a cut sequence,
@@ -22,4 +22,4 @@ Utf8Step utf8StepAt(std::string_view text, std::size_t at);
 // ch appended in UTF-8; ch is a Unicode scalar value.
 void appendUtf8(std::string& out, char32_t ch);
 
-}  // namespace krx::dos
+}  // namespace krx::text

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace krx::dos {
+namespace krx::text {
 
 // Code page 437 as the screen shows it: every byte is one printable glyph, so no byte
 // of a file ever reaches the terminal as a control character.
@@ -18,4 +18,4 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch);
 // letters without their accents, everything else '?' or a look-alike.
 char cp437ToAscii(std::uint8_t byte);
 
-}  // namespace krx::dos
+}  // namespace krx::text

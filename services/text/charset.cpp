@@ -1,14 +1,14 @@
-#include "services/dos/charset.h"
+#include "services/text/charset.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
 
-#include "services/dos/cp437.h"
-#include "services/dos/utf8.h"
+#include "services/text/cp437.h"
+#include "services/text/utf8.h"
 
-namespace krx::dos {
+namespace krx::text {
 namespace {
 
 using Upper = std::array<std::pair<char32_t, std::uint8_t>, 128>;
@@ -82,4 +82,4 @@ std::optional<std::string> latin1FromCp437(std::string_view cp437) {
     return out;
 }
 
-}  // namespace krx::dos
+}  // namespace krx::text

@@ -1,4 +1,4 @@
-#include "services/dos/charset.h"
+#include "services/text/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 namespace {
 
 using namespace std::string_view_literals;
@@ -115,4 +115,4 @@ TEST(Charset, WhatConvertsToLatin1ComesBackTheSame) {
 }
 
 }  // namespace
-}  // namespace krx::dos
+}  // namespace krx::text

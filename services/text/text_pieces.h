@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 
 // A text held in two pieces, the first followed by the second (an editor's text on each
 // side of its gap), read where it lies: nothing is moved or copied to take it. Either
@@ -22,4 +22,4 @@ struct TextPieces {
     std::string joined() const;
 };
 
-}  // namespace krx::dos
+}  // namespace krx::text

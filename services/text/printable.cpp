@@ -1,9 +1,9 @@
-#include "services/dos/printable.h"
+#include "services/text/printable.h"
 
-#include "services/dos/locale_charset.h"
-#include "services/dos/utf8.h"
+#include "services/text/locale_charset.h"
+#include "services/text/utf8.h"
 
-namespace krx::dos {
+namespace krx::text {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::size_t printableInto(std::string_view bytes, TerminalText terminal, std::sp
     return length;
 }
 
-}  // namespace krx::dos
+}  // namespace krx::text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 
 // File text and host names in another character set, and the code page 437 bytes the
 // editor holds. A conversion is exact or refused: a text converts only when every one
@@ -27,4 +27,4 @@ std::optional<std::string> cp437FromLatin1(std::string_view latin1);
 // Code page 437 to Latin-1; none when the text holds a glyph Latin-1 lacks (box drawing).
 std::optional<std::string> latin1FromCp437(std::string_view cp437);
 
-}  // namespace krx::dos
+}  // namespace krx::text

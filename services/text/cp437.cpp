@@ -1,10 +1,10 @@
-#include "services/dos/cp437.h"
+#include "services/text/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace krx::dos {
+namespace krx::text {
 namespace {
 
 // Unicode glyph of each byte, in rows of sixteen.
@@ -89,4 +89,4 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
 
 char cp437ToAscii(std::uint8_t byte) { return kAscii[byte]; }
 
-}  // namespace krx::dos
+}  // namespace krx::text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 
 // What the user's terminal takes past ASCII: nothing known, or UTF-8 (a UTF-8 locale).
 enum class TerminalText { Ascii, Utf8 };
@@ -24,4 +24,4 @@ std::string printable(std::string_view bytes, TerminalText terminal);
 // as many whole characters and escapes as fit and returns how many chars it wrote.
 std::size_t printableInto(std::string_view bytes, TerminalText terminal, std::span<char> out) noexcept;
 
-}  // namespace krx::dos
+}  // namespace krx::text

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace krx::dos {
+namespace krx::text {
 
 // The character set of the user's locale (its character type, as the environment sets
 // it), as nl_langinfo(CODESET) names it. Read once.
@@ -15,4 +15,4 @@ bool namesUtf8(std::string_view charset);
 // terminal shows UTF-8.
 bool localeIsUtf8();
 
-}  // namespace krx::dos
+}  // namespace krx::text

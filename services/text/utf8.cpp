@@ -1,6 +1,6 @@
-#include "services/dos/utf8.h"
+#include "services/text/utf8.h"
 
-namespace krx::dos {
+namespace krx::text {
 namespace {
 
 // The bits a lead byte carries, how many continuation bytes follow and the smallest
@@ -54,4 +54,4 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-}  // namespace krx::dos
+}  // namespace krx::text
