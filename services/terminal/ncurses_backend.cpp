@@ -151,6 +151,8 @@ public:
         if (std::string csr = capability("csr"); !csr.empty()) {
             c.scrollRegion = [csr = Expansions(csr)](int top, int bottom) mutable { return csr(top, bottom); };
         }
+        c.insertCells = cellMove("ich", "ich1");
+        c.deleteCells = cellMove("dch", "dch1");
         c.scrollUp = capability("ind");
         c.scrollDown = capability("ri");
         // Erased cells take the background colour; attributes standing in for colours
@@ -199,6 +201,21 @@ public:
 
 private:
     static int number(const char* name) { return std::max(tigetnum(name), 0); }
+    // Cells inserted or deleted count at a time, or one at a time as often; none when
+    // the terminal has neither.
+    static std::function<std::string(int)> cellMove(const char* many, const char* one) {
+        if (std::string format = capability(many); !format.empty()) {
+            return [format = Expansions(format)](int count) mutable { return format(count); };
+        }
+        if (std::string single = capability(one); !single.empty()) {
+            return [single](int count) {
+                std::string out;
+                for (int i = 0; i < count; ++i) out += single;
+                return out;
+            };
+        }
+        return {};
+    }
     // setaf takes ANSI numbers; the older setf takes the DOS order.
     static std::string colorString(const std::string& ansi, const std::string& dos, int color) {
         return ansi.empty() ? expand(dos, color) : expand(ansi, ansiColor(color));
