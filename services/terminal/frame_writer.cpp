@@ -282,6 +282,12 @@ int FrameWriter::cellShift(int row, Row wanted, int first, int last) const {
     if ((!inserts && !deletes) || (m_controls.skipCorner && row == m_termRows - 1)) return 0;
     const Cell* have = shown(row);
     const Cell* want = wanted.data();
+    // Terminals differ in what a move does to a wide glyph it cuts: such rows are written.
+    const auto wide = [&](const Cell* cells) {
+        return std::any_of(cells + std::max(first - 1, 0), cells + std::min(last + 1, m_viewCols),
+                           [](const Cell& cell) { return cell.width != CellWidth::One; });
+    };
+    if (wide(have) || wide(want)) return 0;
     for (int k = 1; k <= kMaxCellShift && last - first - k >= kMinCellsSpared; ++k) {
         const int kept = last - first - k;
         if (inserts && sameRun(want + first + k, have + first, kept)) return k;

@@ -269,9 +269,12 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
             if (r < rows && c < cols) {
                 // A blank shows its background only.
                 const Cell& want = screen.at(originRow + r, originCol + c);
-                const int glyph = want.width == CellWidth::Continuation ? kContinuation
-                                  : want.glyph == 0                     ? ' '
-                                                                        : static_cast<int>(want.glyph);
+                // Half a wide glyph that the view's edge cuts shows as a blank.
+                const bool cut = (want.width == CellWidth::Two && c == cols - 1) ||
+                                 (want.width == CellWidth::Continuation && c == 0);
+                int glyph = want.glyph == 0 ? ' ' : static_cast<int>(want.glyph);
+                if (want.width == CellWidth::Continuation) glyph = kContinuation;
+                if (cut) glyph = ' ';
                 if (got.glyph == glyph && (got.fg == want.fg || glyph == ' ') && got.bg == want.bg) continue;
             } else if (got.bg == kDefault && (got.glyph == kDefault || got.glyph == ' ')) {
                 continue;
