@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/signal_end.h"
+#include "services/forms/text_box.h"
 #include "tests/app/editor_fixture.h"
 
 // The program while it waits on a tune: the screen shows every change made before the
@@ -136,6 +137,60 @@ TEST_F(WaitsTest, ASignalDuringATuneRescuesTheTextAndReportsIt) {
     EXPECT_EQ(report, "krx: ended by signal 15 (text rescued in " + (m_mail / "msg.txt.save").native() + ")\n");
     EXPECT_EQ(trace(), (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "exit 143",
                                                  "shell cls", "exit 0"}));
+    EXPECT_EQ(status, 0);
+}
+
+// The rescue reads the pieces it took when the program began to wait. Whatever reads the
+// text meanwhile (a copy, a setting, a drawing) moves no byte of them, so a signal that
+// comes after such a read still rescues the text as it stands, never a byte the read
+// moved or freed. The text is long and the gap at its start, so that closing the gap
+// would move the bytes after it over one another.
+TEST_F(WaitsTest, ReadsWhileTheProgramWaitsLeaveTheRescuedTextRight) {
+    soundOn();
+    std::string file;
+    for (int i = 0; i < 20000; ++i) file += static_cast<char>('a' + i % 26);
+    m_root.writeFile("MAIL/msg.txt", file);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
+        if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
+        std::unique_lock lock(mutex);
+        if (held) return;
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    }));
+    Program& program = build(m_mail, "msg.txt");
+    for (char c : std::string("new ")) backend().push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(c), {}});
+    backend().push(term::KeyEvent{Key::F4, 0, {.ctrl = true}});
+    backend().push(term::EndOfInput{});
+    int status = -1;
+    std::thread running([&] { status = program.run(); });
+
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return held; }));
+    }
+    // The program's thread waits on the tune: the text is read from here, then the signal comes.
+    forms::Window& editor = program.toolkit().window("Editform");
+    const auto& box = editor.control<forms::TextBox>("Text1");
+    EXPECT_EQ(std::get<std::string>(editor.control("Text1").property("Text")), "new " + file);
+    EXPECT_EQ(box.text(), "new " + file);
+    EXPECT_EQ(box.pieces().joined(), "new " + file);
+    ::testing::internal::CaptureStderr();
+    SignalEnd::rescue();
+    SignalEnd::report(SIGTERM);
+    ::testing::internal::GetCapturedStderr();
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    running.join();
+
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt.save"), "new " + file);
     EXPECT_EQ(status, 0);
 }
 
