@@ -7,19 +7,19 @@
 
 namespace krx::dialogs {
 
-void appendBlocks(forms::TextBox& box, std::string&& bytes) {
+void appendBlocks(forms::TextBox& box, std::string_view bytes) {
     const std::size_t limit = box.limit();
-    std::string text = box.text();
+    if (box.size() == 0 && bytes.size() <= limit) {
+        box.setText(bytes);
+        return;
+    }
+    const std::string text = box.text();
     if (bytes.size() <= limit - text.size()) {
-        if (text.empty()) {
-            box.takeText(std::move(bytes));
-        } else {
-            box.takeText(std::move(text) + bytes);
-        }
+        box.setText(text + std::string(bytes));
         return;
     }
     const std::size_t room = limit - text.size();
-    box.takeText(std::move(text) + bytes.substr(0, room - room % dos::kReadBlock));
+    box.setText(text + std::string(bytes.substr(0, room - room % dos::kReadBlock)));
     // The next block is the one the box refuses.
     dos::raise(dos::ErrorNumber::IllegalFunctionCall);
 }

@@ -22,19 +22,22 @@ void MessageFile::load(std::string_view name, forms::TextBox& box) {
     if (keepsBytes()) {
         dos::BoxText text = dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()),
                                          m_lineEnds, m_charset);
-        appendBlocks(box, std::move(text.text));
+        appendBlocks(box, text.text);
         takeForm(text.form, box);
         return;
     }
-    show(dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating, box), m_lineEnds, m_charset), box);
+    // The file's bytes go once they are converted, before the box takes its copy.
+    dos::BoxText text = dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating, box), m_lineEnds, m_charset);
+    show(std::move(text), box);
 }
 
 void MessageFile::startEmpty(forms::TextBox& box) { takeForm(dos::boxText("", m_lineEnds, m_charset).form, box); }
 
 void MessageFile::open(std::string_view name, forms::TextBox& box) {
-    std::string bytes = keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, box.limit())
-                                     : readConvertible(name, dos::ReadAccess::Read, box);
-    show(dos::boxText(std::move(bytes), m_lineEnds, m_charset), box);
+    dos::BoxText text = dos::boxText(keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, box.limit())
+                                                  : readConvertible(name, dos::ReadAccess::Read, box),
+                                     m_lineEnds, m_charset);
+    show(std::move(text), box);
 }
 
 void MessageFile::save(std::string_view name, text::TextPieces text) {
@@ -53,7 +56,7 @@ std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess 
 
 void MessageFile::show(dos::BoxText box, forms::TextBox& control) {
     // The box refuses a text past its limit (error 5) and keeps what it held.
-    control.takeText(std::move(box.text));
+    control.setText(box.text);
     takeForm(box.form, control);
 }
 

@@ -67,8 +67,8 @@ public:
     std::vector<std::string> subdirectories(std::string_view dosDirectory) const;
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
 
-    // The bytes of a regular file, read from its start in blocks of kReadBlock bytes until
-    // a block comes back short or more than `limit` bytes are in; the file is closed
+    // The bytes of a regular file, read from its start in large blocks until its end or
+    // until more than `limit` bytes are in (limit + 1 at most); the file is closed
     // before this returns or raises. Anything but a regular file (a FIFO, a pipe, a
     // terminal, another device) is refused with 75 without waiting on it.
     std::string readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLf = "\n";
+constexpr std::size_t kSlice = 1 << 16;
 
 std::string_view lineEndFor(std::string_view fileBytes, LineEnds lineEnds) {
     switch (lineEnds) {
@@ -46,8 +47,12 @@ BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset) {
 std::string fileBytes(text::TextPieces text, const TextForm& form) {
     std::string bytes;
     if (form.converted && form.charset == Charset::Utf8) {
-        // Each byte converts on its own, so the pieces convert one after the other.
-        bytes = text::utf8FromCp437(text.first) + text::utf8FromCp437(text.second);
+        // Each byte converts on its own, so the text converts a slice at a time, and a
+        // long one is not held a third time on its way.
+        bytes.reserve(text.size() + text.size() / 8 + form.lineEnd.size());
+        for (const std::string_view piece : {text.first, text.second}) {
+            for (std::size_t at = 0; at < piece.size(); at += kSlice) bytes += text::utf8FromCp437(piece.substr(at, kSlice));
+        }
     } else if (form.converted && form.charset == Charset::Latin1) {
         // Only another box's clipboard can bring in a glyph Latin-1 lacks; the text is
         // then written whole as the box holds it rather than lose that glyph.

@@ -9,10 +9,9 @@ namespace krx::forms {
 
 namespace {
 
-// Room a widened gap keeps beyond the bytes that needed it, so that typing on does not
-// widen it again at once: a share of the text, so that a long text is copied seldom.
-constexpr std::size_t kSpareRoom = 4096;
-constexpr std::size_t kSpareShare = 32;
+// Room a gap keeps beyond the bytes that needed it, so that typing on does not widen it
+// again at once: a share of the text, so that a long text is copied seldom.
+std::size_t spareRoom(std::size_t size) { return std::max<std::size_t>(4096, size / 32); }
 
 // Whether `bytes` lies in the storage [from, from + size).
 [[maybe_unused]] bool liesIn(std::string_view bytes, const char* from, std::size_t size) {
@@ -27,19 +26,32 @@ char GapText::operator[](std::size_t pos) const {
     return m_buffer[pos < m_gapStart ? pos : pos + gapSize()];
 }
 
-void GapText::assign(std::string_view bytes) {
-    m_buffer.assign(bytes);
-    m_gapStart = m_gapEnd = bytes.size();
+// The same text with its gap in the same place; the gap's bytes are not copied.
+GapText& GapText::operator=(const GapText& other) {
+    if (this == &other) return *this;
+    std::unique_ptr<char[]> buffer(new char[other.m_capacity]);
+    std::copy_n(other.m_buffer.get(), other.m_gapStart, buffer.get());
+    std::copy_n(other.m_buffer.get() + other.m_gapEnd, other.m_capacity - other.m_gapEnd, buffer.get() + other.m_gapEnd);
+    m_buffer = std::move(buffer);
+    m_capacity = other.m_capacity;
+    m_gapStart = other.m_gapStart;
+    m_gapEnd = other.m_gapEnd;
+    return *this;
 }
 
-void GapText::assign(std::string&& bytes) {
-    m_buffer = std::move(bytes);
-    m_gapStart = m_gapEnd = m_buffer.size();
+void GapText::assign(std::string_view bytes) {
+    const std::size_t capacity = bytes.size() + spareRoom(bytes.size());
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    std::copy(bytes.begin(), bytes.end(), buffer.get());
+    m_buffer = std::move(buffer);
+    m_capacity = capacity;
+    m_gapStart = bytes.size();
+    m_gapEnd = capacity;
 }
 
 void GapText::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
     assert(pos <= size() && length <= size() - pos);
-    assert(!liesIn(bytes, m_buffer.data(), m_buffer.size()));
+    assert(!liesIn(bytes, m_buffer.get(), m_capacity));
     if (pos <= m_gapStart && pos + length >= m_gapStart) {
         // A range that reaches the gap joins it where it stands: nothing moves.
         m_gapEnd += pos + length - m_gapStart;
@@ -49,7 +61,7 @@ void GapText::replace(std::size_t pos, std::size_t length, std::string_view byte
         m_gapEnd += length;
     }
     if (bytes.size() > gapSize()) widenGap(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_gapStart));
+    std::copy(bytes.begin(), bytes.end(), m_buffer.get() + m_gapStart);
     m_gapStart += bytes.size();
 }
 
@@ -89,14 +101,14 @@ text::TextPieces GapText::pieces(std::size_t pos, std::size_t length) const {
     assert(pos <= size() && length <= size() - pos);
     const std::size_t end = pos + length;
     const std::size_t split = std::clamp(m_gapStart, pos, end);
-    return {std::string_view(m_buffer.data() + pos, split - pos),
-            std::string_view(m_buffer.data() + split + gapSize(), end - split)};
+    return {std::string_view(m_buffer.get() + pos, split - pos),
+            std::string_view(m_buffer.get() + split + gapSize(), end - split)};
 }
 
 // The bytes between the gap and `pos` go to its other side.
 void GapText::moveGap(std::size_t pos) {
     assert(pos <= size());
-    char* const bytes = m_buffer.data();
+    char* const bytes = m_buffer.get();
     if (gapSize() == 0) {
         m_gapStart = m_gapEnd = pos;
     } else if (pos < m_gapStart) {
@@ -114,12 +126,14 @@ void GapText::moveGap(std::size_t pos) {
 
 // At least `room` bytes of gap, in a new buffer.
 void GapText::widenGap(std::size_t room) {
-    const std::size_t after = m_buffer.size() - m_gapEnd;
-    std::string wider(size() + room + std::max(kSpareRoom, size() / kSpareShare), '\0');
-    std::copy_n(m_buffer.begin(), m_gapStart, wider.begin());
-    std::copy_n(m_buffer.end() - static_cast<std::ptrdiff_t>(after), after, wider.end() - static_cast<std::ptrdiff_t>(after));
-    m_gapEnd = wider.size() - after;
-    m_buffer.swap(wider);
+    const std::size_t after = m_capacity - m_gapEnd;
+    const std::size_t capacity = size() + room + spareRoom(size());
+    std::unique_ptr<char[]> wider(new char[capacity]);
+    std::copy_n(m_buffer.get(), m_gapStart, wider.get());
+    std::copy_n(m_buffer.get() + m_gapEnd, after, wider.get() + capacity - after);
+    m_gapEnd = capacity - after;
+    m_capacity = capacity;
+    m_buffer = std::move(wider);
 }
 
 }  // namespace krx::forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,16 @@ class GapText {
 public:
     static constexpr std::size_t npos = std::string_view::npos;
 
-    std::size_t size() const { return m_buffer.size() - gapSize(); }
+    GapText() { assign({}); }
+    GapText(const GapText& other) { *this = other; }
+    GapText& operator=(const GapText& other);
+    GapText(GapText&&) noexcept = default;
+    GapText& operator=(GapText&&) noexcept = default;
+
+    std::size_t size() const { return m_capacity - gapSize(); }
     char operator[](std::size_t pos) const;
 
     void assign(std::string_view bytes);
-    // Takes the bytes' storage: nothing is copied.
-    void assign(std::string&& bytes);
     // Bytes [pos, pos + length) become `bytes`, which must not lie in this text.
     void replace(std::size_t pos, std::size_t length, std::string_view bytes);
 
@@ -47,8 +52,10 @@ private:
     void moveGap(std::size_t pos);
     void widenGap(std::size_t room);
 
-    // The gap is [m_gapStart, m_gapEnd) of the buffer.
-    std::string m_buffer;
+    // The gap is [m_gapStart, m_gapEnd) of the buffer. The buffer is left as allocated
+    // where no byte was written: a long text's spare room takes no memory until used.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
 };

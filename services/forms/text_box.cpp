@@ -25,12 +25,6 @@ void TextBox::setText(std::string_view text) {
     if (differs) fire(Event::Change);
 }
 
-void TextBox::takeText(std::string&& text) {
-    const bool differs = !(m_editor.pieces() == text);
-    m_editor.takeText(std::move(text));
-    if (differs) fire(Event::Change);
-}
-
 void TextBox::setSelStart(int offset) {
     if (offset < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_editor.setCursor(static_cast<std::size_t>(offset));

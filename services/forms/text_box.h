@@ -26,8 +26,6 @@ public:
     // At most limit() bytes: more raises run-time error 5 and changes nothing. A new
     // text fires Change.
     void setText(std::string_view text);
-    // The same, taking the string's storage: nothing is copied.
-    void takeText(std::string&& text);
     // The most bytes the box holds: kTextLimit until set. Every edit of the text, the
     // user's and the program's, stays within it.
     std::size_t limit() const { return m_editor.limit(); }

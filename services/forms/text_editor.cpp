@@ -61,12 +61,6 @@ void TextEditor::setText(std::string_view text) {
     textReplaced();
 }
 
-void TextEditor::takeText(std::string&& text) {
-    if (text.size() > m_limit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
-    m_text.assign(std::move(text));
-    textReplaced();
-}
-
 void TextEditor::setLimit(std::size_t limit) {
     if (m_text.size() > limit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_limit = limit;

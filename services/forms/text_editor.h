@@ -51,8 +51,6 @@ public:
     // Replaces the whole text; past the limit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
-    // The same, taking the string's storage: nothing is copied.
-    void takeText(std::string&& text);
 
     // The most bytes the text may hold; kLimit until set. A text already longer raises
     // IllegalFunctionCall and keeps the limit.
