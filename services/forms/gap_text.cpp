@@ -58,6 +58,12 @@ std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) co
     return npos;
 }
 
+std::size_t GapText::count(char byte, std::size_t pos, std::size_t length) const {
+    const text::TextPieces in = range(pos, length);
+    return static_cast<std::size_t>(std::count(in.first.begin(), in.first.end(), byte) +
+                                    std::count(in.second.begin(), in.second.end(), byte));
+}
+
 std::string_view GapText::spanAcrossGap(std::size_t pos, std::size_t length) const {
     const text::TextPieces in = range(pos, length);
     m_spanCopy.assign(in.first);

@@ -32,6 +32,8 @@ public:
     // The position of the first (last) `byte` in the range, or npos.
     std::size_t find(char byte, std::size_t pos, std::size_t length) const;
     std::size_t findLast(char byte, std::size_t pos, std::size_t length) const;
+    // How many times `byte` occurs in the range.
+    std::size_t count(char byte, std::size_t pos, std::size_t length) const;
     // The range side by side, for a few bytes such as a row's: where they lie, or a copy
     // when the gap splits them, which lasts until the next span.
     std::string_view span(std::size_t pos, std::size_t length) const {
