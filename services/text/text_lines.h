@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace krx::text {
+
+// Lines end at each LF, as they do on screen (a CR LF ends one too); a text has one
+// line more than it has LFs, the empty text one.
+std::size_t lineCount(std::string_view text);
+
+// Where line `line` (counted from 1; 0 counts as 1) starts; the text's end when the
+// text has fewer lines.
+std::size_t startOfLine(std::string_view text, std::size_t line);
+
+// The runs of characters between blanks, tabs and line ends, as wc counts words.
+std::size_t wordCount(std::string_view text);
+
+}  // namespace krx::text
