@@ -106,6 +106,7 @@ void Editform::load() {
         m_window->setGeometry({.top = 0, .left = 0, .height = 25, .width = 80});
 
         textBox("Text1").setText("");
+        textBox("Text1").setLimit(m_host.textLimit);
         textBox("Text3").setText("");
 
         // The name is held in DOS form; the host file is the one the caller's spelling finds.
@@ -122,7 +123,7 @@ void Editform::load() {
         }
         if (m_startLine) {
             forms::TextBox& text = textBox("Text1");
-            text.setSelStart(static_cast<int>(startOfLine(text.textView(), *m_startLine)));
+            text.setSelStart(static_cast<int>(startOfLine(text.text(), *m_startLine)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
@@ -148,7 +149,7 @@ std::string Editform::defaultFileName() const {
 }
 
 void Editform::writeCurrentFile() {
-    m_messageFile.save(textBox("Text2").text(), textBox("Text1").textView());
+    m_messageFile.save(textBox("Text2").text(), textBox("Text1").pieces());
     m_rescue.textStored();
 }
 

@@ -52,7 +52,7 @@ void Gotodlg::bind(forms::Window& dialog) {
 
 void Gotodlg::goToLineCommand() {
     const forms::TextBox& editor = m_toolkit.window(kEditform).control<forms::TextBox>("Text1");
-    const std::string_view text = editor.textView();
+    const text::TextPieces text = editor.pieces();
     const auto position = editor.position();
     forms::Window& dialog = m_toolkit.window(kName);
     dialog.control<forms::Label>("Label1").setCaption(
@@ -67,7 +67,7 @@ void Gotodlg::goToLineCommand() {
 
 void Gotodlg::go(forms::Window& dialog) {
     forms::TextBox& editor = m_toolkit.window(kEditform).control<forms::TextBox>("Text1");
-    const std::string_view text = editor.textView();
+    const text::TextPieces text = editor.pieces();
     const std::optional<std::size_t> line = lineNumber(dialog.control<forms::TextBox>("Text1").text());
     if (!line || *line == 0) {
         m_toolkit.msgBox("Type a line number from 1 to " + figure(text::lineCount(text)) + ".", forms::BoxStyle::Ok,

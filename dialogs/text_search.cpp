@@ -1,5 +1,6 @@
 #include "dialogs/text_search.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/editor_window.h"
@@ -12,6 +13,18 @@ namespace {
 
 constexpr std::string_view kFindTitle = " Find ";
 constexpr std::string_view kReplaceTitle = " Replace ";
+
+// Appends bytes [pos, pos + length) of the text, read across its pieces.
+void appendRange(std::string& out, text::TextPieces text, std::size_t pos, std::size_t length) {
+    const std::size_t split = text.first.size();
+    if (pos < split) {
+        const std::size_t inFirst = std::min(length, split - pos);
+        out.append(text.first.substr(pos, inFirst));
+        pos += inFirst;
+        length -= inFirst;
+    }
+    if (length > 0) out.append(text.second.substr(pos - split, length));
+}
 
 }  // namespace
 
@@ -26,7 +39,7 @@ bool TextSearch::find(text::SearchDirection direction) {
     // From just after the start of a match marked, so the next one may overlap it.
     std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
     if (forward && box.hasBlock()) ++from;
-    const std::optional<text::Found> found = text::findText(box.textView(), m_needle, from, direction);
+    const std::optional<text::Found> found = text::findText(box.pieces(), m_needle, from, direction);
     if (!found) {
         cannotFind();
         return false;
@@ -41,7 +54,7 @@ bool TextSearch::find(text::SearchDirection direction) {
 void TextSearch::replaceAndFindNext() {
     forms::TextBox& box = editor();
     if (box.hasBlock() && box.blockEnd() - box.blockStart() == m_needle.size() &&
-        text::matchesAt(box.textView(), box.blockStart(), m_needle)) {
+        text::matchesAt(box.pieces(), box.blockStart(), m_needle)) {
         if (!box.replace(box.blockStart(), m_needle.size(), m_replacement)) return tooLong();
     }
     find(text::SearchDirection::Forward);
@@ -50,7 +63,7 @@ void TextSearch::replaceAndFindNext() {
 void TextSearch::replaceAll() {
     if (m_needle.empty()) return;
     forms::TextBox& box = editor();
-    const std::string_view text = box.textView();
+    const text::TextPieces text = box.pieces();
     // The matches from the start, each after the one before: none overlaps another.
     std::vector<std::size_t> matches;
     for (std::size_t from = 0;;) {
@@ -65,7 +78,10 @@ void TextSearch::replaceAll() {
     const std::size_t end = matches.back() + m_needle.size();
     std::string replaced;
     for (std::size_t i = 0; i < matches.size(); ++i) {
-        if (i > 0) replaced.append(text, matches[i - 1] + m_needle.size(), matches[i] - matches[i - 1] - m_needle.size());
+        if (i > 0) {
+            const std::size_t kept = matches[i - 1] + m_needle.size();
+            appendRange(replaced, text, kept, matches[i] - kept);
+        }
         replaced += m_replacement;
     }
     if (!box.replace(first, end - first, replaced)) return tooLong();

@@ -32,6 +32,7 @@ namespace krx::forms {
 // is a gap buffer (GapText), so an edit moves only the bytes between it and the last.
 class TextEditor {
 public:
+    // The platform's limit, the longest text value: what a box holds unless set.
     static constexpr std::size_t kLimit = 32767;
 
     enum class Result {
@@ -50,18 +51,20 @@ public:
 
     explicit TextEditor(bool multiLine);
 
-    // The most bytes the text may hold.
-    std::size_t limit() const { return kLimit; }
-
     bool multiLine() const { return m_multiLine; }
-    // The text side by side, valid until it next changes. It closes the gap the text is
-    // edited at, which moves the bytes after it: for rare readers; pieces() moves nothing.
-    std::string_view text() const { return m_text.view(); }
-    // The text in its two pieces, valid until it next changes or text() is read.
+    // A copy of the text.
+    std::string text() const { return m_text.pieces().joined(); }
+    std::size_t size() const { return m_text.size(); }
+    // The text where it lies, in two pieces: valid until the next call that is not const.
     text::TextPieces pieces() const { return m_text.pieces(); }
-    // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
+    // Replaces the whole text; past the limit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
+
+    // The most bytes the text may hold; kLimit until set. A text already longer raises
+    // IllegalFunctionCall and keeps the limit.
+    std::size_t limit() const { return m_limit; }
+    void setLimit(std::size_t limit);
 
     // The inner area (inside any border) the text is shown in; at least 1 x 1.
     void setView(int rows, int cols);
@@ -175,6 +178,7 @@ private:
     std::size_t lastColumn(const Row& r) const;
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
+    void textReplaced();
     void textChanged();
     void keepCursorVisible();
     void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
@@ -229,6 +233,7 @@ private:
     };
 
     bool m_multiLine;
+    std::size_t m_limit = kLimit;
     TypingForm m_typing;
     GapText m_text;
     std::size_t m_cursor = 0;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "services/text/text_pieces.h"
+
 namespace krx::text {
 
 enum class SearchDirection { Forward, Backward };
@@ -19,14 +21,14 @@ struct Found {
 bool caseMatters(std::string_view needle);
 
 // Whether `needle` stands in `text` at `pos`, under the case rule of caseMatters.
-bool matchesAt(std::string_view text, std::size_t pos, std::string_view needle);
+bool matchesAt(TextPieces text, std::size_t pos, std::string_view needle);
 
 // The next place `needle` stands in `text`, under the case rule of caseMatters. Forward:
 // the first match starting at `from` or after it, else the first one before it.
 // Backward: the last match starting before `from`, else the last one at or after it.
 // None for an empty needle or when the text does not hold it. Any byte may occur in
-// either, NUL too.
-std::optional<Found> findText(std::string_view text, std::string_view needle, std::size_t from,
+// either, NUL too. The text is read where it lies, a match may span its two pieces.
+std::optional<Found> findText(TextPieces text, std::string_view needle, std::size_t from,
                               SearchDirection direction);
 
 }  // namespace krx::text

@@ -24,13 +24,18 @@ void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
 
 class FindText : public ::testing::TestWithParam<SearchCase> {};
 
+// The same wherever the text is split into its two pieces.
 TEST_P(FindText, FindsTheNextMatch) {
     const SearchCase& c = GetParam();
-    const std::optional<Found> found = findText(c.text, c.needle, c.from, c.direction);
-    ASSERT_EQ(found.has_value(), c.pos.has_value()) << c.name;
-    if (!found) return;
-    EXPECT_EQ(found->pos, *c.pos) << c.name;
-    EXPECT_EQ(found->wrapped, c.wrapped) << c.name;
+    const std::string_view text = c.text;
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+        const TextPieces pieces{text.substr(0, split), text.substr(split)};
+        const std::optional<Found> found = findText(pieces, c.needle, c.from, c.direction);
+        ASSERT_EQ(found.has_value(), c.pos.has_value()) << c.name << ", split at " << split;
+        if (!found) continue;
+        EXPECT_EQ(found->pos, *c.pos) << c.name << ", split at " << split;
+        EXPECT_EQ(found->wrapped, c.wrapped) << c.name << ", split at " << split;
+    }
 }
 
 using namespace std::string_literals;
@@ -76,10 +81,10 @@ TEST(CaseRule, OnlyAnUpperCaseLetterMakesCaseMatter) {
 }
 
 TEST(MatchesAt, FollowsTheCaseRule) {
-    EXPECT_TRUE(matchesAt("say HELLO", 4, "hello"));
-    EXPECT_FALSE(matchesAt("say HELLO", 4, "Hello"));
-    EXPECT_FALSE(matchesAt("say", 2, "ay"));
-    EXPECT_FALSE(matchesAt("say", 9, "a"));
+    EXPECT_TRUE(matchesAt({"say HE", "LLO"}, 4, "hello"));
+    EXPECT_FALSE(matchesAt({"say HELLO", ""}, 4, "Hello"));
+    EXPECT_FALSE(matchesAt({"s", "ay"}, 2, "ay"));
+    EXPECT_FALSE(matchesAt({"say", ""}, 9, "a"));
 }
 
 }  // namespace
