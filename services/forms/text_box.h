@@ -36,6 +36,19 @@ public:
     // run-time error 380.
     void setSelStart(int offset);
 
+    bool hasBlock() const { return m_editor.hasBlock(); }
+    std::size_t blockStart() const { return m_editor.blockStart(); }
+    std::size_t blockEnd() const { return m_editor.blockEnd(); }
+    // The block [start, end), with the cursor at its end, scrolled into view.
+    void markBlock(std::size_t start, std::size_t end) { m_editor.markBlock(start, end); }
+    // Bytes [pos, pos + length) become `bytes` as one undo step (TextEditor::replace);
+    // false, with nothing changed, when the text would pass its limit. A change fires
+    // Change.
+    bool replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    TextEditor::Position position() const { return m_editor.position(); }
+    // The row of the inner area the cursor is on, from 0.
+    int cursorRow() const { return m_editor.cursorRow(); }
+
     // What Enter, typed characters and pastes insert (TypingForm); the platform's
     // typing until set.
     void setTypingForm(TypingForm form);
