@@ -36,7 +36,7 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                                  },
                                  [this] { m_toolkit.clearScreen(); }, [this] { m_toolkit.resetAttributes(); }},
               host.keepCallerScreen),
-      m_messageFile(files, host.lineEnds, host.charset),
+      m_messageFile(files, host.lineEnds, host.charset, host.tabSize),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
       m_finding(m_toolkit),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,

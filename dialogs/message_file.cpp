@@ -1,72 +1,58 @@
 #include "dialogs/message_file.h"
 
 #include "dialogs/append_blocks.h"
-#include "services/dos/error_number.h"
 #include "services/dos/file_system.h"
-#include "services/dos/runtime_error.h"
 
 namespace krx::dialogs {
 
-namespace {
-
-// A code page 437 character is at most three bytes of UTF-8, so a longer file cannot
-// fit the box whatever it holds.
-std::size_t mostConvertible(const forms::TextBox& box) { return 3 * box.limit(); }
-
-}  // namespace
-
-MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset)
-    : m_files(files), m_lineEnds(lineEnds), m_charset(charset), m_form(dos::boxText("", lineEnds, charset).form) {}
+MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize)
+    : m_files(files),
+      m_lineEnds(lineEnds),
+      m_charset(charset),
+      m_tabSize(tabSize),
+      m_encoding(dos::boxText("", lineEnds, charset).encoding) {}
 
 void MessageFile::load(std::string_view name, forms::TextBox& box) {
-    if (keepsBytes()) {
-        dos::BoxText text = dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()),
-                                         m_lineEnds, m_charset);
-        appendBlocks(box, text.text);
-        takeForm(text.form, box);
-        return;
-    }
-    // The file's bytes go once they are converted, before the box takes its copy.
-    dos::BoxText text = dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating, box), m_lineEnds, m_charset);
-    show(std::move(text), box);
+    dos::BoxText text =
+        dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()), m_lineEnds, m_charset);
+    appendBlocks(box, text.text);
+    takeEncoding(text.encoding, box);
 }
 
-void MessageFile::startEmpty(forms::TextBox& box) { takeForm(dos::boxText("", m_lineEnds, m_charset).form, box); }
+void MessageFile::startEmpty(forms::TextBox& box) { takeEncoding(dos::boxText("", m_lineEnds, m_charset).encoding, box); }
 
 void MessageFile::open(std::string_view name, forms::TextBox& box) {
-    dos::BoxText text = dos::boxText(keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, box.limit())
-                                                  : readConvertible(name, dos::ReadAccess::Read, box),
-                                     m_lineEnds, m_charset);
-    show(std::move(text), box);
+    show(dos::boxText(m_files.readBlocks(name, dos::ReadAccess::Read, box.limit()), m_lineEnds, m_charset), box);
 }
 
 void MessageFile::save(std::string_view name, text::TextPieces text) {
-    m_files.replaceFile(name, dos::fileBytes(text, m_form));
+    m_files.replaceFile(name, dos::fileBytes(text, m_encoding));
 }
 
 std::string MessageFile::saveTarget(std::string_view target, std::string_view current) const {
     return std::string(m_files.reachesAnotherSpellingOf(target, current) ? current : target);
 }
 
-std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess access, const forms::TextBox& box) {
-    std::string bytes = m_files.readBlocks(name, access, mostConvertible(box));
-    if (bytes.size() > mostConvertible(box)) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
-    return bytes;
-}
-
 void MessageFile::show(dos::BoxText box, forms::TextBox& control) {
     // The box refuses a text past its limit (error 5) and keeps what it held.
     control.setText(box.text);
-    takeForm(box.form, control);
+    takeEncoding(box.encoding, control);
 }
 
-void MessageFile::takeForm(const dos::TextForm& form, forms::TextBox& control) {
-    m_form = form;
-    forms::TypingForm typing{std::string(m_form.lineEnd), {}};
+void MessageFile::takeEncoding(const dos::FileEncoding& encoding, forms::TextBox& control) {
+    m_encoding = encoding;
+    forms::TypingForm typing{std::string(m_encoding.lineEnd), {}};
+    // Unset, typing is the platform's: code page 437.
     if (m_charset != dos::Charset::Cp437) {
-        typing.characters = [form = m_form](std::string_view cp437) { return dos::typedBytes(cp437, form); };
+        typing.characters = [this, encoding = m_encoding](std::string_view utf8) {
+            char32_t lacking = 0;
+            std::optional<std::string> bytes = dos::typedBytes(utf8, encoding, &lacking);
+            if (!bytes && m_refused) m_refused(lacking);
+            return bytes;
+        };
     }
     control.setTypingForm(std::move(typing));
+    control.setTextWalk(dos::textWalk(m_charset, m_tabSize));
 }
 
 }  // namespace krx::dialogs

@@ -37,6 +37,8 @@ bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view byte
 
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
+void TextBox::setTextWalk(text::TextWalk walk) { m_editor.setWalk(walk); }
+
 Rect TextBox::inner() const {
     Rect r{0, 0, geometry().height, geometry().width};
     if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};

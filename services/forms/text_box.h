@@ -52,6 +52,8 @@ public:
     // What Enter, typed characters and pastes insert (TypingForm); the platform's
     // typing until set.
     void setTypingForm(TypingForm form);
+    // How a multi-line box reads its bytes as characters (TextEditor::setWalk).
+    void setTextWalk(text::TextWalk walk);
 
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;
