@@ -237,7 +237,7 @@ TEST_F(FindingTest, AFailedSaveIsToldAndTheTextStays) {
     std::filesystem::permissions(m_mail / "msg.txt", std::filesystem::perms::owner_read);
     driver().type("new ");
     driver().ctrl('s');
-    // The error Exit would stop with, as the file dialog's refusal of a read-only file has it.
+    // The error Exit stops with on a read-only file.
     EXPECT_TRUE(driver().screenContains("Run-time error 75: Path/File access error")) << driver().screenText();
     EXPECT_TRUE(driver().screenContains("The text was not saved."));
     driver().key(Key::Enter);
