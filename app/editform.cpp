@@ -51,7 +51,7 @@ void Editform::bind(forms::Window& window) {
     // The window is never discarded while the program runs: its unload ends it.
     m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
     window.onWindow(forms::Event::Load, [this] { load(); });
-    window.onUnload([this](int&) { close(); });
+    window.onUnload([this](int& cancel) { closeCommand(cancel); });
     window.on("Text1", forms::Event::GotFocus, [] {});
 
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
@@ -140,6 +140,14 @@ void Editform::quitCommand() {
     textBox("Text3").setText(dialogs::kLeaveMarker);
     m_cues.attention();
     m_fileDialog.saveAsCommand();
+}
+
+void Editform::closeCommand(int& cancel) {
+    if (m_flags.PromptFlag == 0) close();
+    // The user asked to be warned: closing the window takes Quit's path, the last-minute
+    // Save As, as the Keys help promises. The window stays for it.
+    cancel = 1;
+    quitCommand();
 }
 
 void Editform::close() {

@@ -44,6 +44,7 @@ private:
 
     void exitCommand();
     void quitCommand();
+    void closeCommand(int& cancel);
     [[noreturn]] void close();
 
     void promptQuestion();

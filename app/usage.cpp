@@ -21,7 +21,7 @@ std::string_view usageText() {
            "  Shift+cursor keys                    mark a block\n"
            "  Shift+Del, Ctrl+Ins, Shift+Ins       cut, copy, paste\n"
            "  Ctrl+Z or Alt+Backspace, Ctrl+Y      undo, redo\n"
-           "  Ctrl+F4                              close the window (leave without saving)\n"
+           "  Ctrl+F4                              close the window (as Quit)\n"
            "\n"
            "Environment:\n"
            "  KRX_HOST     dos (default): CR LF, bytes as they are, krx.cfg here;\n"

@@ -228,8 +228,24 @@ TEST_F(EditorTest, ExitIntoAReadOnlyFileKeepsItsContent) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
 }
 
-TEST_F(EditorTest, CloseLeavesWithoutSavingAndWithoutTheWarning) {
+// With the warning on, closing is Quit: the last-minute Save As, the window kept for it.
+TEST_F(EditorTest, CloseWithTheWarningOnTakesQuitsPath) {
     promptOn();
+    m_root.writeFile("MAIL/msg.txt", "old");
+    start("msg.txt");
+    driver().type("new ");
+    driver().key(Key::F4, {.ctrl = true});
+
+    ASSERT_FALSE(driver().finished());
+    EXPECT_EQ(text("Editform", "Text3"), "wegermee");
+    EXPECT_EQ(number("Filedlg", "", "Visible"), -1);
+    EXPECT_EQ(std::get<std::string>(*driver().setting("Filedlg", "", "Caption")), "Save As...");
+    EXPECT_EQ(number("Editform", "", "Visible"), -1);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(EditorTest, CloseWithTheWarningOffLeavesWithoutSaving) {
     m_root.writeFile("MAIL/msg.txt", "old");
     start("msg.txt");
     driver().type("new ");
