@@ -12,6 +12,7 @@
 #include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
+#include "services/dos/rescue_file.h"
 #include "services/text/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
@@ -65,7 +66,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, arguments, host, environment("HOME"),
+    app::Program program(*backend, files, trace, player, arguments, host, dos::rescuePlacesFromEnvironment(),
                          [](bool hold) { term::holdEndingSignals(hold); });
     const int status = program.run();
     player.stop();

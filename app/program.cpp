@@ -22,11 +22,11 @@ constexpr int kTerminalGoneStatus = 1;
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
                  sound::Player& player, const dos::Arguments& arguments,
-                 const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals)
+                 const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals)
     : m_trace(trace),
       m_player(player),
       m_holdSignals(std::move(holdSignals)),
-      m_rescue(files, std::move(homeDirectory)),
+      m_rescue(files, std::move(rescuePlaces)),
       m_signalEnd(m_rescue, trace),
       m_toolkit(backend, files),
       m_shell(trace,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/editform.h"
 #include "app/rescue.h"
@@ -19,8 +20,8 @@ namespace krx::app {
 
 // The whole program on a given terminal, file system, trace and tune player: the three
 // windows on one toolkit, started from the editor window. The user's text is rescued on
-// every way out but the leaving paths (Rescue, SignalEnd); homeDirectory is the rescue
-// file's second place, empty for none. The arguments' request is the caller's business:
+// every way out but the leaving paths (Rescue, SignalEnd); rescuePlaces are the rescue
+// file's places after the one beside the file (dos::rescuePlaces). The arguments' request is the caller's business:
 // the program takes their command tail and start line. The host's conventions decide
 // line ends, character set, the settings file's place, the screen on leaving and the
 // status after a failed load.
@@ -32,7 +33,7 @@ public:
 
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
             sound::Player& player, const dos::Arguments& arguments,
-            const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals = {});
+            const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -22,8 +22,8 @@ bool namesAFile(std::string_view fileName) {
 
 }  // namespace
 
-Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
-    : m_files(files), m_home(std::move(homeDirectory)) {}
+Rescue::Rescue(dos::FileSystem& files, std::vector<std::string> otherPlaces)
+    : m_files(files), m_otherPlaces(std::move(otherPlaces)) {}
 
 void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName,
                    const dialogs::MessageFile& messageFile) {
@@ -84,8 +84,9 @@ Rescue::Outcome Rescue::rescueNow() {
 Rescue::Outcome Rescue::write(text::TextPieces text) noexcept {
     if (!m_stored || text == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
-    return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen, m_rescueForm) ? Outcome::Written
-                                                                        : Outcome::Failed;
+    dos::liftFileSizeLimit();
+    return dos::writeRescueFile(m_base.data(), m_otherPlaces, text, m_chosen, m_rescueForm) ? Outcome::Written
+                                                                                           : Outcome::Failed;
 }
 
 Rescue::Outcome Rescue::rescueFromSignal() noexcept {

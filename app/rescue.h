@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/dos/rescue_file.h"
 #include "services/dos/text_form.h"
@@ -33,8 +34,9 @@ class Rescue {
 public:
     enum class Outcome { NotNeeded, Written, Failed };
 
-    // homeDirectory is the second place for the rescue file; empty for none.
-    Rescue(dos::FileSystem& files, std::string homeDirectory);
+    // otherPlaces are where the rescue file goes, in order, when it cannot go beside the
+    // file (dos::rescuePlaces).
+    Rescue(dos::FileSystem& files, std::vector<std::string> otherPlaces);
     Rescue(const Rescue&) = delete;
     Rescue& operator=(const Rescue&) = delete;
 
@@ -65,7 +67,7 @@ private:
     Outcome write(text::TextPieces text) noexcept;
 
     dos::FileSystem& m_files;
-    const std::string m_home;
+    const std::vector<std::string> m_otherPlaces;
     const forms::TextBox* m_text = nullptr;
     const forms::TextBox* m_fileName = nullptr;
     const dialogs::MessageFile* m_messageFile = nullptr;

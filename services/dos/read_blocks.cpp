@@ -47,7 +47,7 @@ std::string FileSystem::readHostBlocks(const std::filesystem::path& host, ReadAc
         const ssize_t n = ::read(opened.file.descriptor(), block + got, kReadBlock - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            raise(errorNumberFromErrno(errno));
+            raiseFromErrno(errno);
         }
         got += static_cast<std::size_t>(n);
         if (n > 0 && got < kReadBlock) continue;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -200,6 +201,29 @@ TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
     EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 75: Path/File access error")) << krx->transcript();
     EXPECT_EQ(m_root.readFile("victim.txt"), "precious");
+}
+
+// The file's folder refuses the rescue and HOME is of no use (empty, or relative): a
+// signal's rescue goes on to the working directory, and the line says so.
+TEST_F(FilesEndToEnd, TheRescueGoesOnPastHomeToTheWorkingDirectory) {
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to run krx where it may not write";
+    const fs::path locked = m_root.makeDirectory("locked");
+    m_root.writeFile("locked/m.txt", "Dear Ann,");
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    for (const std::string home : {"", "relative/home"}) {
+        SCOPED_TRACE("HOME='" + home + "'");
+        auto krx = start({"\\locked\\m.txt"}, kAsNobody, {{"HOME", home}, {"TMPDIR", m_home.string()}});
+        ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+        krx->type("Hi! ");
+        ASSERT_TRUE(krx->waitForText("Hi! Dear Ann,")) << krx->screen();
+        ASSERT_TRUE(krx->signalProgram(SIGTERM));
+        EXPECT_EQ(krx->waitForExit(), 128 + SIGTERM) << krx->screen();
+        const std::string line = "krx: ended by signal 15 (text rescued in " + (m_work / "krx.save").string() + ")";
+        EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+        EXPECT_EQ(m_root.readFile("work/krx.save"), "Hi! Dear Ann,");
+        fs::remove(m_work / "krx.save");
+    }
+    EXPECT_EQ(m_root.readFile("locked/m.txt"), "Dear Ann,");
 }
 
 // Save As onto a FIFO whose reader goes away part of the way: the write fails (EPIPE),

@@ -42,7 +42,8 @@ long traced(const fs::path& trace, std::string_view line) {
 // krx started in C:\MAIL of a fresh drive C, with a trace and a home of its own.
 class SignalsEndToEnd : public ::testing::Test {
 protected:
-    SignalsEndToEnd() : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")) {}
+    SignalsEndToEnd()
+        : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")), m_tmp(m_root.makeDirectory("tmp")) {}
 
     std::unique_ptr<TmuxSession> start(std::vector<std::string> argv, std::string_view settings) {
         m_root.writeFile("MAIL/krx.cfg", settings);
@@ -51,6 +52,7 @@ protected:
                                                                       {"KRX_TRACE", trace().string()},
                                                                       {"KRX_SOUND", "none"},
                                                                       {"HOME", m_home.string()},
+                                                                      {"TMPDIR", m_tmp.string()},
                                                                       {"LC_ALL", "C.UTF-8"}});
     }
 
@@ -70,6 +72,7 @@ protected:
     test::TempDir m_root;
     fs::path m_mail;
     fs::path m_home;
+    fs::path m_tmp;
 };
 
 // Where the program is when the signal comes; false when it never got there.
@@ -184,12 +187,34 @@ TEST_F(SignalsEndToEnd, ExitPastTheFileSizeLimitIsDiskFull) {
 
     krx->sendKeys({"M-f", "x"});
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
-    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 61: Disk full (the text could not be rescued)"))
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 61: Disk full (file size limit) (the text could not be rescued)"))
         << krx->transcript();
     expectTerminalRestored(*krx);
     EXPECT_EQ(m_root.readFile("MAIL/big.msg"), message);
     EXPECT_EQ(test::entriesOf(m_mail), (std::vector<std::string>{"big.msg", "krx.cfg"}));
     EXPECT_EQ(lastTraced(), "exit 255");
+}
+
+// A soft limit below the text stops Exit, not the rescue: the shell's limit is the
+// user's own, and the hard one leaves room.
+TEST_F(SignalsEndToEnd, ASoftFileSizeLimitStopsExitButNotTheRescue) {
+    m_root.writeFile("MAIL/m.txt", "");
+    auto krx = start({"sh", "-c", "ulimit -S -f 1 && exec \"$0\" m.txt", KRX_BINARY}, kSoundOff);
+    ASSERT_TRUE(krx->waitForText("Korvane")) << krx->screen();
+    std::string pasted;
+    while (pasted.size() < 3000) pasted += "0123456789 abcdefghijklmnopqrstuvwxyz ";
+    pasted.resize(3000);
+    krx->paste(pasted);
+    ASSERT_TRUE(krx->waitForText("abcdefghijklmnopqrstuvwxyz 0123")) << krx->screen();
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    const std::string line = "krx: run-time error 61: Disk full (file size limit) (text rescued in " +
+                             (m_mail / "m.txt.save").string() + ")";
+    EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+    expectTerminalRestored(*krx);
+    EXPECT_EQ(m_root.readFile("MAIL/m.txt"), "");
+    EXPECT_EQ(m_root.readFile("MAIL/m.txt.save"), pasted);
 }
 
 struct LeavingCase {
