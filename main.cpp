@@ -16,6 +16,7 @@
 #include "services/text/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
+#include "services/dos/unfinished_file.h"
 #include "services/sound/output.h"
 #include "services/sound/player.h"
 #include "services/terminal/ncurses_backend.h"
@@ -34,10 +35,12 @@ int startupFailed(dos::Trace* trace, std::string message) {
     return kStartupFailed;
 }
 
-// A fatal signal: the speaker must not go on sounding, and the user's text is rescued.
+// A fatal signal: the speaker must not go on sounding, the user's text is rescued, and a
+// file a write left unfinished is removed.
 void onFatalSignal(int) {
     sound::emergencySilence();
     app::SignalEnd::rescue();
+    dos::UnfinishedFile::removeFromSignal();
 }
 
 // The same signal, once the terminal is the user's again.

@@ -52,12 +52,13 @@ public:
     void busy();
 
     // After the event loop has ended without a procedure ending it: rescues the text
-    // the editing box holds now. path() names the file after Written.
+    // the editing box holds now, steady from here on. path() names the file after Written.
     Outcome rescueNow();
     std::string_view path() const { return m_chosen.data(); }
 
     // A signal's part: rescues the text when the program is steady (NotNeeded when it
-    // is not). Safe inside a signal handler.
+    // is not), or tells where it went when that is done already (Failed when the signal
+    // cut it short). Safe inside a signal handler.
     Outcome rescueFromSignal() noexcept;
 
 private:
@@ -88,6 +89,8 @@ private:
     std::atomic<bool> m_steady{false};
     // Whoever takes it first writes the rescue file; any other comer does nothing.
     std::atomic<bool> m_taken{false};
+    // What the one who took it made of it, once it is done.
+    std::atomic<Outcome> m_made{Outcome::NotNeeded};
     std::array<char, dos::kRescuePathSize> m_chosen{};
 };
 

@@ -23,6 +23,7 @@ std::vector<std::string> FileSystem::files(std::string_view dosDirectory,
 
 std::vector<std::string> FileSystem::entries(std::string_view dosDirectory, bool directories,
                                              std::string_view pattern) const {
+    const Waiting waiting(*this);
     DIR* dir = ::opendir(hostPath(locateDirectory(dosDirectory)).c_str());
     if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : errorNumberFromErrno(errno));
     std::vector<std::string> names;

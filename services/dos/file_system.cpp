@@ -197,7 +197,18 @@ std::string FileSystem::fullDirectory(std::string_view dosPath) const {
     return dosForm(locateDirectory(dosPath));
 }
 
+void FileSystem::setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }
+
+FileSystem::Waiting::Waiting(const FileSystem& files) : m_files(files) {
+    if (m_files.m_waitDepth++ == 0 && m_files.m_waitHooks.before) m_files.m_waitHooks.before();
+}
+
+FileSystem::Waiting::~Waiting() {
+    if (--m_files.m_waitDepth == 0 && m_files.m_waitHooks.after) m_files.m_waitHooks.after();
+}
+
 void FileSystem::makeHostDirectories(const fs::path& host) {
+    const Waiting waiting(*this);
     fs::path made;
     for (const fs::path& part : host) {
         made /= part;

@@ -35,6 +35,7 @@ std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access,
 
 std::string FileSystem::readHostBlocks(const std::filesystem::path& host, ReadAccess access,
                                        std::size_t limit) const {
+    const Waiting waiting(*this);
     const Opened opened = openForReading(host, access);
     if (!opened.file.isOpen()) raiseForPath(opened.error, host);
     // Reading a FIFO, a terminal or a device could wait for ever, or never end.

@@ -7,6 +7,7 @@
 
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
+#include "services/dos/unfinished_file.h"
 #include "services/dos/whole_file_write.h"
 
 namespace krx::dos {
@@ -40,6 +41,7 @@ void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
 }
 
 void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
+    const Waiting waiting(*this);
     bool created = false;
     Opened target = openTarget(host, created);
     if (!target.file.isOpen()) raiseForPath(target.error, host);
@@ -52,6 +54,7 @@ void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
 
     const std::optional<fs::path> real = realPath(target);
     if (created) {
+        const UnfinishedFile unfinished(real.value_or(host));
         try {
             writeInPlace(target, bytes);
         } catch (...) {
