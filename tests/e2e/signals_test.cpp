@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/eventually.h"
@@ -215,6 +223,125 @@ TEST_F(SignalsEndToEnd, ASoftFileSizeLimitStopsExitButNotTheRescue) {
     expectTerminalRestored(*krx);
     EXPECT_EQ(m_root.readFile("MAIL/m.txt"), "");
     EXPECT_EQ(m_root.readFile("MAIL/m.txt.save"), pasted);
+}
+
+// What a test adds to krx's environment so that a read of `stuck` never returns. The
+// sanitizers' runtime would refuse a library loaded before it, and is told not to.
+TmuxSession::Environment stuckReadOf(const fs::path& stuck) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(sanitizer == nullptr ? "" : sanitizer) + ":verify_asan_link_order=0";
+    return {{"LD_PRELOAD", KRX_STUCK_READ}, {"KRX_TEST_STUCK_READ", fs::canonical(stuck).string()},
+            {"ASAN_OPTIONS", options}};
+}
+
+struct StuckCase {
+    const char* name;
+    int signal;
+    const char* stuck;    // the file whose read never returns
+    const char* started;  // the file krx is started on
+    // Brings krx to the stuck read: nothing for a file of its start, or Open by hand.
+    void (*reach)(TmuxSession& krx);
+    bool rescued;
+};
+
+void PrintTo(const StuckCase& c, std::ostream* out) { *out << c.name; }
+
+class StuckRead : public SignalsEndToEnd, public ::testing::WithParamInterface<StuckCase> {};
+
+void startsThere(TmuxSession&) {}
+
+// Typed, then Open on the stuck file by a double click on its name.
+void opensItAfterTyping(TmuxSession& krx) {
+    ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+    krx.type("Hi! ");
+    ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+    krx.sendKeys({"M-f", "o"});
+    ASSERT_TRUE(krx.waitForText("stuck.txt")) << krx.screen();
+    const std::string screen = krx.screen();
+    const std::size_t at = screen.find("stuck.txt");
+    const int row = static_cast<int>(std::count(screen.begin(), screen.begin() + static_cast<long>(at), '\n'));
+    const std::size_t rowStart = screen.rfind('\n', at) + 1;
+    // Columns count cells: the frame's glyphs are several bytes each.
+    int col = 0;
+    for (std::size_t i = rowStart; i < at; ++i) col += (static_cast<unsigned char>(screen[i]) & 0xc0) != 0x80;
+    const std::string cell = std::to_string(col + 2) + ";" + std::to_string(row + 1);
+    const std::string click = "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
+    krx.sendBytes(click + click);
+}
+
+// A file whose read never returns (a stuck network or FUSE file system): the ending
+// signals still end krx at once, with the text rescued and the terminal back.
+TEST_P(StuckRead, TheEndingSignalsStillEndKrx) {
+    const StuckCase& c = GetParam();
+    m_root.writeFile("MAIL/stuck.txt", "never read");
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    m_root.writeFile("MAIL/krx.cfg", kSoundOff);
+    const fs::path stuck = m_mail / c.stuck;
+    TmuxSession::Environment environment = {{"KRX_DRIVES", "C=" + m_root.path().string()},
+                                            {"KRX_SOUND", "none"},
+                                            {"KRX_TRACE", trace().string()},
+                                            {"HOME", m_home.string()},
+                                            {"TMPDIR", m_tmp.string()},
+                                            {"LC_ALL", "C.UTF-8"}};
+    for (const auto& variable : stuckReadOf(stuck)) environment.push_back(variable);
+    TmuxSession krx({KRX_BINARY, c.started}, m_mail, environment);
+    c.reach(krx);
+    // Long enough for the read to have begun; the signal must end it however long it waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    ASSERT_TRUE(krx.signalProgram(c.signal));
+    EXPECT_EQ(krx.waitForExit(std::chrono::seconds(5)), 128 + c.signal) << krx.screen();
+    expectTerminalRestored(krx);
+    EXPECT_EQ(lastTraced(), "exit " + std::to_string(128 + c.signal));
+    if (c.rescued) {
+        const std::string line = "krx: ended by signal " + std::to_string(c.signal) + " (text rescued in " +
+                                 (m_mail / "stuck.txt.save").string() + ")";
+        EXPECT_TRUE(krx.waitForTranscript(line)) << krx.transcript();
+        EXPECT_EQ(m_root.readFile("MAIL/stuck.txt.save"), "Hi! Dear Ann,");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, StuckRead,
+                         ::testing::Values(StuckCase{"Settings", SIGTERM, "krx.cfg", "reply.msg", startsThere, false},
+                                           StuckCase{"MessageFile", SIGHUP, "stuck.txt", "stuck.txt", startsThere, false},
+                                           StuckCase{"OpenAfterTyping", SIGINT, "stuck.txt", "reply.msg",
+                                                     opensItAfterTyping, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Save As onto a FIFO whose reader takes nothing: the write waits, and a signal then
+// ends krx with its own line alone, the text rescued, no run-time error besides.
+TEST_F(SignalsEndToEnd, ASignalDuringAWaitingWriteIsTheOneEndReported) {
+    std::string text;
+    for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
+    m_root.writeFile("MAIL/reply.msg", text);
+    const fs::path fifo = m_mail / "pipe.msg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+
+    auto krx = start({KRX_BINARY, "reply.msg"}, kSoundOff);
+    ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
+    krx->type("P.S. ");
+    ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
+    krx->sendKeys({"Tab", "Tab", "End"});
+    for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
+    krx->type("PIPE.MSG");
+    krx->sendKeys({"Tab", "Enter"});
+    // The pipe is full: krx waits for room, and gives up after seconds.
+    pollfd written{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
+
+    ASSERT_TRUE(krx->signalProgram(SIGTERM));
+    EXPECT_EQ(krx->waitForExit(), 128 + SIGTERM) << krx->screen();
+    ::close(reader);
+    const std::string line = "krx: ended by signal 15 (text rescued in " + (m_mail / "pipe.msg.save").string() + ")";
+    EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+    EXPECT_EQ(krx->transcript().find("run-time error"), std::string::npos) << krx->transcript();
+    EXPECT_EQ(m_root.readFile("MAIL/pipe.msg.save"), "P.S. " + text);
+    expectTerminalRestored(*krx);
 }
 
 struct LeavingCase {
