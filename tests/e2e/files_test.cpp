@@ -226,6 +226,91 @@ TEST_F(FilesEndToEnd, TheRescueGoesOnPastHomeToTheWorkingDirectory) {
     EXPECT_EQ(m_root.readFile("locked/m.txt"), "Dear Ann,");
 }
 
+// Links that another user planted in a folder its group may write (where the kernel's
+// protection of links in sticky folders does not reach), for root's krx: krx.cfg, the
+// message file and a Save As name are refused with error 75 before anything is made or
+// written, and the rescue makes a file of its own beside them.
+TEST_F(FilesEndToEnd, LinksAnotherUserPlantedInASharedFolderAreRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link owned by another user";
+    const fs::path victim = m_root.makeDirectory("victim");
+    m_root.writeFile("victim/secret", "root only");
+    ASSERT_EQ(::chmod((victim / "secret").c_str(), 0600), 0);
+    const std::string settings = " 7 \r\n 8 \r\n 0 \r\n 0 \r\n";
+    struct Case {
+        const char* what;
+        const char* link;
+        const char* target;  // in the victim's folder
+        // Drives krx to its end and checks what it shows.
+        void (*run)(TmuxSession& krx, const fs::path& folder);
+    };
+    const Case cases[] = {
+        {"krx.cfg to a new file", "krx.cfg", "created",
+         [](TmuxSession& krx, const fs::path&) {
+             ASSERT_TRUE(krx.waitForText("ERROR 75 @ !")) << krx.screen();
+             krx.sendKeys({"Enter"});
+             EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
+         }},
+        {"krx.cfg to a root-only file", "krx.cfg", "secret",
+         [](TmuxSession& krx, const fs::path&) {
+             ASSERT_TRUE(krx.waitForText("ERROR 75 @ !")) << krx.screen();
+             krx.sendKeys({"Enter"});
+             EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
+         }},
+        {"the message file", "m.txt", "secret",
+         [](TmuxSession& krx, const fs::path&) {
+             ASSERT_TRUE(krx.waitForText("ERROR 75 @ M.TXT!")) << krx.screen();
+             krx.sendKeys({"Enter"});
+             EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
+         }},
+        {"a Save As name", "out.txt", "secret",
+         [](TmuxSession& krx, const fs::path& folder) {
+             ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+             krx.type("Hi! ");
+             ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+             krx.sendKeys({"M-f", "a"});
+             ASSERT_TRUE(krx.waitForText("Save-As Filename")) << krx.screen();
+             krx.sendKeys({"Tab", "Tab", "End"});
+             for (int i = 0; i < 5; ++i) krx.sendKeys({"BSpace"});
+             krx.type("OUT.TXT");
+             krx.sendKeys({"Tab", "Enter"});
+             EXPECT_EQ(krx.waitForExit(), 255) << krx.screen();
+             EXPECT_TRUE(krx.waitForTranscript("krx: run-time error 75: Path/File access error (text rescued in " +
+                                               (folder / "out.txt.save").string() + ")"))
+                 << krx.transcript();
+         }},
+        {"the rescue", "m.txt.save", "created",
+         [](TmuxSession& krx, const fs::path& folder) {
+             ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+             krx.type("Hi! ");
+             ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+             ASSERT_TRUE(krx.signalProgram(SIGTERM));
+             EXPECT_EQ(krx.waitForExit(), 128 + SIGTERM) << krx.screen();
+             EXPECT_TRUE(krx.waitForTranscript("(text rescued in " + (folder / "m.txt.save.1").string() + ")"))
+                 << krx.transcript();
+         }},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = m_root.makeDirectory("shared" + std::to_string(++number));
+        ASSERT_EQ(::chown(folder.c_str(), 0, kNobody), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+        if (std::string_view(c.link) != "krx.cfg") m_root.writeFile((folder.filename() / "krx.cfg").string(), settings);
+        if (std::string_view(c.link) != "m.txt") m_root.writeFile((folder.filename() / "m.txt").string(), "Dear Ann,");
+        fs::create_symlink(victim / c.target, folder / c.link);
+        ASSERT_EQ(::lchown((folder / c.link).c_str(), kOtherUser, kOtherUser), 0);
+        TmuxSession krx({KRX_BINARY, "m.txt"}, folder,
+                        {{"KRX_DRIVES", "C=" + m_root.path().string()},
+                         {"KRX_SOUND", "none"},
+                         {"HOME", m_home.string()},
+                         {"LC_ALL", "C.UTF-8"}});
+        c.run(krx, folder);
+        EXPECT_EQ(m_root.readFile("victim/secret"), "root only");
+        EXPECT_EQ(test::entriesOf(victim), std::vector<std::string>{"secret"});
+        EXPECT_TRUE(fs::is_symlink(folder / c.link));
+    }
+}
+
 // Save As onto a FIFO whose reader goes away part of the way: the write fails (EPIPE),
 // which is run-time error 57 with the text rescued and the terminal back, not a hang
 // and not the signal.
