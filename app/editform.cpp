@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/control_colors.h"
+#include "app/key_list.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
 #include "dialogs/editor_window.h"
@@ -67,6 +68,14 @@ void Editform::bind(forms::Window& window) {
     window.on("mrequest_pelrond_colors", forms::Event::Click, [this] { colorsCommand(); });
     window.on("mrequest_sumbrik_prompt", forms::Event::Click, [this] { promptQuestion(); });
     window.on("moptions_sound", forms::Event::Click, [this] { soundQuestion(); });
+
+    bindKeys(window);
+}
+
+// Keys beyond the menus, each a shortcut to a command of its own.
+void Editform::bindKeys(forms::Window& window) {
+    using term::Key;
+    window.onKey({Key::F1, 0, {}}, [this] { showHelp(keyListBox()); });
 }
 
 forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }

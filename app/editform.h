@@ -38,6 +38,7 @@ public:
     const settings::Flags& flags() const { return m_flags; }
 
 private:
+    void bindKeys(forms::Window& window);
     void load();
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/dos/directory_list.h"
 #include "services/dos/dos_path.h"
 #include "services/dos/host_io.h"
-#include "services/text/locale_charset.h"
+#include "services/dos/replace_file.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
+#include "services/text/locale_charset.h"
 
 namespace krx::dos {
 
@@ -205,6 +207,38 @@ FileSystem::Waiting::Waiting(const FileSystem& files) : m_files(files) {
 
 FileSystem::Waiting::~Waiting() {
     if (--m_files.m_waitDepth == 0 && m_files.m_waitHooks.after) m_files.m_waitHooks.after();
+}
+
+std::vector<std::string> FileSystem::subdirectories(std::string_view dosDirectory) const {
+    const Waiting waiting(*this);
+    return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Directories, {}, m_hostNames);
+}
+
+std::vector<std::string> FileSystem::files(std::string_view dosDirectory, std::string_view pattern) const {
+    const Waiting waiting(*this);
+    return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Files, pattern, m_hostNames);
+}
+
+std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const {
+    const fs::path host = hostFile(dosPath);
+    const Waiting waiting(*this);
+    return dos::readBlocks(host, access, limit);
+}
+
+std::string FileSystem::readHostBlocks(const fs::path& host, ReadAccess access, std::size_t limit) const {
+    const Waiting waiting(*this);
+    return dos::readBlocks(host, access, limit);
+}
+
+void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
+    const fs::path host = hostFile(dosPath);
+    const Waiting waiting(*this);
+    dos::replaceFile(host, bytes);
+}
+
+void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
+    const Waiting waiting(*this);
+    dos::replaceFile(host, bytes);
 }
 
 void FileSystem::makeHostDirectories(const fs::path& host) {
