@@ -51,6 +51,7 @@ void Editform::bind(forms::Window& window) {
     m_window = &window;
     // The window is never discarded while the program runs: its unload ends it.
     m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
+    m_messageFile.onChangedOutside([this](std::string_view name) { return overwriteChangeMadeOutside(name); });
     window.onWindow(forms::Event::Load, [this] { load(); });
     window.onUnload([this](int& cancel) { closeCommand(cancel); });
     window.on("Text1", forms::Event::GotFocus, [] {});
@@ -98,7 +99,7 @@ void Editform::load() {
         name = commandLineName.empty() ? defaultFileName() : commandLineName;
         textBox("Text2").setText(name);
         if (commandLineName.empty()) {
-            m_messageFile.startEmpty(textBox("Text1"));
+            m_messageFile.startEmpty(name, textBox("Text1"));
         } else {
             m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             m_messageFile.load(name, textBox("Text1"));
@@ -133,7 +134,8 @@ std::string Editform::defaultFileName() const {
 
 void Editform::exitCommand() {
     const std::string name = textBox("Text2").text();
-    m_messageFile.save(name, textBox("Text1").textView());
+    // A change made outside that the user keeps: back to the editing, nothing written.
+    if (!m_messageFile.save(name, textBox("Text1").textView())) return;
     m_rescue.textStored();
     m_window->hide();
     m_cues.leave();
@@ -164,6 +166,16 @@ void Editform::close() {
     m_window->hide();
     m_shell.run("cls");
     m_toolkit.end(0);
+}
+
+bool Editform::overwriteChangeMadeOutside(std::string_view name) {
+    m_cues.attention();
+    const std::string question = joinLines({
+        name,
+        "has been changed outside KRX since it was loaded",
+        "or saved. Overwrite the change made outside?",
+    });
+    return m_toolkit.msgBox(question, forms::BoxStyle::YesNo, "Changed outside!") == forms::Answer::Yes;
 }
 
 void Editform::promptQuestion() {

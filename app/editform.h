@@ -48,6 +48,8 @@ private:
     void closeCommand(int& cancel);
     [[noreturn]] void close();
 
+    // Asked before a save overwrites what another program wrote meanwhile.
+    bool overwriteChangeMadeOutside(std::string_view name);
     void promptQuestion();
     void soundQuestion();
     void colorsCommand();

@@ -241,6 +241,17 @@ void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
     dos::replaceFile(host, bytes);
 }
 
+std::optional<FileStamp> FileSystem::stampOf(std::string_view dosPath) const {
+    fs::path host;
+    try {
+        host = hostFile(dosPath);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+    const Waiting waiting(*this);
+    return dos::stampOf(host);
+}
+
 void FileSystem::makeHostDirectories(const fs::path& host) {
     const Waiting waiting(*this);
     fs::path made;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/dos/drive_map.h"
+#include "services/dos/file_stamp.h"
 #include "services/dos/host_names.h"
 #include "services/dos/wait_hooks.h"
 #include "services/dos/read_blocks.h"
@@ -71,6 +72,9 @@ public:
     std::string readHostBlocks(const std::filesystem::path& host, ReadAccess access, std::size_t limit) const;
     void replaceHostFile(const std::filesystem::path& host, std::string_view bytes);
     void makeHostDirectories(const std::filesystem::path& host);
+
+    // The stamp of the file a DOS path names (FileStamp); nothing when it names none.
+    std::optional<FileStamp> stampOf(std::string_view dosPath) const;
 
     // Called around every read, write and directory listing (WaitHooks), so that the
     // program can take what may be a long wait as it takes any other.

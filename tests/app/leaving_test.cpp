@@ -300,5 +300,38 @@ TEST_F(EditorTest, QuitWithTheWarningOffersTheLastMinuteSaveAs) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
 }
 
+// After Quit the Save As onto a file changed outside asks first; No keeps the dialog, as
+// any move away from it would end the run unsaved.
+TEST_F(EditorTest, QuitsSaveAsOntoAFileChangedOutsideStaysForAnotherNameOnNo) {
+    promptOn();
+    m_root.writeFile("MAIL/msg.txt", "old");
+    start("msg.txt");
+    driver().type("new ");
+    m_root.writeFile("MAIL/msg.txt", "changed outside");
+    driver().alt('f');
+    driver().type("q");
+    driver().key(Key::Tab);
+    driver().key(Key::Tab);
+    driver().key(Key::Tab);
+    driver().key(Key::Enter);
+    ASSERT_TRUE(driver().screenContains("Changed outside!")) << driver().screenText();
+    EXPECT_TRUE(driver().screenContains("C:\\MAIL\\MSG.TXT")) << driver().screenText();
+    driver().type("n");
+
+    ASSERT_FALSE(driver().finished());
+    EXPECT_FALSE(driver().screenContains("Changed outside!"));
+    EXPECT_EQ(number("Filedlg", "", "Visible"), -1);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
+    // The name box has the focus again.
+    driver().key(Key::End);
+    for (int i = 0; i < 7; ++i) driver().key(Key::Backspace);
+    driver().type("KEPT.TXT");
+    driver().key(Key::Tab);
+    driver().key(Key::Enter);
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(m_root.readFile("MAIL/KEPT.TXT"), "new old\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
+}
+
 }  // namespace
 }  // namespace krx::app

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,6 +310,51 @@ TEST_F(FilesEndToEnd, LinksAnotherUserPlantedInASharedFolderAreRefused) {
         EXPECT_EQ(test::entriesOf(victim), std::vector<std::string>{"secret"});
         EXPECT_TRUE(fs::is_symlink(folder / c.link));
     }
+}
+
+// Another program's work on the file while krx has it open: Exit, and Save As onto its
+// name, ask first; No goes back to the editing with nothing written. A file krx wrote
+// itself is no change from outside.
+TEST_F(FilesEndToEnd, AChangeMadeOutsideIsOverwrittenOnlyWhenTheUserSaysSo) {
+    const std::string question = "has been changed outside KRX since it was loaded";
+    m_root.writeFile("work/m.txt", "Dear Ann,");
+    auto krx = start({"m.txt"});
+    ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+    krx->type("Hi! ");
+    ASSERT_TRUE(krx->waitForText("Hi! Dear Ann,")) << krx->screen();
+
+    // Another program appends to it.
+    {
+        std::ofstream(m_work / "m.txt", std::ios::binary | std::ios::app) << "\r\nP.S. from outside";
+    }
+    krx->sendKeys({"M-f", "x"});
+    ASSERT_TRUE(krx->waitForText(question)) << krx->screen();
+    EXPECT_NE(krx->screen().find("M.TXT"), std::string::npos) << krx->screen();
+    krx->sendKeys({"n"});
+    ASSERT_TRUE(krx->waitForScreen([&](const std::string& screen) { return screen.find(question) == std::string::npos; }))
+        << krx->screen();
+    EXPECT_TRUE(krx->waitForText("Hi! Dear Ann,")) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/m.txt"), "Dear Ann,\r\nP.S. from outside");
+
+    // Another editor saves it: a new file renamed into its place. Save As onto the
+    // same name asks too, and Yes writes.
+    m_root.writeFile("work/other.tmp", "Dear Ann, from the other editor");
+    fs::rename(m_work / "other.tmp", m_work / "m.txt");
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("Save-As Filename")) << krx->screen();
+    krx->sendKeys({"Tab", "Tab", "Tab", "Enter"});
+    ASSERT_TRUE(krx->waitForText(question)) << krx->screen();
+    krx->sendKeys({"y"});
+    ASSERT_TRUE(krx->waitForScreen([&](const std::string& screen) {
+        return screen.find(question) == std::string::npos && screen.find("Save-As Filename") == std::string::npos;
+    })) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/m.txt"), "Hi! Dear Ann,\r\n");
+
+    krx->type("Bye. ");
+    ASSERT_TRUE(krx->waitForText("Hi! Bye. Dear Ann,")) << krx->screen();
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/m.txt"), "Hi! Bye. Dear Ann,\r\n");
 }
 
 // Save As onto a FIFO whose reader goes away part of the way: the write fails (EPIPE),

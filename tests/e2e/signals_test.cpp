@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -290,7 +291,10 @@ TEST_P(StuckRead, TheEndingSignalsStillEndKrx) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     ASSERT_TRUE(krx.signalProgram(c.signal));
-    EXPECT_EQ(krx.waitForExit(std::chrono::seconds(5)), 128 + c.signal) << krx.screen();
+    const std::optional<int> status = krx.waitForExit(std::chrono::seconds(5));
+    // A krx that the signal did not end would outlive the test: only SIGKILL ends it.
+    if (!status) krx.signalProgram(SIGKILL);
+    ASSERT_EQ(status, 128 + c.signal) << krx.screen();
     expectTerminalRestored(krx);
     EXPECT_EQ(lastTraced(), "exit " + std::to_string(128 + c.signal));
     if (c.rescued) {
