@@ -80,6 +80,34 @@ protected:
         return true;
     }
 
+    // krx started on a text longer than a pipe of one page holds, "P.S. " typed, then
+    // Save As onto the FIFO pipe.msg beside it, whose reader takes nothing: once the
+    // first bytes are in the pipe, krx waits for room. The reader stays open.
+    void saveAsOntoAFullFifo(std::unique_ptr<TmuxSession>& krx, int& reader, std::string& text) {
+        for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
+        m_root.writeFile("work/reply.msg", text);
+        const fs::path fifo = m_work / "pipe.msg";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        // One page of room, so that the text cannot all be in the pipe.
+        ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+
+        krx = start({"reply.msg"});
+        ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
+        krx->type("P.S. ");
+        ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
+        krx->sendKeys({"M-f", "a"});
+        ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
+        // The focus starts in the directory list; the name box is two Tabs on.
+        krx->sendKeys({"Tab", "Tab", "End"});
+        for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
+        krx->type("PIPE.MSG");
+        krx->sendKeys({"Tab", "Enter"});
+        pollfd written{reader, POLLIN, 0};
+        ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
+    }
+
     void exitAfterTyping(TmuxSession& krx, const std::string& shown, const std::string& typed) {
         ASSERT_TRUE(krx.waitForText(shown)) << krx.screen();
         krx.type(typed);
@@ -241,29 +269,16 @@ TEST_F(FilesEndToEnd, LinksAnotherUserPlantedInASharedFolderAreRefused) {
         const char* what;
         const char* link;
         const char* target;  // in the victim's folder
-        // Drives krx to its end and checks what it shows.
+        // The load-failure box's title when the load refuses it; else nullptr and
+        // `run` drives krx to its end and checks what it shows.
+        const char* refusedAtLoad;
         void (*run)(TmuxSession& krx, const fs::path& folder);
     };
     const Case cases[] = {
-        {"krx.cfg to a new file", "krx.cfg", "created",
-         [](TmuxSession& krx, const fs::path&) {
-             ASSERT_TRUE(krx.waitForText("ERROR 75 @ !")) << krx.screen();
-             krx.sendKeys({"Enter"});
-             EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
-         }},
-        {"krx.cfg to a root-only file", "krx.cfg", "secret",
-         [](TmuxSession& krx, const fs::path&) {
-             ASSERT_TRUE(krx.waitForText("ERROR 75 @ !")) << krx.screen();
-             krx.sendKeys({"Enter"});
-             EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
-         }},
-        {"the message file", "m.txt", "secret",
-         [](TmuxSession& krx, const fs::path&) {
-             ASSERT_TRUE(krx.waitForText("ERROR 75 @ M.TXT!")) << krx.screen();
-             krx.sendKeys({"Enter"});
-             EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
-         }},
-        {"a Save As name", "out.txt", "secret",
+        {"krx.cfg to a new file", "krx.cfg", "created", "ERROR 75 @ !", nullptr},
+        {"krx.cfg to a root-only file", "krx.cfg", "secret", "ERROR 75 @ !", nullptr},
+        {"the message file", "m.txt", "secret", "ERROR 75 @ M.TXT!", nullptr},
+        {"a Save As name", "out.txt", "secret", nullptr,
          [](TmuxSession& krx, const fs::path& folder) {
              ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
              krx.type("Hi! ");
@@ -279,7 +294,7 @@ TEST_F(FilesEndToEnd, LinksAnotherUserPlantedInASharedFolderAreRefused) {
                                                (folder / "out.txt.save").string() + ")"))
                  << krx.transcript();
          }},
-        {"the rescue", "m.txt.save", "created",
+        {"the rescue", "m.txt.save", "created", nullptr,
          [](TmuxSession& krx, const fs::path& folder) {
              ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
              krx.type("Hi! ");
@@ -305,7 +320,13 @@ TEST_F(FilesEndToEnd, LinksAnotherUserPlantedInASharedFolderAreRefused) {
                          {"KRX_SOUND", "none"},
                          {"HOME", m_home.string()},
                          {"LC_ALL", "C.UTF-8"}});
-        c.run(krx, folder);
+        if (c.refusedAtLoad != nullptr) {
+            ASSERT_TRUE(krx.waitForText(c.refusedAtLoad)) << krx.screen();
+            krx.sendKeys({"Enter"});
+            EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
+        } else {
+            c.run(krx, folder);
+        }
         EXPECT_EQ(m_root.readFile("victim/secret"), "root only");
         EXPECT_EQ(test::entriesOf(victim), std::vector<std::string>{"secret"});
         EXPECT_TRUE(fs::is_symlink(folder / c.link));
@@ -361,36 +382,36 @@ TEST_F(FilesEndToEnd, AChangeMadeOutsideIsOverwrittenOnlyWhenTheUserSaysSo) {
 // which is run-time error 57 with the text rescued and the terminal back, not a hang
 // and not the signal.
 TEST_F(FilesEndToEnd, SaveAsOntoAFifoWhoseReaderLeavesIsError57) {
+    std::unique_ptr<TmuxSession> krx;
+    int reader = -1;
     std::string text;
-    for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
-    m_root.writeFile("work/reply.msg", text);
-    const fs::path fifo = m_work / "pipe.msg";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    // One page of room, so that the text cannot all be in the pipe before the reader goes.
-    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
-
-    auto krx = start({"reply.msg"});
-    ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
-    krx->type("P.S. ");
-    ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
-    krx->sendKeys({"M-f", "a"});
-    ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
-    // The focus starts in the directory list; the name box is two Tabs on.
-    krx->sendKeys({"Tab", "Tab", "End"});
-    for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
-    krx->type("PIPE.MSG");
-    krx->sendKeys({"Tab", "Enter"});
-
-    pollfd written{reader, POLLIN, 0};
-    ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
+    saveAsOntoAFullFifo(krx, reader, text);
+    if (HasFatalFailure()) return;
     ::close(reader);
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
     EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 57: Device I/O error (text rescued in"))
         << krx->transcript();
     EXPECT_EQ(m_root.readFile("work/pipe.msg.save"), "P.S. " + text);
     EXPECT_EQ(m_root.readFile("work/reply.msg"), text);
+}
+
+// While that write waits for room, a signal ends krx with its own line alone: the text
+// rescued, no run-time error reported besides.
+TEST_F(FilesEndToEnd, ASignalDuringAWaitingWriteIsTheOneEndReported) {
+    std::unique_ptr<TmuxSession> krx;
+    int reader = -1;
+    std::string text;
+    saveAsOntoAFullFifo(krx, reader, text);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(krx->signalProgram(SIGTERM));
+    EXPECT_EQ(krx->waitForExit(), 128 + SIGTERM) << krx->screen();
+    ::close(reader);
+    const std::string line = "krx: ended by signal 15 (text rescued in " + (m_work / "pipe.msg.save").string() + ")";
+    EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+    EXPECT_EQ(krx->transcript().find("run-time error"), std::string::npos) << krx->transcript();
+    EXPECT_EQ(m_root.readFile("work/pipe.msg.save"), "P.S. " + text);
+    EXPECT_EQ(m_root.readFile("work/reply.msg"), text);
+    EXPECT_EQ(krx->format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -311,42 +306,6 @@ INSTANTIATE_TEST_SUITE_P(Reads, StuckRead,
                                            StuckCase{"OpenAfterTyping", SIGINT, "stuck.txt", "reply.msg",
                                                      opensItAfterTyping, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Save As onto a FIFO whose reader takes nothing: the write waits, and a signal then
-// ends krx with its own line alone, the text rescued, no run-time error besides.
-TEST_F(SignalsEndToEnd, ASignalDuringAWaitingWriteIsTheOneEndReported) {
-    std::string text;
-    for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
-    m_root.writeFile("MAIL/reply.msg", text);
-    const fs::path fifo = m_mail / "pipe.msg";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
-
-    auto krx = start({KRX_BINARY, "reply.msg"}, kSoundOff);
-    ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
-    krx->type("P.S. ");
-    ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
-    krx->sendKeys({"M-f", "a"});
-    ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
-    krx->sendKeys({"Tab", "Tab", "End"});
-    for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
-    krx->type("PIPE.MSG");
-    krx->sendKeys({"Tab", "Enter"});
-    // The pipe is full: krx waits for room, and gives up after seconds.
-    pollfd written{reader, POLLIN, 0};
-    ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
-
-    ASSERT_TRUE(krx->signalProgram(SIGTERM));
-    EXPECT_EQ(krx->waitForExit(), 128 + SIGTERM) << krx->screen();
-    ::close(reader);
-    const std::string line = "krx: ended by signal 15 (text rescued in " + (m_mail / "pipe.msg.save").string() + ")";
-    EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
-    EXPECT_EQ(krx->transcript().find("run-time error"), std::string::npos) << krx->transcript();
-    EXPECT_EQ(m_root.readFile("MAIL/pipe.msg.save"), "P.S. " + text);
-    expectTerminalRestored(*krx);
-}
 
 struct LeavingCase {
     const char* name;
