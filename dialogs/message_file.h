@@ -28,7 +28,7 @@ public:
 
     // The start-up load into the empty box: the named file opened for reading and
     // writing (created when missing, read only when it may only be read). Bytes kept as
-    // they are go in block by block, so a file past the box's limit leaves the box
+    // they are go in as appending block by block would, so a file past the box's limit leaves the box
     // holding the blocks that fit; a converted text goes in whole or not at all.
     void load(std::string_view name, forms::TextBox& box);
     // A start without a file: the box takes typing as a new, empty file would, and the
@@ -42,7 +42,7 @@ public:
     // or written and that file has changed since (dos::FileStamp: another program's
     // write, another editor's save), the question of onChangedOutside decides first:
     // false, with nothing written, when it says no.
-    [[nodiscard]] bool save(std::string_view name, std::string_view text);
+    [[nodiscard]] bool save(std::string_view name, text::TextPieces text);
     // The question before a change made outside is overwritten: true to overwrite it.
     // Until one is set, the change is overwritten.
     void onChangedOutside(std::function<bool(std::string_view name)> overwrite);
@@ -59,7 +59,7 @@ private:
     // Bytes as they are: the platform's reading, in blocks up to the box's limit.
     bool keepsBytes() const { return m_charset == dos::Charset::Cp437; }
     // The file whole, up to what could still convert into the box: more is error 5.
-    std::string readConvertible(std::string_view name, dos::ReadAccess access);
+    std::string readConvertible(std::string_view name, dos::ReadAccess access, const forms::TextBox& box);
     // The box gets the text, and the form and its typing are the text's.
     void show(dos::BoxText box, forms::TextBox& control);
     void takeForm(const dos::TextForm& form, forms::TextBox& control);

@@ -333,5 +333,29 @@ TEST_F(EditorTest, QuitsSaveAsOntoAFileChangedOutsideStaysForAnotherNameOnNo) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
 }
 
+// Saving in place is Exit's write: it asks before overwriting a change made outside,
+// and No writes nothing. Its own write is no change from outside.
+TEST_F(EditorTest, SavingInPlaceAsksBeforeOverwritingAChangeMadeOutside) {
+    m_root.writeFile("MAIL/msg.txt", "old");
+    start("msg.txt");
+    driver().type("new ");
+    m_root.writeFile("MAIL/msg.txt", "changed outside");
+    driver().ctrl('s');
+    ASSERT_TRUE(driver().screenContains("Changed outside!")) << driver().screenText();
+    driver().type("n");
+    EXPECT_FALSE(driver().screenContains("Changed outside!"));
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
+
+    driver().ctrl('s');
+    ASSERT_TRUE(driver().screenContains("Changed outside!")) << driver().screenText();
+    driver().type("y");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "new old\r\n");
+    driver().type("more ");
+    driver().ctrl('s');
+    EXPECT_FALSE(driver().screenContains("Changed outside!"));
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "new more old\r\n");
+    ASSERT_FALSE(driver().finished());
+}
+
 }  // namespace
 }  // namespace krx::app
