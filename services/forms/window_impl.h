@@ -103,6 +103,7 @@ public:
     Painter controlPainter(term::ScreenBuffer& screen, const PlacedControl& control) const;
 
 private:
+    void fillBackground(const Painter& window) const;
     Desktop* m_desktop;
     std::string m_name;
     std::string m_caption;

@@ -67,7 +67,9 @@ const Cell& ScreenBuffer::at(int row, int col) const {
 
 void ScreenBuffer::put(int row, int col, Cell cell) {
     if (!inside(row, col)) return;
-    m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
+    Cell& at = m_cells[static_cast<std::size_t>(row * m_cols + col)];
+    if (at == cell) return;
+    at = cell;
     stamp(row, row + 1);
 }
 
@@ -89,10 +91,13 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     const Span span = clip(row, col, bytes.size());
     const auto f = static_cast<std::uint8_t>(fg);
     const auto b = static_cast<std::uint8_t>(bg);
+    bool changed = false;
     for (std::size_t i = 0; i < span.count; ++i) {
-        span.cells[i] = Cell{static_cast<std::uint8_t>(bytes[span.skip + i]), f, b};
+        const Cell cell{static_cast<std::uint8_t>(bytes[span.skip + i]), f, b};
+        changed = changed || span.cells[i] != cell;
+        span.cells[i] = cell;
     }
-    if (span.count > 0) stamp(row, row + 1);
+    if (changed) stamp(row, row + 1);
 }
 
 void ScreenBuffer::copyCells(int from, int to, int col, int count) {
@@ -104,10 +109,11 @@ void ScreenBuffer::copyCells(int from, int to, int col, int count) {
     const Cell* source = &m_cells[static_cast<std::size_t>(from) * cols];
     const auto first = static_cast<std::size_t>(span.cells - target);
     const std::size_t end = first + span.count;
+    const bool changes = !sameCells(span.cells, source + first, span.count);
     std::copy_n(source + first, span.count, span.cells);
     if (sameCells(target, source, first) && sameCells(target + end, source + end, cols - end)) {
         m_stamps[static_cast<std::size_t>(to)] = m_stamps[static_cast<std::size_t>(from)];
-    } else {
+    } else if (changes) {
         stamp(to, to + 1);
     }
 }
@@ -125,13 +131,15 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
     for (int r = firstRow; r < lastRow; ++r) {
         Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)];
+        const bool changes = !std::all_of(row, row + count, [cell](const Cell& c) { return c == cell; });
+        if (!changes) continue;
         if (r == firstRow || count < kCopiedWidth) {
             std::fill_n(row, count, cell);
         } else {
             std::copy_n(first, count, row);
         }
+        stamp(r, r + 1);
     }
-    stamp(firstRow, lastRow);
 }
 
 void ScreenBuffer::clear(Cell cell) { fill(0, 0, m_rows, m_cols, cell); }
