@@ -27,7 +27,7 @@ std::string_view usageText() {
            "  Ctrl+Left, Ctrl+Right                a word left, right\n"
            "  Ctrl+Del, Ctrl+Backspace             delete to the word's end, start\n"
            "  Ctrl+Z or Alt+Backspace, Ctrl+Y      undo, redo\n"
-           "  Ctrl+F4                              close the window (leave without saving)\n"
+           "  Ctrl+F4                              close the window (as Quit)\n"
            "  F1                                   every key\n"
            "\n"
            "Environment:\n"
