@@ -34,6 +34,12 @@ void TextBox::setSelStart(int offset) {
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
+bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view bytes, std::size_t cursorAfter) {
+    const TextEditor::Result result = m_editor.replace(pos, length, bytes, cursorAfter);
+    if (result == TextEditor::Result::Changed) fire(Event::Change);
+    return result != TextEditor::Result::Ignored;
+}
+
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
 Rect TextBox::inner() const {

@@ -33,6 +33,17 @@ public:
     // run-time error 380.
     void setSelStart(int offset);
 
+    // The most bytes the text may hold.
+    std::size_t limit() const { return m_editor.limit(); }
+    // A program's edit in one undo step (TextEditor::replace); fires Change. False, and
+    // nothing changed, when the text would pass limit().
+    bool replace(std::size_t pos, std::size_t length, std::string_view bytes, std::size_t cursorAfter);
+    // Marks [from, to) as the block and scrolls it into view.
+    void select(std::size_t from, std::size_t to) { m_editor.select(from, to); }
+    bool hasBlock() const { return m_editor.hasBlock(); }
+    std::size_t blockStart() const { return m_editor.blockStart(); }
+    std::size_t blockEnd() const { return m_editor.blockEnd(); }
+
     // What Enter, typed characters and pastes insert (TypingForm); the platform's
     // typing until set.
     void setTypingForm(TypingForm form);

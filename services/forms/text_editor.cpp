@@ -230,8 +230,18 @@ TextEditor::Result TextEditor::insert(std::string_view bytes, EditKind kind, Edi
     if (bytes.empty()) return Result::Handled;
     const std::size_t start = blockStart();
     const std::size_t length = blockEnd() - start;
-    if (m_text.size() - length + bytes.size() > kLimit) return Result::Handled;
+    if (m_text.size() - length + bytes.size() > limit()) return Result::Handled;
     return edit(start, length, bytes, kind, run);
+}
+
+TextEditor::Result TextEditor::replace(std::size_t pos, std::size_t length, std::string_view bytes,
+                                       std::size_t cursorAfter) {
+    if (m_text.size() - length + bytes.size() > limit()) return Result::Ignored;
+    m_goalCol = -1;
+    const Result result = edit(pos, length, bytes, EditKind::None, EditKind::None);
+    moveTo(snapBack(std::min(cursorAfter, m_text.size())), false);
+    if (result == Result::Changed) m_undo.back().cursorAfter = m_cursor;
+    return result;
 }
 
 TextEditor::Result TextEditor::deleteBackward(EditKind run) {
@@ -355,6 +365,11 @@ void TextEditor::setCursor(std::size_t pos) {
     m_goalCol = -1;
     m_run = EditKind::None;
     moveTo(snapBack(std::min(pos, m_text.size())), false);
+}
+
+void TextEditor::select(std::size_t from, std::size_t to) {
+    setCursor(from);
+    moveTo(snapBack(std::min(to, m_text.size())), true);
 }
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {

@@ -79,6 +79,16 @@ public:
     // Rows the painter's screen still shows as last drawn are left or moved, not drawn.
     void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
+    // The most bytes the text may hold; every edit is checked against it.
+    std::size_t limit() const { return kLimit; }
+
+    // A program's edit: the bytes [pos, pos + length) become `bytes` in one undo step,
+    // and the cursor goes to `cursorAfter` in the new text, with no block. One that
+    // would take the text past limit() is refused whole: Ignored, nothing changed.
+    Result replace(std::size_t pos, std::size_t length, std::string_view bytes, std::size_t cursorAfter);
+    // Marks [from, to) as the block, the cursor at its end, and scrolls it into view.
+    void select(std::size_t from, std::size_t to);
+
     std::size_t cursor() const { return m_cursor; }
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
     // its LF) with no block; the view follows it.
