@@ -117,7 +117,8 @@ void Desktop::dispatch(const term::InputEvent& event) {
 }
 
 // A key goes to the open menu first, then to the menu and access keys of the active
-// window, then Ctrl+F4, then the focused control, and last to the window's Tab.
+// window, then Ctrl+F4, then the focused control, then the window's own keys, and last
+// to the window's Tab.
 void Desktop::key(const term::KeyEvent& key) {
     // Esc, then a letter, stands for Alt+letter on terminals that cannot send Alt; the
     // pause between the two is the user's own. A letter that is no access key is typed.
@@ -127,6 +128,7 @@ void Desktop::key(const term::KeyEvent& key) {
         alt.mods.alt = true;
         alt.mods.shift = false;
         if (menuKey(alt)) return;
+        if (m_active != nullptr && m_active->fireKey(alt)) return;
     }
     if (menuKey(key)) return;
     WindowImpl* window = m_active;
@@ -137,6 +139,7 @@ void Desktop::key(const term::KeyEvent& key) {
         m_boxTookEvent = !m_drawAll && focused == m_alone;
         return;
     }
+    if (window->fireKey(key)) return;
     if (key.key == Key::Escape && key.mods == term::Modifiers{}) m_escapeArmed = true;
     if (key.key == Key::Tab) {
         PlacedControl* next = window->nextInTabOrder(key.mods.shift);

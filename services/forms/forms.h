@@ -11,6 +11,7 @@
 #include "services/forms/event.h"
 #include "services/forms/rect.h"
 #include "services/forms/value.h"
+#include "services/terminal/events.h"
 
 namespace krx::dos { class FileSystem; }
 namespace krx::term { class Backend; }
@@ -53,6 +54,10 @@ public:
     virtual void onWindow(Event event, std::function<void()> procedure) = 0;
     // The user's close command or an unload; a non-zero cancel keeps the window.
     virtual void onUnload(std::function<void(int& cancel)> procedure) = 0;
+    // A key of the window's own: its procedure runs when the window is active and its
+    // focused control leaves the key alone (the menu and access keys come first).
+    // Binding the same key again replaces the procedure.
+    virtual void onKey(const term::KeyEvent& key, std::function<void()> procedure) = 0;
 
     // Modeless: returns at once; the focus goes to the control that last had it, else
     // the first in tab order that can take it, else the window.

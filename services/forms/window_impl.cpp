@@ -69,6 +69,28 @@ void WindowImpl::onUnload(std::function<void(int& cancel)> procedure) {
     m_unloadProcedure = m_desktop->drawingAllAfter(std::move(procedure));
 }
 
+void WindowImpl::onKey(const term::KeyEvent& key, std::function<void()> procedure) {
+    procedure = m_desktop->drawingAllAfter(std::move(procedure));
+    for (auto& [bound, boundProcedure] : m_keys) {
+        if (bound == key) {
+            boundProcedure = std::move(procedure);
+            return;
+        }
+    }
+    m_keys.emplace_back(key, std::move(procedure));
+}
+
+bool WindowImpl::fireKey(const term::KeyEvent& key) const {
+    for (const auto& [bound, procedure] : m_keys) {
+        if (bound != key) continue;
+        // A copy: the procedure may bind keys again.
+        std::function<void()> run = procedure;
+        run();
+        return true;
+    }
+    return false;
+}
+
 int WindowImpl::fireUnload() {
     int cancel = 0;
     if (m_unloadProcedure) {

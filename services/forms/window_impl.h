@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/forms/forms.h"
@@ -37,6 +38,7 @@ public:
     void on(std::string_view control, Event event, std::function<void()> procedure) override;
     void onWindow(Event event, std::function<void()> procedure) override;
     void onUnload(std::function<void(int& cancel)> procedure) override;
+    void onKey(const term::KeyEvent& key, std::function<void()> procedure) override;
 
     void show() override;
     void hide() override;
@@ -62,6 +64,8 @@ public:
     void fireWindow(Event event) const { m_handlers.fire(event); }
     // Runs the unload procedure and returns the cancel flag it left.
     int fireUnload();
+    // Runs the procedure bound to the key, if any; false when none is.
+    bool fireKey(const term::KeyEvent& key) const;
 
     void setShown(bool visible) { m_visible = visible; }
     bool discarded() const { return m_discarded; }
@@ -115,6 +119,7 @@ private:
     SettingTable m_settings;
     Handlers m_handlers;
     std::function<void(int&)> m_unloadProcedure;
+    std::vector<std::pair<term::KeyEvent, std::function<void()>>> m_keys;
 };
 
 }  // namespace krx::forms

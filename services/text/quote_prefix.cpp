@@ -37,4 +37,16 @@ bool blankAfterPrefix(std::string_view line) {
     return true;
 }
 
+std::size_t signatureStart(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r' && end < text.size()) --end;
+        if (isSignatureSeparator(text.substr(start, end - start))) return start;
+        start = next;
+    }
+    return text.size();
+}
+
 }  // namespace krx::text

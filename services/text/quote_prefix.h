@@ -22,6 +22,10 @@ bool blankAfterPrefix(std::string_view line);
 // The separator line that starts a signature: "-- ".
 inline bool isSignatureSeparator(std::string_view line) { return line == "-- "; }
 
+// Where the text's signature starts: the offset of its first separator line, or the
+// text's size when it has none. Lines break at LF, a CR before it being the line end's.
+std::size_t signatureStart(std::string_view text);
+
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace krx::text

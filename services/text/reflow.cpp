@@ -39,16 +39,6 @@ private:
     std::string_view m_text;
 };
 
-// The offset of the signature separator's line, or the text's size when it has none.
-std::size_t signatureStart(const Lines& lines, std::string_view text) {
-    for (std::size_t start = 0;;) {
-        const Line line = lines.from(start);
-        if (isSignatureSeparator(lines.bytes(line))) return line.start;
-        if (!lines.hasNext(line)) return text.size() + 1;
-        start = line.next;
-    }
-}
-
 struct Paragraph {
     Line first;
     Line last;
@@ -99,7 +89,7 @@ void appendWords(std::string& out, std::string_view prefix, const std::vector<st
 
 std::optional<Rewrap> reflow(std::string_view text, std::size_t from, std::size_t to, const ReflowStyle& style) {
     const Lines lines(text);
-    const std::size_t signature = signatureStart(lines, text);
+    const std::size_t signature = signatureStart(text);
     Line line = lines.at(std::min(from, text.size()));
     // The last line of the block; a block that ends at a line's start leaves that line out.
     std::size_t lastStart = lines.at(std::min(to, text.size())).start;
