@@ -5,15 +5,19 @@
 #include "app/control_colors.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
+#include "app/text_columns.h"
+#include "dialogs/box_words.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/message_file.h"
+#include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
 #include "services/forms/text_box.h"
 #include "services/settings/print_form.h"
+#include "services/text/reflow.h"
 
 namespace krx::app {
 
@@ -34,13 +38,15 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
                    sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
                    Rescue& rescue,
                    std::string commandTail, std::optional<std::size_t> startLine,
-                   const dos::HostConventions& host)
+                   const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
       m_messageFile(messageFile),
       m_rescue(rescue),
+      m_spellDialog(spellDialog),
+      m_reply(reply),
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
       m_host(host),
@@ -67,6 +73,16 @@ void Editform::bind(forms::Window& window) {
     window.on("mrequest_pelrond_colors", forms::Event::Click, [this] { colorsCommand(); });
     window.on("mrequest_sumbrik_prompt", forms::Event::Click, [this] { promptQuestion(); });
     window.on("moptions_sound", forms::Event::Click, [this] { soundQuestion(); });
+
+    bindKeys(window);
+}
+
+// Keys beyond the menus, each a shortcut to a command of its own.
+void Editform::bindKeys(forms::Window& window) {
+    using term::Key;
+    window.onKey({Key::Char, 'p', {.alt = true}}, [this] { reflowCommand(); });
+    window.onKey({Key::F7, 0, {}}, [this] { m_spellDialog.spellCommand(); });
+    window.onKey({Key::Char, 'o', {.ctrl = true}}, [this] { m_fileDialog.insertCommand(); });
 }
 
 forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }
@@ -177,6 +193,23 @@ void Editform::colorsCommand() {
 }
 
 void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::BoxStyle::Ok, box.title); }
+
+void Editform::reflowCommand() {
+    forms::TextBox& box = textBox("Text1");
+    text::ReflowStyle style;
+    style.width = std::min<std::size_t>(m_reply.fillColumns, static_cast<std::size_t>(std::max(box.columns(), 1)));
+    style.lineEnd = m_messageFile.form().lineEnd;
+    style.columns = textColumns(dialogs::letterForm(m_messageFile.form()));
+    const std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
+    const std::size_t to = box.hasBlock() ? box.blockEnd() : from;
+    const std::optional<text::Rewrap> rewrap = text::reflow(box.textView(), from, to, style);
+    if (!rewrap) return;
+    if (!box.replace(rewrap->from, rewrap->length, rewrap->replacement, rewrap->cursor)) {
+        m_toolkit.msgBox("Rewrapped, the text would pass " + groupedNumber(box.limit()) +
+                             " bytes.\r\nNothing was changed.",
+                         forms::BoxStyle::Ok, "Reflow");
+    }
+}
 
 void Editform::writeSettings() {
     ControlColors colours(textBox("Text1"));

@@ -7,12 +7,13 @@
 
 #include "app/cues.h"
 #include "app/help_texts.h"
+#include "app/reply_settings.h"
 #include "services/dos/error_number.h"
 #include "services/dos/host_conventions.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
-namespace krx::dialogs { class Filedlg; class MessageFile; }
+namespace krx::dialogs { class Filedlg; class MessageFile; class Spelldlg; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
 namespace krx::forms { class TextBox; }
 
@@ -29,7 +30,7 @@ public:
              sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
              Rescue& rescue,
              std::string commandTail, std::optional<std::size_t> startLine,
-             const dos::HostConventions& host);
+             const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -38,6 +39,7 @@ public:
     const settings::Flags& flags() const { return m_flags; }
 
 private:
+    void bindKeys(forms::Window& window);
     void load();
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
@@ -51,6 +53,7 @@ private:
     void colorsCommand();
     void showHelp(const HelpBox& box);
     void writeSettings();
+    void reflowCommand();
 
     forms::TextBox& textBox(std::string_view name);
 
@@ -60,6 +63,8 @@ private:
     dialogs::Filedlg& m_fileDialog;
     dialogs::MessageFile& m_messageFile;
     Rescue& m_rescue;
+    dialogs::Spelldlg& m_spellDialog;
+    const ReplySettings m_reply;
     std::string m_commandTail;
     // Where the cursor goes after the load: the start of this line, counted from 1.
     std::optional<std::size_t> m_startLine;

@@ -23,4 +23,10 @@ std::size_t startOfLine(std::string_view text, std::size_t line) {
     return start;
 }
 
+std::string groupedNumber(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 }  // namespace krx::app

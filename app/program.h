@@ -9,6 +9,7 @@
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/message_file.h"
+#include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
@@ -32,7 +33,8 @@ public:
 
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
             sound::Player& player, const dos::Arguments& arguments,
-            const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals = {});
+            const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals = {},
+            const ReplySettings& reply = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -67,6 +69,7 @@ private:
     dos::CommandInterpreter m_shell;
     dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
+    dialogs::Spelldlg m_spellDialog;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace krx::app {
 
@@ -12,6 +14,8 @@ namespace krx::app {
 struct ReplySettings {
     std::size_t fillColumns = 72;
     std::string spellLanguage = "en_US";
+    // Where the dictionaries are looked for, in turn: the hunspell-* packages' folder.
+    std::vector<std::filesystem::path> dictionaryFolders{"/usr/share/hunspell"};
 };
 
 // The variables come through `variable` (nullptr when unset; an empty value counts as

@@ -13,8 +13,9 @@ namespace krx::dialogs {
 
 class MessageFile;
 
-// The file dialog: Save As and Open in one window. Its mode is not stored but read from
-// the controls: the name box shown means Save As, the file list shown means Open. It
+// The file dialog: Save As, Open and Insert in one window. Its mode is not stored but
+// read from the window: the name box shown means Save As, the file list shown means Open,
+// or Insert under Insert's caption. It
 // reaches the editor window only through that window's Text1 (the message), Text2 (the
 // current file name) and Text3 (the leave marker).
 class Filedlg final : public forms::FormModule {
@@ -30,6 +31,9 @@ public:
     // Quit, which sets the leave marker first.
     void saveAsCommand();
     void openCommand();
+    // Open's controls under a caption of its own; its accept inserts the chosen file at
+    // the cursor of the editing box in one undo step, and the current file stays.
+    void insertCommand();
 
     // Runs once the editing box holds what the current file holds: after a save has
     // written it, and after an open has read it.
@@ -42,6 +46,8 @@ private:
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
     void open(forms::Window& dialog);
+    void insert(forms::Window& dialog);
+    void showFileMode(forms::Window& dialog, std::string_view caption);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
     void closeStep(forms::Window& dialog);

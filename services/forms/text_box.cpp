@@ -40,6 +40,8 @@ bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view byte
     return result != TextEditor::Result::Ignored;
 }
 
+int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + inner().top + m_editor.cursorViewRow(); }
+
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
 Rect TextBox::inner() const {

@@ -41,6 +41,10 @@ public:
     // Marks [from, to) as the block and scrolls it into view.
     void select(std::size_t from, std::size_t to) { m_editor.select(from, to); }
     bool hasBlock() const { return m_editor.hasBlock(); }
+    // The screen row the cursor is on, for a dialog that must leave it in sight.
+    int cursorScreenRow() const;
+    // The columns a line of the text has before the box wraps it.
+    int columns() const { return inner().width; }
     std::size_t blockStart() const { return m_editor.blockStart(); }
     std::size_t blockEnd() const { return m_editor.blockEnd(); }
 

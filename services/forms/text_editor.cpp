@@ -372,6 +372,17 @@ void TextEditor::select(std::size_t from, std::size_t to) {
     moveTo(snapBack(std::min(to, m_text.size())), true);
 }
 
+int TextEditor::cursorViewRow() const {
+    if (!m_multiLine) return 0;
+    std::size_t start = m_top;
+    for (std::size_t r = 0; r + 1 < m_rows; ++r) {
+        const Row line = row(start);
+        if (m_cursor - start <= lastColumn(line) || !line.hasNext) return static_cast<int>(r);
+        start = line.next;
+    }
+    return static_cast<int>(m_rows) - 1;
+}
+
 void TextEditor::moveTo(std::size_t pos, bool extend) {
     m_cursor = pos;
     if (!extend) m_anchor = pos;

@@ -89,6 +89,9 @@ public:
     // Marks [from, to) as the block, the cursor at its end, and scrolls it into view.
     void select(std::size_t from, std::size_t to);
 
+    // The row of the view the cursor is on, from 0.
+    int cursorViewRow() const;
+
     std::size_t cursor() const { return m_cursor; }
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
     // its LF) with no block; the view follows it.

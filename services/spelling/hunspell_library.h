@@ -18,7 +18,4 @@ struct HunspellLibrary {
     static const HunspellLibrary* get();
 };
 
-// The Debian package that brings the library.
-inline constexpr const char* kHunspellPackage = "libhunspell-1.7-0";
-
 }  // namespace krx::spelling

@@ -33,6 +33,9 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// The Debian package that brings the library.
+inline constexpr std::string_view kHunspellPackage = "libhunspell-1.7-0";
+
 // The Debian package that brings a language's dictionary: en_US is hunspell-en-us.
 std::string dictionaryPackage(std::string_view language);
 
