@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/control_colors.h"
+#include "app/key_list.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
 #include "app/text_columns.h"
@@ -80,6 +81,7 @@ void Editform::bind(forms::Window& window) {
 // Keys beyond the menus, each a shortcut to a command of its own.
 void Editform::bindKeys(forms::Window& window) {
     using term::Key;
+    window.onKey({Key::F1, 0, {}}, [this] { showHelp(keyListBox()); });
     window.onKey({Key::Char, 'p', {.alt = true}}, [this] { reflowCommand(); });
     window.onKey({Key::F7, 0, {}}, [this] { m_spellDialog.spellCommand(); });
     window.onKey({Key::Char, 'o', {.ctrl = true}}, [this] { m_fileDialog.insertCommand(); });

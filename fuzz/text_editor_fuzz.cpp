@@ -533,11 +533,11 @@ private:
         const std::string& text = textOf(m_editor);
         const std::vector<reference::Row> rows = reference::rowsOf(text, static_cast<std::size_t>(m_cols));
         const std::size_t cursor = m_editor.cursor();
-        const std::size_t at = reference::rowOf(rows, cursor);
-        if (at == rows.size()) __builtin_trap();
-        if (cursor - rows[at].start != static_cast<std::size_t>(cursorCol)) __builtin_trap();
-        if (at < static_cast<std::size_t>(cursorRow)) __builtin_trap();
-        const std::size_t first = at - static_cast<std::size_t>(cursorRow);
+        const reference::Place at = reference::placeOf(rows, static_cast<std::size_t>(m_cols), cursor);
+        if (!at.found) __builtin_trap();
+        if (at.col != static_cast<std::size_t>(cursorCol)) __builtin_trap();
+        if (at.row < static_cast<std::size_t>(cursorRow)) __builtin_trap();
+        const std::size_t first = at.row - static_cast<std::size_t>(cursorRow);
         for (int r = 0; r < m_rows; ++r) {
             const std::size_t ref = first + static_cast<std::size_t>(r);
             for (int c = 0; c < m_cols; ++c) {

@@ -1,3 +1,5 @@
+#include "services/dos/directory_list.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -7,32 +9,22 @@
 
 #include "services/dos/dos_path.h"
 #include "services/dos/file_pattern.h"
-#include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
 
 namespace krx::dos {
 
-std::vector<std::string> FileSystem::subdirectories(std::string_view dosDirectory) const {
-    return entries(dosDirectory, true, {});
-}
-
-std::vector<std::string> FileSystem::files(std::string_view dosDirectory,
-                                           std::string_view pattern) const {
-    return entries(dosDirectory, false, pattern);
-}
-
-std::vector<std::string> FileSystem::entries(std::string_view dosDirectory, bool directories,
-                                             std::string_view pattern) const {
-    DIR* dir = ::opendir(hostPath(locateDirectory(dosDirectory)).c_str());
+std::vector<std::string> listDirectory(const std::filesystem::path& host, EntryKind kind, std::string_view pattern,
+                                       HostNames hostNames) {
+    DIR* dir = ::opendir(host.c_str());
     if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : errorNumberFromErrno(errno));
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;
-        std::string name = dosFormOf(entry->d_name);
-        bool wanted = directories ? S_ISDIR(st.st_mode)
-                                  : S_ISREG(st.st_mode) && matchesPattern(pattern, name);
+        std::string name = dosFormOf(entry->d_name, hostNames);
+        const bool wanted = kind == EntryKind::Directories ? S_ISDIR(st.st_mode)
+                                                           : S_ISREG(st.st_mode) && matchesPattern(pattern, name);
         if (wanted) names.push_back(std::move(name));
     }
     ::closedir(dir);

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/dos/directory_list.h"
 #include "services/dos/dos_path.h"
 #include "services/dos/host_io.h"
-#include "services/text/locale_charset.h"
+#include "services/dos/replace_file.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/startup_error.h"
+#include "services/text/locale_charset.h"
 
 namespace krx::dos {
 
@@ -196,6 +198,28 @@ FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const
 std::string FileSystem::fullDirectory(std::string_view dosPath) const {
     return dosForm(locateDirectory(dosPath));
 }
+
+std::vector<std::string> FileSystem::subdirectories(std::string_view dosDirectory) const {
+    return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Directories, {}, m_hostNames);
+}
+
+std::vector<std::string> FileSystem::files(std::string_view dosDirectory, std::string_view pattern) const {
+    return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Files, pattern, m_hostNames);
+}
+
+std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const {
+    return dos::readBlocks(hostFile(dosPath), access, limit);
+}
+
+std::string FileSystem::readHostBlocks(const fs::path& host, ReadAccess access, std::size_t limit) const {
+    return dos::readBlocks(host, access, limit);
+}
+
+void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
+    dos::replaceFile(hostFile(dosPath), bytes);
+}
+
+void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) { dos::replaceFile(host, bytes); }
 
 void FileSystem::makeHostDirectories(const fs::path& host) {
     fs::path made;

@@ -8,18 +8,9 @@
 
 #include "services/dos/drive_map.h"
 #include "services/dos/host_names.h"
+#include "services/dos/read_blocks.h"
 
 namespace krx::dos {
-
-// The platform reads files in blocks of this many bytes.
-inline constexpr std::size_t kReadBlock = 128;
-
-enum class ReadAccess {
-    Read,
-    // As the message file is loaded: opened for reading and writing, created empty when
-    // missing, and opened for reading only when it may only be read.
-    ReadWriteCreating,
-};
 
 // The platform's file services over the host file system. Names are DOS paths
 // (C:\MAIL\MSG.TXT, \MAIL\X, MSG.TXT, C:MSG.TXT, ..\X) resolved through the drive map.
@@ -67,18 +58,10 @@ public:
     std::vector<std::string> subdirectories(std::string_view dosDirectory) const;
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
 
-    // The bytes of a regular file, read from its start in blocks of kReadBlock bytes until
-    // a block comes back short or more than `limit` bytes are in; the file is closed
-    // before this returns or raises. Anything but a regular file (a FIFO, a pipe, a
-    // terminal, another device) is refused with 75 without waiting on it.
+    // The file's bytes as dos::readBlocks reads them.
     std::string readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const;
 
-    // Replaces the whole file safely, through a symbolic link, never changing its owner,
-    // group, mode or links. A temporary file renamed over it where the renamed file is
-    // the same in every way that shows; else written in place, its length reserved
-    // first. Either way a write that fails before it starts leaves the old file as it
-    // was. A file without its owner's write bit is refused with 75, even for root. A
-    // device or a FIFO is written as it stands, never waiting on it for long.
+    // Replaces the whole file safely, as dos::replaceFile does.
     void replaceFile(std::string_view dosPath, std::string_view bytes);
 
     // The same on host paths, for a file outside the drives (the settings file of a Unix
@@ -113,8 +96,6 @@ private:
     // The host path of a DOS path that must name a file: 64 when it has no name part.
     std::filesystem::path hostFile(std::string_view dosPath) const;
     std::filesystem::path rootOf(char drive) const;  // 68 when the drive is not mapped
-    std::vector<std::string> entries(std::string_view dosDirectory, bool directories,
-                                     std::string_view pattern) const;
 
     DriveMap m_drives;
     HostNames m_hostNames = HostNames::Bytes;

@@ -1,9 +1,10 @@
+#include "services/dos/read_blocks.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "services/dos/file_system.h"
 #include "services/dos/host_io.h"
 #include "services/dos/runtime_error.h"
 
@@ -28,13 +29,7 @@ Opened openForReading(const std::filesystem::path& host, ReadAccess access) {
 
 }  // namespace
 
-std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access,
-                                   std::size_t limit) const {
-    return readHostBlocks(hostFile(dosPath), access, limit);
-}
-
-std::string FileSystem::readHostBlocks(const std::filesystem::path& host, ReadAccess access,
-                                       std::size_t limit) const {
+std::string readBlocks(const std::filesystem::path& host, ReadAccess access, std::size_t limit) {
     const Opened opened = openForReading(host, access);
     if (!opened.file.isOpen()) raiseForPath(opened.error, host);
     // Reading a FIFO, a terminal or a device could wait for ever, or never end.

@@ -1,3 +1,5 @@
+#include "services/dos/rename_over.h"
+
 #include <cerrno>
 #include <optional>
 #include <random>

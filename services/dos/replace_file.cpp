@@ -1,3 +1,5 @@
+#include "services/dos/replace_file.h"
+
 #include <cerrno>
 #include <optional>
 
@@ -5,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "services/dos/file_system.h"
+#include "services/dos/rename_over.h"
 #include "services/dos/runtime_error.h"
 #include "services/dos/whole_file_write.h"
 
@@ -35,11 +37,7 @@ Opened openTarget(const fs::path& host, bool& created) {
 
 }  // namespace
 
-void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
-    replaceHostFile(hostFile(dosPath), bytes);
-}
-
-void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
+void replaceFile(const fs::path& host, std::string_view bytes) {
     bool created = false;
     Opened target = openTarget(host, created);
     if (!target.file.isOpen()) raiseForPath(target.error, host);

@@ -25,13 +25,6 @@ void writeDevice(Opened& target, std::string_view bytes);
 // are. The new length is reserved first, so that a full disk or a file size limit
 // fails before one byte of the old content changes.
 void writeInPlace(Opened& target, std::string_view bytes);
-// Writes a temporary file beside the target and renames it over the target, which
-// keeps the old content whole even through a crash. Only where the renamed file is
-// the target in every way that shows: its only name, the same owner, group and mode,
-// a folder that may be written, no mount on the name. False, with nothing changed,
-// where it would not be (or where the disk has no room for a second copy).
-bool replaceByRename(const std::filesystem::path& real, const Opened& target, std::string_view bytes);
-
 [[noreturn]] void raiseHostError(int hostErrno);
 
 }  // namespace krx::dos

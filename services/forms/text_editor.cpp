@@ -393,9 +393,21 @@ void TextEditor::moveTo(std::size_t pos, bool extend) {
 // column as the row allows; `moved` says how many rows it really went.
 std::size_t TextEditor::verticalTarget(int rows, int goal, int& moved) {
     std::size_t start = rowStart(m_cursor);
-    if (goal < 0) goal = static_cast<int>(m_cursor - start);
+    // The end of a full row shows at the start of the row below, and moves from there.
+    const bool below = m_cursor - start == m_cols;
+    if (goal < 0) goal = below ? 0 : static_cast<int>(m_cursor - start);
     m_goalCol = goal;
     moved = 0;
+    if (below) {
+        const Row line = row(start);
+        if (line.hasNext) {
+            start = line.next;
+        } else if (rows >= 0) {
+            return m_cursor;  // the row below is past the text's end
+        } else {
+            moved = -1;
+        }
+    }
     while (moved < rows) {
         const Row line = row(start);
         if (!line.hasNext) break;
@@ -477,22 +489,23 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
     return pos;
 }
 
-// Layout of a multi-line box. A row holds at most m_cols bytes of one line, and the
-// end of a line has a cell of its own, so a line's last row holds fewer than m_cols
-// bytes: every position has one cell. A line longer than that wraps after the last
-// blank among the row's m_cols bytes, so a word that reaches the edge, or a blank just
-// past it, goes down whole; without a blank the row breaks at the width.
+// Layout of a multi-line box. A row holds at most m_cols bytes of one line. A line's
+// end has a cell of its own where its last row has room; the end of a full row (m_cols
+// bytes, the line's last) shows at the start of the row below. A line longer than
+// m_cols wraps after the last blank among the row's m_cols bytes, so a word that
+// reaches the edge, or a blank just past it, goes down whole; without a blank the row
+// breaks at the width.
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
     const std::size_t n = m_text.size();
-    const std::string_view bytes = m_text.span(start, std::min(m_cols + 1, n - start));
+    const std::string_view bytes = m_text.span(start, std::min(m_cols + 2, n - start));
     const char* at = bytes.data();
     if (const void* found = std::memchr(at, '\n', bytes.size())) {
         const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
         if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1, false};
-        if (k < m_cols) return {start, k, true, start + k + 1, false};
+        if (k <= m_cols) return {start, k, true, start + k + 1, false};
     }
-    if (n - start < m_cols) return {start, n - start, false, n, false};
+    if (n - start <= m_cols) return {start, n - start, false, n, false};
     const void* blank = ::memrchr(at, ' ', m_cols);
     const std::size_t length = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - at) + 1 : m_cols;
     return {start, length, true, start + length, true};
@@ -537,7 +550,10 @@ void TextEditor::keepCursorVisible() {
         return;
     }
     if (m_cursor < m_top) {
-        m_top = rowStart(m_cursor);
+        // The end of a full row shows at the start of the row below: it may be the top one.
+        const std::size_t own = rowStart(m_cursor);
+        const bool below = m_cursor - own == m_cols;
+        m_top = below && (m_rows == 1 || row(own).next == m_top) ? row(own).next : own;
         return;
     }
     std::size_t start = m_top;
@@ -547,7 +563,7 @@ void TextEditor::keepCursorVisible() {
         for (const std::size_t drawn = std::min(m_rows, m_drawn.rows.size()); r < drawn; ++r) {
             const Row& line = m_drawn.rows[r].line;
             if (!m_drawn.rows[r].laidOut || (m_change.any && readUpTo(line) > m_change.from)) break;
-            if (m_cursor - line.start <= lastColumn(line)) return;
+            if (m_cursor - line.start <= lastColumn(line) && (m_cursor - line.start < m_cols || r + 1 < m_rows)) return;
             if (!line.hasNext) break;
             start = line.next;
         }
@@ -556,13 +572,23 @@ void TextEditor::keepCursorVisible() {
         // The rows as last drawn, where the text under them stayed, spare laying them out.
         Row line{start, 0, false, start, false};
         if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
-        if (m_cursor - start <= lastColumn(line)) return;
+        // The end of a full row shows in the row below, which must be in view too.
+        if (m_cursor - start <= lastColumn(line) && (m_cursor - start < m_cols || r + 1 < m_rows)) return;
         if (!line.hasNext) break;
         start = line.next;
     }
-    // Below the view: its row becomes the bottom row.
+    // Below the view: the row it shows in becomes the bottom row. That is the row below
+    // its own for the end of a full row, a blank one past the text's end after the last.
     std::size_t top = rowStart(m_cursor);
-    for (std::size_t r = 1; r < m_rows && top > 0; ++r) top = prevRowStart(top);
+    std::size_t above = m_rows - 1;
+    if (m_cursor - top == m_cols) {
+        if (above == 0) {
+            m_top = row(top).next;
+            return;
+        }
+        --above;
+    }
+    for (; above > 0 && top > 0; --above) top = prevRowStart(top);
     m_top = top;
 }
 
@@ -590,6 +616,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     // Each row laid out, and where the target still shows it: in place, or in another
     // row when the text scrolled or lines came in above it.
     const std::pair<std::size_t, std::size_t> marked{blockStart(), blockEnd()};
+    if (focused && cursorJustAbove()) painter.cursor(0, 0);
     bool up = false;
     bool down = false;
     std::size_t next = 0;
@@ -608,7 +635,8 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         }
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
-        row.markedBreak = more && line.hasNext && line.next > end && end >= marked.first && end < marked.second;
+        row.markedBreak = more && line.hasNext && line.next > end && line.length < m_cols && end >= marked.first &&
+                          end < marked.second;
         // An empty part marked draws as none, wherever it lies.
         row.blockFrom = std::clamp(marked.first, start, end) - start;
         row.blockTo = std::clamp(marked.second, start, end) - start;
@@ -625,7 +653,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         row.line = line;
         row.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            painter.cursor(r, static_cast<int>(m_cursor - start));
+            placeCursor(painter, r, m_cursor - start);
         }
         more = more && line.hasNext;
         start = line.next;
@@ -738,14 +766,36 @@ bool TextEditor::drawnAsBefore(const Painter& painter, bool focused) const {
 
 // The screen cursor on the text cursor, in the rows as drawn.
 void TextEditor::placeCursor(const Painter& painter, bool focused) const {
+    if (focused && cursorJustAbove()) {
+        painter.cursor(0, 0);
+        return;
+    }
     const std::vector<DrawnRow>& rows = m_drawn.rows;
     for (std::size_t r = 0; focused && r < rows.size() && rows[r].laidOut; ++r) {
         const Row& line = rows[r].line;
         if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
-            painter.cursor(static_cast<int>(r), static_cast<int>(m_cursor - line.start));
+            placeCursor(painter, static_cast<int>(r), m_cursor - line.start);
             return;
         }
     }
+}
+
+// The screen cursor at column col of view row r: the end of a full row shows at the
+// start of the row below.
+void TextEditor::placeCursor(const Painter& painter, int r, std::size_t col) const {
+    if (col < m_cols) {
+        painter.cursor(r, static_cast<int>(col));
+    } else {
+        painter.cursor(r + 1, 0);
+    }
+}
+
+// Whether the cursor is the end of the full row just above the view, which shows at the
+// start of the view's first row.
+bool TextEditor::cursorJustAbove() const {
+    if (m_cursor >= m_top) return false;
+    const std::size_t own = rowStart(m_cursor);
+    return m_cursor - own == m_cols && row(own).next == m_top;
 }
 
 // Whether the painter's row r still holds what was drawn there: it carries the stamp it
@@ -775,10 +825,10 @@ int TextEditor::shownAt(std::size_t& next, std::size_t start, const Painter& pai
 }
 
 // Where the bytes a row's layout was read from end: its line break when it found one
-// within a view's width, else a view's width and one more byte.
+// within a view's width and two more bytes, else those bytes.
 std::size_t TextEditor::readUpTo(const Row& line) const {
     const bool broken = line.hasNext && line.next != line.start + line.length;
-    return broken ? line.next : line.start + m_cols + 1;
+    return broken ? line.next : line.start + m_cols + 2;
 }
 
 // Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly

@@ -22,11 +22,12 @@ namespace krx::forms {
 //
 // Lines break on screen at CR LF and at a lone LF; every other byte is one cell showing
 // its code page 437 glyph. A multi-line box wraps a line too long for its width after
-// the last blank that fits, or at the width inside a word longer than that; a one-line
-// box shows one row that scrolls sideways. Wrapping is only drawing: the cursor keys
-// move through the drawn rows, and the bytes stay as they are. The cursor and the block
-// ends never fall between the CR and the LF of a pair, and the cursor is always inside
-// the view.
+// the last blank that fits, or at the width inside a word longer than that; a line as
+// wide as the box fills one row, and its end shows at the start of the row below. A
+// one-line box shows one row that scrolls sideways. Wrapping is only drawing: the cursor
+// keys move through the drawn rows, and the bytes stay as they are. The cursor and the
+// block ends never fall between the CR and the LF of a pair, and the cursor is always
+// inside the view.
 // Work per key stays local (the rows in view and the line under the cursor); the text
 // is a gap buffer (GapText), so an edit moves only the bytes between it and the last.
 class TextEditor {
@@ -193,6 +194,8 @@ private:
     bool drawnAsBefore(const Painter& painter, bool focused) const;
     bool drawnAroundChange(const Painter& painter, int fg, int bg, bool focused) const;
     void placeCursor(const Painter& painter, bool focused) const;
+    void placeCursor(const Painter& painter, int r, std::size_t col) const;
+    bool cursorJustAbove() const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
     int shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const;
     static bool stillShown(const DrawnRow& drawn, const Painter& painter, int r);

@@ -9,6 +9,17 @@
 
 namespace krx::app {
 
+namespace {
+
+// Nothing is heard and no time passes: the trace still shows every tone and rest, and a
+// tune in the foreground still returns once its sounds are through.
+class InstantOutput final : public sound::Output {
+public:
+    void play(const sound::Sound&, sound::Pacer&) override {}
+};
+
+}  // namespace
+
 std::string settingsFile(int fg, int bg, int prompt, int sound) {
     return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
@@ -41,7 +52,7 @@ void EditorTest::startIn(const std::filesystem::path& workingDirectory, std::str
 Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::string_view commandTail) {
     m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory));
     m_trace.emplace((m_root.path() / "trace.txt").string());
-    m_player.emplace(m_output ? std::move(m_output) : sound::openOutput("none"),
+    m_player.emplace(m_output ? std::move(m_output) : std::make_unique<InstantOutput>(),
                      [this](std::string_view line) { m_trace->line(line); });
     const dos::Arguments arguments{.commandTail = std::string(commandTail), .startLine = m_startLine};
     return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_host, m_home.string(),

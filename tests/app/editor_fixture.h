@@ -47,7 +47,7 @@ protected:
     void startIn(const std::filesystem::path& workingDirectory, std::string_view commandTail);
     // Builds the program without starting it, for a test that runs Program::run itself.
     Program& build(const std::filesystem::path& workingDirectory, std::string_view commandTail);
-    // The tunes go to this output instead of a silent one that keeps time; before start.
+    // The tunes go to this output instead of a silent one that takes no time; before start.
     void useOutput(std::unique_ptr<sound::Output> output) { m_output = std::move(output); }
     // Whether the program lets the signals that end it through at the moment.
     bool signalsLetThrough() const { return m_letThrough.load(); }

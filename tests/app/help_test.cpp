@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/help_texts.h"
+#include "app/key_list.h"
 #include "tests/app/editor_fixture.h"
 
 namespace krx::app {
@@ -126,6 +127,31 @@ INSTANTIATE_TEST_SUITE_P(Items, HelpOnScreen,
                          [](const ::testing::TestParamInfo<HelpText>& info) {
                              return std::string(1, info.param.item);
                          });
+
+class KeyListBox : public EditorTest {};
+
+// F1 shows every key in a box of its own, over the editing, and changes nothing.
+TEST_F(KeyListBox, F1ShowsEveryLineAndEnterClosesIt) {
+    m_root.writeFile("MAIL/msg.txt", "message");
+    start("msg.txt");
+    const std::string stored = settings();
+    driver().key(Key::F1);
+    const term::ScreenBuffer screen = driver().screen();
+    const HelpBox box = keyListBox();
+    const std::optional<Frame> frame = frameAround(screen, box.title);
+    ASSERT_TRUE(frame) << driver().screenText();
+    const std::vector<std::string> lines = linesOf(box.text);
+    ASSERT_LT(frame->top + static_cast<int>(lines.size()), frame->bottom) << driver().screenText();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string row = screen.rowText(frame->top + 1 + static_cast<int>(i));
+        EXPECT_EQ(row.substr(static_cast<std::size_t>(frame->left + 2), lines[i].size()), lines[i]);
+    }
+    driver().key(Key::Enter);
+    EXPECT_FALSE(driver().screenContains(box.title));
+    EXPECT_FALSE(driver().finished());
+    EXPECT_EQ(text("Editform", "Text1"), "message");
+    EXPECT_EQ(settings(), stored);
+}
 
 }  // namespace
 }  // namespace krx::app

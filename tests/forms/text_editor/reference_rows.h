@@ -21,10 +21,10 @@ struct Row {
     bool wrapped;  // going on in the row below
 };
 
-// The rows of a whole text, line by line: a line shorter than `cols` is one row, with a
-// cell to spare for its end; a longer one gives a row that ends after its last blank
-// within `cols` bytes (or holds `cols` bytes when there is none) and goes on in the row
-// below. CR LF and a lone LF end a line.
+// The rows of a whole text, line by line: a line of at most `cols` bytes is one row; a
+// longer one gives a row that ends after its last blank within `cols` bytes (or holds
+// `cols` bytes when there is none) and goes on in the row below. CR LF and a lone LF end
+// a line.
 inline std::vector<Row> rowsOf(std::string_view text, std::size_t cols) {
     std::vector<Row> rows;
     std::size_t line = 0;
@@ -32,7 +32,7 @@ inline std::vector<Row> rowsOf(std::string_view text, std::size_t cols) {
         std::size_t end = line;
         while (end < text.size() && text[end] != '\n' && text.substr(end, 2) != "\r\n") ++end;
         std::size_t pos = line;
-        while (end - pos >= cols) {
+        while (end - pos > cols) {
             const std::size_t blank = text.substr(pos, cols).rfind(' ');
             const std::size_t length = blank == std::string_view::npos ? cols : blank + 1;
             rows.push_back({pos, length, false, true});
@@ -46,14 +46,24 @@ inline std::vector<Row> rowsOf(std::string_view text, std::size_t cols) {
     return rows;
 }
 
-// The row a position is drawn on: a wrapped row's end is the start of the row below, a
-// line's last row holds its end. rows.size() when it is on none.
-inline std::size_t rowOf(const std::vector<Row>& rows, std::size_t pos) {
+// The cell a position is drawn in: a wrapped row's end is the start of the row below,
+// a line's last row holds its end, in a cell of its own where the row has room and else
+// at the start of the row below (past the last row for the text's end). `found` is
+// false when it is on none.
+struct Place {
+    std::size_t row;
+    std::size_t col;
+    bool found;
+};
+
+inline Place placeOf(const std::vector<Row>& rows, std::size_t cols, std::size_t pos) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::size_t last = rows[r].start + (rows[r].wrapped ? rows[r].length - 1 : rows[r].length);
-        if (pos >= rows[r].start && pos <= last) return r;
+        if (pos < rows[r].start || pos > last) continue;
+        if (pos - rows[r].start == cols) return {r + 1, 0, true};
+        return {r, pos - rows[r].start, true};
     }
-    return rows.size();
+    return {rows.size(), 0, false};
 }
 
 }  // namespace krx::forms::reference

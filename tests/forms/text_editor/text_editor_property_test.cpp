@@ -26,12 +26,11 @@ term::ScreenBuffer marked(int rows, int cols) {
 
 using reference::insidePair;
 
-// The reference row of a position; a position on none fails the test.
-std::size_t refRowOf(const std::vector<reference::Row>& rows, std::size_t pos) {
-    const std::size_t row = reference::rowOf(rows, pos);
-    if (row < rows.size()) return row;
-    ADD_FAILURE() << "position " << pos << " is on no row";
-    return 0;
+// The reference cell of a position; a position on none fails the test.
+reference::Place refPlaceOf(const std::vector<reference::Row>& rows, std::size_t cols, std::size_t pos) {
+    const reference::Place place = reference::placeOf(rows, cols, pos);
+    if (!place.found) ADD_FAILURE() << "position " << pos << " is on no row";
+    return place;
 }
 
 // What a key or paste should make of the text, the clipboard with it: the block (or,
@@ -269,10 +268,10 @@ private:
             return;
         }
         const std::vector<reference::Row> rows = reference::rowsOf(text, cols);
-        const std::size_t cursorRef = refRowOf(rows, m_editor.cursor());
-        ASSERT_EQ(m_editor.cursor() - rows[cursorRef].start, static_cast<std::size_t>(cursorCol));
-        ASSERT_GE(cursorRef, static_cast<std::size_t>(cursorRow));
-        const std::size_t top = cursorRef - static_cast<std::size_t>(cursorRow);
+        const reference::Place cursorRef = refPlaceOf(rows, cols, m_editor.cursor());
+        ASSERT_EQ(cursorRef.col, static_cast<std::size_t>(cursorCol));
+        ASSERT_GE(cursorRef.row, static_cast<std::size_t>(cursorRow));
+        const std::size_t top = cursorRef.row - static_cast<std::size_t>(cursorRow);
         for (int r = 0; r < m_rows; ++r) {
             const std::size_t ref = top + static_cast<std::size_t>(r);
             ASSERT_EQ(shown(r), padded(ref < rows.size() ? text.substr(rows[ref].start, rows[ref].length) : ""))

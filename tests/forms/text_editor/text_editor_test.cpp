@@ -68,7 +68,7 @@ const KeyCase kKeyCases[] = {
     {"DownToWrappedEnd", "abcdefghij", "{Right}{Right}{Right}{Down}{Down}", "abcdefghij|", 4},
     {"UpKeepsGoalAfterShortRow", "abcdefghij", "{C-End}{Up}{Up}", "ab|cdefghij", 4},
     {"EndOfWrappedLine", "abcdefghij", "{End}", "abcdefghij|", 4},
-    {"FullRowBeforeBreak", "abcd\r\nef", "{Down}", "abcd|\r\nef", 4},
+    {"FullRowBeforeBreak", "abcd\r\nef", "{Down}", "abcd\r\n|ef", 4},
     // Rows wrapped between words: "the quick " / "brown fox " / "jumps".
     {"DownKeepsTheColumnAcrossWrappedRows", "the quick brown fox jumps", "{Right}{Right}{Down}",
      "the quick br|own fox jumps", 10},
@@ -503,17 +503,20 @@ struct WrapCase {
 TEST(TextEditorDraw, WrapsAfterTheLastBlankThatFitsOrInsideAWordLongerThanTheBox) {
     const WrapCase cases[] = {
         {"a line of words", "the quick brown fox jumps", 10, {"the quick ", "brown fox ", "jumps     ", "          "}},
-        {"a word longer than the box", "a verylongwordhere b", 6, {"a     ", "verylo", "ngword", "here  ", "b     "}},
+        {"a word longer than the box", "a verylongwordhere b", 6, {"a     ", "verylo", "ngword", "here b", "      "}},
         {"a blank in the last column stays", "abcd efg", 5, {"abcd ", "efg  ", "     "}},
-        {"a word reaching the edge goes down with its blank", "ab cde fg", 6,
-         {"ab    ", "cde   ", "fg    ", "      "}},
+        {"a word reaching the edge goes down with its blank", "ab cde fgh", 6,
+         {"ab    ", "cde   ", "fgh   ", "      "}},
         {"a blank just past a word that fills the row starts the next", "abcde fg", 5,
          {"abcde", " fg  ", "     "}},
-        {"a line that fills the row wraps to leave its end a cell", "ab cd\r\nx", 5,
-         {"ab   ", "cd   ", "x    "}},
+        {"a line as wide as the box fills one row", "ab cd\r\nx", 5, {"ab cd", "x    ", "     "}},
+        {"so does one ended by a lone LF", "ab cd\nx", 5, {"ab cd", "x    ", "     "}},
+        {"and the text's last line", "ab\r\nab cd", 5, {"ab   ", "ab cd", "     "}},
+        {"a line one wider wraps", "ab cde\r\nx", 5, {"ab   ", "cde  ", "x    "}},
+        {"a word as wide as the box", "abcde\r\nx", 5, {"abcde", "x    ", "     "}},
         {"blanks in a row wrap after the last", "a  b   c", 4, {"a   ", "b   ", "c   "}},
         {"a one-column box", "a b", 1, {"a", " ", "b"}},
-        {"a run of blanks longer than the box", "x       y", 3, {"x  ", "   ", "   ", "y  "}},
+        {"a run of blanks longer than the box", "x        y", 3, {"x  ", "   ", "   ", "y  "}},
     };
     for (const WrapCase& c : cases) {
         const int rows = static_cast<int>(c.rows.size());
@@ -552,15 +555,48 @@ TEST(TextEditorDraw, TypingABlankMovesTheWordDown) {
     EXPECT_EQ(state(editor), "ab|cdefgh");
 }
 
-TEST(TextEditorDraw, AFullRowBeforeABreakLeavesARowForTheLineEnd) {
-    TextEditor editor = multiLine("abcde\r\nxy", 3, 5);
-    term::ScreenBuffer screen;
-    EXPECT_EQ(picture(editor, 3, 5), (Rows{"abcde", "     ", "xy   "}));
-    std::string clipboard;
-    run(editor, clipboard, "{End}");
-    picture(editor, 3, 5, &screen);
-    EXPECT_EQ(screen.cursorRow(), 1);
-    EXPECT_EQ(screen.cursorCol(), 0);
+// The end of a full row has no cell of its own: the cursor there shows at the start of
+// the row below, and moves up and down from there.
+struct FullRowCase {
+    const char* name;
+    std::string text;
+    int rows;
+    const char* keys;
+    Rows picture;
+    int cursorRow;
+    int cursorCol;
+    const char* state;
+};
+
+TEST(TextEditorDraw, TheEndOfAFullRowShowsAtTheStartOfTheRowBelow) {
+    const FullRowCase cases[] = {
+        {"before a line break", "abcde\r\nxy", 3, "{End}", {"abcde", "xy   ", "     "}, 1, 0, "abcde|\r\nxy"},
+        {"the next line starts in the same cell", "abcde\r\nxy", 3, "{End}{Right}", {"abcde", "xy   ", "     "}, 1, 0,
+         "abcde\r\n|xy"},
+        {"down from there", "abcde\r\nxy\r\nzz", 3, "{End}{Down}", {"abcde", "xy   ", "zz   "}, 2, 0,
+         "abcde\r\nxy\r\n|zz"},
+        {"up from there", "abcde\r\nxy", 3, "{End}{Up}", {"abcde", "xy   ", "     "}, 0, 0, "|abcde\r\nxy"},
+        {"at the text's end, on the blank row below", "ab\r\nabcde", 3, "{C-End}", {"ab   ", "abcde", "     "}, 2, 0,
+         "ab\r\nabcde|"},
+        {"down from the text's end stays", "abcde", 2, "{C-End}{Down}", {"abcde", "     "}, 1, 0, "abcde|"},
+        {"up from the text's end", "abcde", 2, "{C-End}{Up}", {"abcde", "     "}, 0, 0, "|abcde"},
+        {"the view scrolls to show it", "ab\r\nabcde\r\nx", 2, "{Down}{End}", {"abcde", "x    "}, 1, 0,
+         "ab\r\nabcde|\r\nx"},
+        {"a one-row view shows the row below", "abcde\r\nxy", 1, "{End}", {"xy   "}, 0, 0, "abcde|\r\nxy"},
+        {"a one-row view at the text's end", "abcde", 1, "{End}", {"     "}, 0, 0, "abcde|"},
+        {"a one-row view, back to the row", "abcde", 1, "{End}{Left}", {"abcde"}, 0, 4, "abcd|e"},
+    };
+    for (const FullRowCase& c : cases) {
+        TextEditor editor = multiLine(c.text, c.rows, 5);
+        std::string clipboard;
+        run(editor, clipboard, c.keys);
+        term::ScreenBuffer screen;
+        EXPECT_EQ(picture(editor, c.rows, 5, &screen), c.picture) << c.name;
+        EXPECT_TRUE(screen.cursorVisible()) << c.name;
+        EXPECT_EQ(screen.cursorRow(), c.cursorRow) << c.name;
+        EXPECT_EQ(screen.cursorCol(), c.cursorCol) << c.name;
+        EXPECT_EQ(state(editor), c.state) << c.name;
+    }
 }
 
 TEST(TextEditorDraw, CrLfStartingInTheLastColumnEndsTheRow) {

@@ -1,7 +1,8 @@
-#include "services/forms/desktop.h"
 #include "services/forms/forms.h"
 
 #include <utility>
+
+#include "services/forms/desktop.h"
 
 namespace krx::forms {
 

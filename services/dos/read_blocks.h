@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace krx::dos {
+
+// The platform reads files in blocks of this many bytes.
+inline constexpr std::size_t kReadBlock = 128;
+
+enum class ReadAccess {
+    Read,
+    // As the message file is loaded: opened for reading and writing, created empty when
+    // missing, and opened for reading only when it may only be read.
+    ReadWriteCreating,
+};
+
+// The bytes of a regular file, read from its start in blocks of kReadBlock bytes until
+// a block comes back short or more than `limit` bytes are in; the file is closed before
+// this returns or raises. Anything but a regular file (a FIFO, a pipe, a terminal,
+// another device) is refused with 75 without waiting on it.
+std::string readBlocks(const std::filesystem::path& host, ReadAccess access, std::size_t limit);
+
+}  // namespace krx::dos
