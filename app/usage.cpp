@@ -22,6 +22,9 @@ std::string_view usageText() {
            "  Shift+Del, Ctrl+Ins, Shift+Ins       cut, copy, paste\n"
            "  Ctrl+Z or Alt+Backspace, Ctrl+Y      undo, redo\n"
            "  Ctrl+F4                              close the window (leave without saving)\n"
+           "  Alt+P                                rewrap the paragraph (quotes kept)\n"
+           "  F7                                   check the spelling (hunspell)\n"
+           "  Ctrl+O                               insert a file at the cursor\n"
            "\n"
            "Environment:\n"
            "  KRX_HOST     dos (default): CR LF, bytes as they are, krx.cfg here;\n"
@@ -37,6 +40,8 @@ std::string_view usageText() {
            "  KRX_CLIPBOARD\n"
            "               auto (default): a block cut or copied also goes to the terminal's\n"
            "               clipboard where the terminal takes OSC 52; off: never\n"
+           "  KRX_FILL     the column Alt+P fills lines to, 20 to 200 (default 72)\n"
+           "  KRX_SPELL    the language F7 checks: en_US, de_DE, ... (default: the locale's)\n"
            "\n"
            "As the editor of other programs: export EDITOR=krx KRX_HOST=unix\n";
 }
