@@ -126,10 +126,16 @@ void Filedlg::accept(forms::Window& dialog) {
     if (dialog.control("Text1").visible()) {
         save(dialog);
     } else if (dialog.control("File1").visible()) {
+        const std::string name = dialog.control<forms::FileList>("File1").fileName();
+        if (name.empty()) {
+            refuse(dialog);
+            return;
+        }
+        const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
         if (dialog.caption() == kInsertCaption) {
-            insert(dialog);
+            insert(dialog, name, target);
         } else {
-            open(dialog);
+            open(dialog, name, target);
         }
     } else {
         ending(dialog);
@@ -153,13 +159,7 @@ void Filedlg::save(forms::Window& dialog) {
     ending(dialog);
 }
 
-void Filedlg::open(forms::Window& dialog) {
-    const std::string name = dialog.control<forms::FileList>("File1").fileName();
-    if (name.empty()) {
-        refuse(dialog);
-        return;
-    }
-    const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+void Filedlg::open(forms::Window& dialog, const std::string& name, const std::string& target) {
     editor("Text2").setText(target);
     dialog.control<forms::TextBox>("Text1").setText(name);
     // The box's text is replaced once the whole file is in. A read that fails, or a file
@@ -170,13 +170,7 @@ void Filedlg::open(forms::Window& dialog) {
     ending(dialog);
 }
 
-void Filedlg::insert(forms::Window& dialog) {
-    const std::string name = dialog.control<forms::FileList>("File1").fileName();
-    if (name.empty()) {
-        refuse(dialog);
-        return;
-    }
-    const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+void Filedlg::insert(forms::Window& dialog, const std::string& name, const std::string& target) {
     forms::TextBox& box = editor("Text1");
     const std::size_t at = box.selStart();
     std::optional<std::string> bytes;

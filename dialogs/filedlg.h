@@ -45,8 +45,9 @@ private:
 
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
-    void open(forms::Window& dialog);
-    void insert(forms::Window& dialog);
+    // The file list's chosen file, by its name and its path.
+    void open(forms::Window& dialog, const std::string& name, const std::string& target);
+    void insert(forms::Window& dialog, const std::string& name, const std::string& target);
     void showFileMode(forms::Window& dialog, std::string_view caption);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
