@@ -18,6 +18,14 @@ constexpr int kMinErased = 8;
 constexpr int kMaxShift = 3;
 constexpr int kMinLinesSpared = 2;
 
+// A row's cells are moved sideways by at most this many, and only when at least
+// kMinCellsSpared cells of it stay as they were once moved.
+constexpr int kMaxCellShift = 8;
+constexpr int kMinCellsSpared = 4;
+// What the writer knows of a cell that came in blank in colours it cannot tell: it
+// matches no cell of a frame, so it is always written.
+constexpr Cell kUnknownCell{' ', 0xFF, 0xFF};
+
 // The rows' bytes eight at a time: a typed key changes one cell of a row, and finding it
 // cell by cell from both ends cost more than drawing it.
 std::uint64_t eightBytes(const unsigned char* at) {
@@ -45,6 +53,11 @@ int lastDifference(const Cell* a, const Cell* b, int count) {
     while (end >= 8 && eightBytes(x + end - 8) == eightBytes(y + end - 8)) end -= 8;
     while (end > 0 && x[end - 1] == y[end - 1]) --end;
     return static_cast<int>((end + sizeof(Cell) - 1) / sizeof(Cell));
+}
+
+// Whether count cells from a and from b are the same.
+bool sameRun(const Cell* a, const Cell* b, int count) {
+    return count <= 0 || sameCells(a, b, static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -222,7 +235,88 @@ void FrameWriter::changePen(Pen pen, std::string& out) {
     m_pen = pen;
 }
 
+// A known row whose changed cells [first, last) are mostly its old ones moved sideways
+// (a character typed or deleted inside a line) is drawn both ways, written again and
+// moved by the terminal with the few cells that really change, and the shorter is sent.
 void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
+    Cell* have = shown(row);
+    const bool known = m_known[static_cast<std::size_t>(row)];
+    const int first = known ? firstDifference(have, wanted.data(), m_viewCols) : m_viewCols;
+    const int last = first < m_viewCols ? lastDifference(have, wanted.data(), m_viewCols) : first;
+    const int shift = first < m_viewCols ? cellShift(row, wanted, first, last) : 0;
+    if (shift == 0) return writeRow(row, wanted, out);
+    m_rowBefore.assign(have, have + m_viewCols);
+    auto cursor = m_cursor;
+    auto pen = m_pen;
+    const std::size_t start = out.size();
+    writeRow(row, wanted, out);
+    // Back to the row as shown; cursor and pen keep where writing it again left them.
+    std::swap(m_cursor, cursor);
+    std::swap(m_pen, pen);
+    std::copy(m_rowBefore.begin(), m_rowBefore.end(), have);
+    m_otherWay.clear();
+    shiftCells(row, first, last, shift, m_otherWay);
+    writeRow(row, wanted, m_otherWay);
+    if (m_otherWay.size() < out.size() - start) {
+        out.resize(start);
+        out += m_otherWay;
+        return;
+    }
+    // Written again, as first drawn: the row shows what is wanted either way.
+    m_cursor = cursor;
+    m_pen = pen;
+}
+
+// How far the changed cells [first, last) of a known row moved: right (positive) when
+// cells came in at first, left when cells there went; 0 when they did not move, or the
+// terminal cannot move them.
+int FrameWriter::cellShift(int row, Row wanted, int first, int last) const {
+    // Cells moved short of the terminal's right edge take an insert and a delete.
+    const bool both = m_controls.insertCells && m_controls.deleteCells;
+    const bool inserts = both || (m_controls.insertCells && last == m_termCols);
+    const bool deletes = both || (m_controls.deleteCells && last == m_termCols);
+    // The bottom right cell may be one the writer cannot write again.
+    if ((!inserts && !deletes) || (m_controls.skipCorner && row == m_termRows - 1)) return 0;
+    const Cell* have = shown(row);
+    const Cell* want = wanted.data();
+    for (int k = 1; k <= kMaxCellShift && last - first - k >= kMinCellsSpared; ++k) {
+        const int kept = last - first - k;
+        if (inserts && sameRun(want + first + k, have + first, kept)) return k;
+        if (deletes && sameRun(want + first, have + first + k, kept)) return -k;
+    }
+    return 0;
+}
+
+// Moves the cells [first, last) of a row by shift as the terminal does, and in its
+// picture: the cells from last on stay where they are, the cells pushed out of the span
+// go, and the cells that came in are not known. Short of the terminal's right edge a
+// delete at the span's end makes room for an insert at its start, or the other way round.
+void FrameWriter::shiftCells(int row, int first, int last, int shift, std::string& out) {
+    const int count = std::abs(shift);
+    const bool toEdge = last == m_termCols;
+    Cell* cells = shown(row);
+    if (shift > 0) {
+        if (!toEdge) {
+            moveCursor(row, last - count, out);
+            out += m_controls.deleteCells(count);
+        }
+        moveCursor(row, first, out);
+        out += m_controls.insertCells(count);
+        std::copy_backward(cells + first, cells + last - count, cells + last);
+        std::fill_n(cells + first, count, kUnknownCell);
+    } else {
+        moveCursor(row, first, out);
+        out += m_controls.deleteCells(count);
+        if (!toEdge) {
+            moveCursor(row, last - count, out);
+            out += m_controls.insertCells(count);
+        }
+        std::copy(cells + first + count, cells + last, cells + first);
+        std::fill_n(cells + last - count, count, kUnknownCell);
+    }
+}
+
+void FrameWriter::writeRow(int row, Row wanted, std::string& out) {
     const bool known = m_known[static_cast<std::size_t>(row)];
     const Cell* have = shown(row);
     const auto changed = [&](int col) { return !known || have[col] != wanted[static_cast<std::size_t>(col)]; };

@@ -24,7 +24,8 @@ struct ModelCell {
 
 // Just enough of a terminal: absolute and one-step moves, a pen of two colours, clear,
 // a scroll region whose lines move up from its bottom row and down from its top row,
-// autowrap with the wait at the right edge, and a cursor shape.
+// cells inserted and deleted inside a row, autowrap with the wait at the right edge, and
+// a cursor shape.
 class ModelTerminal {
 public:
     // cornerScrolls: writing the bottom right cell would scroll the screen; erasesInPen:
@@ -158,6 +159,21 @@ private:
             ASSERT_LE(m_col + a, m_cols) << "erased past the right edge";
             for (int c = m_col; c < m_col + a; ++c) cell(m_row, c) = ModelCell{' ', kDefault, erased()};
             break;
+        case '@':
+        case 'P': {
+            EXPECT_FALSE(m_wrapPending);
+            ASSERT_TRUE(a > 0 && m_col + a <= m_cols) << "moved cells past the right edge";
+            ModelCell* row = &cell(m_row, 0);
+            const ModelCell blank{' ', kDefault, erased()};
+            if (name == '@') {
+                std::copy_backward(row + m_col, row + m_cols - a, row + m_cols);
+                std::fill_n(row + m_col, a, blank);
+            } else {
+                std::copy(row + m_col + a, row + m_cols, row + m_col);
+                std::fill_n(row + m_cols - a, a, blank);
+            }
+            break;
+        }
         case '[': m_autowrap = false; break;
         case ']': m_autowrap = true; break;
         case 'h': m_shape = 'h'; break;
@@ -185,7 +201,7 @@ private:
 
 std::string token(char name, int a) { return "<" + std::string(1, name) + " " + std::to_string(a) + ">"; }
 
-TerminalControls modelControls(bool moveLines) {
+TerminalControls modelControls(bool moveLines, bool shiftCells = false) {
     TerminalControls c;
     c.moveTo = [](int row, int col) { return "<M " + std::to_string(row) + " " + std::to_string(col) + ">"; };
     c.moveToColumn = [](int col) { return token('c', col); };
@@ -211,6 +227,10 @@ TerminalControls modelControls(bool moveLines) {
         c.eraseCells = [](int count) { return token('E', count); };
         c.scrollUp = "<N>";
         c.scrollDown = "<V>";
+    }
+    if (shiftCells) {
+        c.insertCells = [](int count) { return token('@', count); };
+        c.deleteCells = [](int count) { return token('P', count); };
     }
     c.cornerBefore = "<[>";
     c.cornerAfter = "<]>";
@@ -306,6 +326,7 @@ struct TerminalSetup {
     bool moveLines;
     bool skipCorner;
     bool erasesInPen;
+    bool shiftCells = false;
 };
 
 TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
@@ -318,16 +339,23 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         {"larger, erasing in the pen", 30, 90, true, false, true},
         {"smaller", 20, 70, true, false, false},
         {"smaller, erasing in the pen", 20, 70, true, false, true},
+        {"80 x 25 moving cells", 25, 80, true, false, false, true},
+        {"80 x 25 moving cells, erasing in the pen", 25, 80, true, false, true, true},
+        {"80 x 25 moving cells, scrolling at its corner", 25, 80, false, true, false, true},
+        {"larger, moving cells", 30, 90, true, false, false, true},
+        {"smaller, moving cells, erasing in the pen", 20, 70, true, false, true, true},
     };
     for (const TerminalSetup& setup : setups) {
         std::mt19937 random(7);
         std::vector<std::string> lines;
         for (int i = 0; i < 200; ++i) {
             const auto length = static_cast<std::size_t>(random() % 60);
-            lines.push_back("line " + std::to_string(i) + std::string(length, static_cast<char>('a' + i % 26)));
+            std::string line = "line " + std::to_string(i);
+            for (std::size_t j = 0; j < length; ++j) line.push_back(static_cast<char>('a' + (i + j * j) % 26));
+            lines.push_back(line);
         }
         ModelTerminal term(setup.termRows, setup.termCols, setup.skipCorner, setup.erasesInPen);
-        TerminalControls controls = modelControls(setup.moveLines);
+        TerminalControls controls = modelControls(setup.moveLines, setup.shiftCells);
         controls.skipCorner = setup.skipCorner;
         controls.lateWrap = !setup.skipCorner;
         controls.blankInPen = setup.erasesInPen;
@@ -337,8 +365,9 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         int top = 0;
         int fg = 7;
         int bg = 8;
-        for (int step = 0; step < 400; ++step) {
-            const unsigned kind = random() % 9;
+        int moves = 0;
+        for (int step = 0; step < 600; ++step) {
+            const unsigned kind = random() % 12;
             const int before = top;
             if (kind == 0) top = std::min(top + 1, 150);
             if (kind == 1) top = std::max(top - 1, 0);
@@ -348,6 +377,28 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             if (kind == 5) lines[static_cast<std::size_t>(top + 2)] += "x";
             if (kind == 6) top = std::min(top + 22, 150);
             if (kind == 7 && random() % 4 == 0) fg = static_cast<int>(random() % 16);
+            // Typing and deleting inside lines, a few characters at a time: in one line,
+            // or in each of a run of lines, as a wrapped paragraph shifts.
+            if (kind == 9 || kind == 10) {
+                const std::size_t first = static_cast<std::size_t>(top + 1) + random() % 20;
+                const std::size_t at = random() % 12;
+                const std::size_t count = 1 + random() % 9;
+                const std::size_t run = random() % 3 == 0 ? 4 : 1;
+                for (std::size_t l = first; l < first + run && l < lines.size(); ++l) {
+                    std::string& line = lines[l];
+                    const std::size_t where = std::min(at, line.size());
+                    if (kind == 9) {
+                        line.insert(where, count, static_cast<char>('A' + step % 26));
+                    } else {
+                        line.erase(where, count);
+                    }
+                }
+            }
+            // A glyph sent as more than one byte, typed inside a line.
+            if (kind == 11) {
+                std::string& line = lines[static_cast<std::size_t>(top + 2)];
+                line.insert(line.size() / 2, 1, static_cast<char>(0xB3));
+            }
             // A cell put into the last frame leaves the other rows unwritten, which the
             // writer need not compare again.
             // Every other scroll moves the rows as copies.
@@ -365,9 +416,16 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             // A copy carries the rows' stamps along with their cells.
             writer.frame(step % 5 == 0 ? ScreenBuffer(screen) : screen, originRow, originCol, out);
             term.feed(out);
+            if (out.find("<@") != std::string::npos || out.find("<P") != std::string::npos) ++moves;
             expectShows(term, setup.termRows, setup.termCols, setup.skipCorner, screen, originRow, originCol,
                         std::string(setup.name) + ", step " + std::to_string(step));
             if (::testing::Test::HasFailure()) return;
+        }
+        // The steps made cells move where the terminal can move them, and only there.
+        if (setup.shiftCells) {
+            EXPECT_GT(moves, 5) << setup.name;
+        } else {
+            EXPECT_EQ(moves, 0) << setup.name;
         }
     }
 }
@@ -494,6 +552,42 @@ TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     erasing.frame(screen, 0, 0, out);
     // The pen is set for the new bottom row before it comes in; then only its frame.
     EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1><g 186><c 79><g 186><M 5 10>");
+}
+
+// A character typed or deleted inside a line moves the rest of the line's text on the
+// terminal, short of the frame's right side, and only the new character is written.
+TEST(FrameWriterTest, TypingInsideALineMovesItsCells) {
+    struct ShiftCase {
+        const char* name;
+        std::string line;  // line 3 of the text, at row 4, as edited
+        int cursor;        // the cursor's column after the edit
+        std::string sent;
+    };
+    const std::vector<ShiftCase> cases = {
+        {"typed", "liXne 3 of a text long enough to move", 4, "<M 4 37><P 1><c 3><@ 1><F 7><B 8>X<M 5 10>"},
+        {"three typed", "liXYZne 3 of a text long enough to move", 6, "<M 4 37><P 3><c 3><@ 3><F 7><B 8>XYZ<M 5 10>"},
+        {"deleted", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1><F 7><B 8> <M 5 10>"},
+    };
+    for (const ShiftCase& c : cases) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i) + " of a text long enough to move");
+        ModelTerminal term(25, 80, false, false);
+        FrameWriter writer(modelControls(true, true));
+        writer.reset(25, 80);
+        ScreenBuffer screen;
+        const auto show = [&] {
+            drawText(screen, lines, 0, 7, 8);
+            screen.setCursor(5, 10, true);
+            std::string out;
+            writer.frame(screen, 0, 0, out);
+            term.feed(out);
+            return out;
+        };
+        show();
+        lines[3] = c.line;
+        EXPECT_EQ(show(), c.sent) << c.name;
+        expectShows(term, 25, 80, false, screen, 0, 0, c.name);
+    }
 }
 
 TEST(FrameWriterTest, CursorStepsNeverCrossTheScrollRegionsEdges) {
