@@ -100,6 +100,7 @@ void Editform::load() {
         m_window->setGeometry({.top = 0, .left = 0, .height = 25, .width = 80});
 
         textBox("Text1").setText("");
+        textBox("Text1").setLimit(m_host.textLimit);
         textBox("Text3").setText("");
 
         // The name is held in DOS form; the host file is the one the caller's spelling finds.
@@ -115,7 +116,7 @@ void Editform::load() {
         }
         if (m_startLine) {
             forms::TextBox& text = textBox("Text1");
-            text.setSelStart(static_cast<int>(startOfLine(text.textView(), *m_startLine)));
+            text.setSelStart(static_cast<int>(startOfLine(text.text(), *m_startLine)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
@@ -142,7 +143,7 @@ std::string Editform::defaultFileName() const {
 
 void Editform::exitCommand() {
     const std::string name = textBox("Text2").text();
-    m_messageFile.save(name, textBox("Text1").textView());
+    m_messageFile.save(name, textBox("Text1").pieces());
     m_rescue.textStored();
     m_window->hide();
     m_cues.leave();
@@ -204,9 +205,11 @@ void Editform::reflowCommand() {
     style.columns = textColumns(dialogs::letterForm(m_messageFile.form()));
     const std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
     const std::size_t to = box.hasBlock() ? box.blockEnd() : from;
-    const std::optional<text::Rewrap> rewrap = text::reflow(box.textView(), from, to, style);
+    const std::optional<text::Rewrap> rewrap = text::reflow(box.text(), from, to, style);
     if (!rewrap) return;
-    if (!box.replace(rewrap->from, rewrap->length, rewrap->replacement, rewrap->cursor)) {
+    if (box.replace(rewrap->from, rewrap->length, rewrap->replacement)) {
+        box.setSelStart(static_cast<int>(rewrap->cursor));
+    } else {
         m_toolkit.msgBox("Rewrapped, the text would pass " + groupedNumber(box.limit()) +
                              " bytes.\r\nNothing was changed.",
                          forms::BoxStyle::Ok, "Reflow");

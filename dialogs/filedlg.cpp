@@ -153,7 +153,7 @@ void Filedlg::save(forms::Window& dialog) {
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
-    m_messageFile.save(target, editor("Text1").textView());
+    m_messageFile.save(target, editor("Text1").pieces());
     if (m_textStored) m_textStored();
     dialog.control<forms::FileList>("File1").refresh();
     ending(dialog);
@@ -190,7 +190,7 @@ void Filedlg::insert(forms::Window& dialog, const std::string& name, const std::
         m_toolkit.msgBox("The file holds characters that the text's character set lacks.", forms::BoxStyle::Ok,
                          "Cannot insert " + name);
     } else {
-        box.replace(at, 0, *bytes, at + bytes->size());
+        box.replace(at, 0, *bytes);
     }
 }
 

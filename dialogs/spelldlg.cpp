@@ -121,8 +121,8 @@ void Spelldlg::spellCommand() {
 }
 
 void Spelldlg::advance() {
-    forms::TextBox& box = editor();
-    const std::string_view text = box.textView();
+    // One copy of the text for the whole search: the box holds it in two pieces.
+    const std::string text = editor().text();
     const dos::TextForm& form = m_messageFile.form();
     const std::size_t signature = text::signatureStart(text);
     for (;;) {
@@ -135,20 +135,20 @@ void Spelldlg::advance() {
             continue;
         }
         m_next = word->to;
-        const auto utf8 = utf8FromBox(text.substr(word->from, word->to - word->from), form);
+        const std::string_view bytes = std::string_view(text).substr(word->from, word->to - word->from);
+        const auto utf8 = utf8FromBox(bytes, form);
         if (!utf8 || m_ignored.count(*utf8) != 0 || m_speller->known(*utf8)) continue;
-        return show(*word, *utf8);
+        return show(*word, bytes, *utf8);
     }
 }
 
-void Spelldlg::show(const text::WordSpan& word, const std::string& utf8) {
+void Spelldlg::show(const text::WordSpan& word, std::string_view bytes, const std::string& utf8) {
     ++m_unknown;
     m_word = word;
     m_wordUtf8 = utf8;
     forms::TextBox& box = editor();
-    box.select(word.from, word.to);
-    const std::string bytes(box.textView().substr(word.from, word.to - word.from));
-    const std::string shown = shownFromBox(bytes, m_messageFile.form()).value_or(bytes);
+    box.markBlock(word.from, word.to);
+    const std::string shown = shownFromBox(bytes, m_messageFile.form()).value_or(std::string(bytes));
 
     forms::Window& dialog = m_toolkit.window(kName);
     std::vector<std::string> suggestions;
@@ -182,7 +182,7 @@ void Spelldlg::replace(forms::Window& dialog) {
     const auto bytes = dos::typedBytes(typed, m_messageFile.form());
     forms::TextBox& box = editor();
     if (typed.empty() || !bytes ||
-        !box.replace(m_word.from, m_word.to - m_word.from, *bytes, m_word.from + bytes->size())) {
+        !box.replace(m_word.from, m_word.to - m_word.from, *bytes)) {
         m_toolkit.msgBox(typed.empty() ? "Type the word to put in its place, or choose Ignore."
                                        : "That word cannot go into the text.",
                          forms::BoxStyle::Ok, kTitle);

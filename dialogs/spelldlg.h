@@ -43,7 +43,7 @@ private:
     forms::TextBox& editor();
     // On to the next unknown word, shown in the dialog; the end of the run when none is left.
     void advance();
-    void show(const text::WordSpan& word, const std::string& utf8);
+    void show(const text::WordSpan& word, std::string_view bytes, const std::string& utf8);
     void replace(forms::Window& dialog);
     void pass(bool always);
     void stop();

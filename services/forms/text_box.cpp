@@ -12,19 +12,15 @@ static_assert(kTextLimit == TextEditor::kLimit);
 
 TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
     : PlacedControl(owner, design), m_border(design.border), m_editor(design.multiLine) {
-    settings().text("Text", [this] { return textView(); }, [this](std::string_view text) { setText(text); });
+    settings().text("Text", [this] { return text(); }, [this](std::string_view text) { setText(text); });
     settings().number("SelStart", [this] { return static_cast<int>(selStart()); },
                       [this](int offset) { setSelStart(offset); });
     m_editor.setText(design.text);
     resized();
 }
 
-std::string TextBox::text() const { return m_editor.pieces().joined(); }
-
-std::string_view TextBox::textView() const { return m_editor.text(); }
-
 void TextBox::setText(std::string_view text) {
-    bool differs = text != m_editor.text();
+    const bool differs = !(m_editor.pieces() == text);
     m_editor.setText(text);
     if (differs) fire(Event::Change);
 }
@@ -34,13 +30,13 @@ void TextBox::setSelStart(int offset) {
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
-bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view bytes, std::size_t cursorAfter) {
-    const TextEditor::Result result = m_editor.replace(pos, length, bytes, cursorAfter);
+bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    const TextEditor::Result result = m_editor.replace(pos, length, bytes);
     if (result == TextEditor::Result::Changed) fire(Event::Change);
     return result != TextEditor::Result::Ignored;
 }
 
-int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + inner().top + m_editor.cursorViewRow(); }
+int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + inner().top + cursorRow(); }
 
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 

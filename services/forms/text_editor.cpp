@@ -1,7 +1,6 @@
 #include "services/forms/text_editor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "services/dos/runtime_error.h"
@@ -57,8 +56,17 @@ std::size_t cost(const auto& step) {
 TextEditor::TextEditor(bool multiLine) : m_multiLine(multiLine) {}
 
 void TextEditor::setText(std::string_view text) {
-    if (text.size() > kLimit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    if (text.size() > m_limit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_text.assign(text);
+    textReplaced();
+}
+
+void TextEditor::setLimit(std::size_t limit) {
+    if (m_text.size() > limit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    m_limit = limit;
+}
+
+void TextEditor::textReplaced() {
     m_drawn.rows.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
@@ -183,7 +191,7 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
     m_goalCol = -1;
     if (!m_multiLine) return insert(firstLine(bytes), EditKind::None, EditKind::None);
     // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
-    if (bytes.size() > 2 * kLimit) return Result::Handled;
+    if (bytes.size() / 2 > m_limit) return Result::Handled;
     const std::optional<std::string> inserted = typed(withLineEnds(bytes, m_typing.lineEnd));
     if (!inserted) return Result::Handled;
     return insert(*inserted, EditKind::None, EditKind::None);
@@ -230,18 +238,14 @@ TextEditor::Result TextEditor::insert(std::string_view bytes, EditKind kind, Edi
     if (bytes.empty()) return Result::Handled;
     const std::size_t start = blockStart();
     const std::size_t length = blockEnd() - start;
-    if (m_text.size() - length + bytes.size() > limit()) return Result::Handled;
+    if (bytes.size() > m_limit - (m_text.size() - length)) return Result::Handled;
     return edit(start, length, bytes, kind, run);
 }
 
-TextEditor::Result TextEditor::replace(std::size_t pos, std::size_t length, std::string_view bytes,
-                                       std::size_t cursorAfter) {
-    if (m_text.size() - length + bytes.size() > limit()) return Result::Ignored;
+TextEditor::Result TextEditor::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    if (bytes.size() > m_limit - (m_text.size() - length)) return Result::Ignored;
     m_goalCol = -1;
-    const Result result = edit(pos, length, bytes, EditKind::None, EditKind::None);
-    moveTo(snapBack(std::min(cursorAfter, m_text.size())), false);
-    if (result == Result::Changed) m_undo.back().cursorAfter = m_cursor;
-    return result;
+    return edit(pos, length, bytes, EditKind::None, EditKind::None);
 }
 
 TextEditor::Result TextEditor::deleteBackward(EditKind run) {
@@ -367,12 +371,12 @@ void TextEditor::setCursor(std::size_t pos) {
     moveTo(snapBack(std::min(pos, m_text.size())), false);
 }
 
-void TextEditor::select(std::size_t from, std::size_t to) {
-    setCursor(from);
-    moveTo(snapBack(std::min(to, m_text.size())), true);
+void TextEditor::markBlock(std::size_t anchor, std::size_t cursor) {
+    setCursor(anchor);
+    moveTo(snapBack(std::min(cursor, m_text.size())), true);
 }
 
-int TextEditor::cursorViewRow() const {
+int TextEditor::cursorRow() const {
     if (!m_multiLine) return 0;
     std::size_t start = m_top;
     for (std::size_t r = 0; r + 1 < m_rows; ++r) {
@@ -498,16 +502,15 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
     const std::size_t n = m_text.size();
-    const std::string_view bytes = m_text.span(start, std::min(m_cols + 2, n - start));
-    const char* at = bytes.data();
-    if (const void* found = std::memchr(at, '\n', bytes.size())) {
-        const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
-        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1, false};
-        if (k <= m_cols) return {start, k, true, start + k + 1, false};
+    const std::size_t lf = m_text.find('\n', start, std::min(m_cols + 2, n - start));
+    if (lf != GapText::npos) {
+        const std::size_t k = lf - start;
+        if (k > 0 && m_text[lf - 1] == '\r') return {start, k - 1, true, lf + 1, false};
+        if (k <= m_cols) return {start, k, true, lf + 1, false};
     }
     if (n - start <= m_cols) return {start, n - start, false, n, false};
-    const void* blank = ::memrchr(at, ' ', m_cols);
-    const std::size_t length = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - at) + 1 : m_cols;
+    const std::size_t blank = m_text.findLast(' ', start, m_cols);
+    const std::size_t length = blank != GapText::npos ? blank - start + 1 : m_cols;
     return {start, length, true, start + length, true};
 }
 
@@ -678,7 +681,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
             int c = static_cast<int>(line.length);
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
-            row.bytes.assign(m_text.span(line.start, line.length));
+            m_text.copyTo(line.start, line.length, row.bytes);
         }
         row.stamp = painter.rowStamp(r);
     };
@@ -736,7 +739,7 @@ bool TextEditor::drawnAroundChange(const Painter& painter, int fg, int bg, bool 
         row.laidOut = m_drawing[i].laidOut;
         drawSpan(painter, y, row.line.start, row.line.length, fg, bg);
         painter.fill(y, static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), ' ', fg, bg);
-        row.bytes.assign(m_text.span(row.line.start, row.line.length));
+        m_text.copyTo(row.line.start, row.line.length, row.bytes);
         row.stamp = painter.rowStamp(y);
     }
     for (std::size_t r = resume; r < rows.size() && rows[r].laidOut; ++r) {
@@ -864,11 +867,14 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
     const std::size_t end = pos + length;
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
-    const std::string_view text = m_text.span(pos, length);
-    const auto at = [&](std::size_t p) { return static_cast<int>(p - pos); };
-    painter.text(row, 0, text.substr(0, from - pos), fg, bg);
-    painter.text(row, at(from), text.substr(from - pos, to - from), bg, fg);
-    painter.text(row, at(to), text.substr(to - pos, end - to), fg, bg);
+    const auto paint = [&](std::size_t p, std::size_t length, int fore, int back) {
+        const text::TextPieces bytes = m_text.pieces(p, length);
+        painter.text(row, static_cast<int>(p - pos), bytes.first, fore, back);
+        painter.text(row, static_cast<int>(p - pos + bytes.first.size()), bytes.second, fore, back);
+    };
+    paint(pos, from - pos, fg, bg);
+    paint(from, to - from, bg, fg);
+    paint(to, end - to, fg, bg);
 }
 
 }  // namespace krx::forms

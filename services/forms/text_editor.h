@@ -32,6 +32,7 @@ namespace krx::forms {
 // is a gap buffer (GapText), so an edit moves only the bytes between it and the last.
 class TextEditor {
 public:
+    // The platform's limit, the longest text value: what a box holds unless set.
     static constexpr std::size_t kLimit = 32767;
 
     enum class Result {
@@ -43,14 +44,19 @@ public:
     explicit TextEditor(bool multiLine);
 
     bool multiLine() const { return m_multiLine; }
-    // The text side by side, valid until it next changes. It closes the gap the text is
-    // edited at, which moves the bytes after it: for rare readers; pieces() moves nothing.
-    std::string_view text() const { return m_text.view(); }
-    // The text in its two pieces, valid until it next changes or text() is read.
+    // A copy of the text.
+    std::string text() const { return m_text.pieces().joined(); }
+    std::size_t size() const { return m_text.size(); }
+    // The text where it lies, in two pieces: valid until the next call that is not const.
     text::TextPieces pieces() const { return m_text.pieces(); }
-    // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
+    // Replaces the whole text; past the limit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
+
+    // The most bytes the text may hold; kLimit until set. A text already longer raises
+    // IllegalFunctionCall and keeps the limit.
+    std::size_t limit() const { return m_limit; }
+    void setLimit(std::size_t limit);
 
     // The inner area (inside any border) the text is shown in; at least 1 x 1.
     void setView(int rows, int cols);
@@ -80,18 +86,15 @@ public:
     // Rows the painter's screen still shows as last drawn are left or moved, not drawn.
     void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
-    // The most bytes the text may hold; every edit is checked against it.
-    std::size_t limit() const { return kLimit; }
-
-    // A program's edit: the bytes [pos, pos + length) become `bytes` in one undo step,
-    // and the cursor goes to `cursorAfter` in the new text, with no block. One that
-    // would take the text past limit() is refused whole: Ignored, nothing changed.
-    Result replace(std::size_t pos, std::size_t length, std::string_view bytes, std::size_t cursorAfter);
-    // Marks [from, to) as the block, the cursor at its end, and scrolls it into view.
-    void select(std::size_t from, std::size_t to);
-
-    // The row of the view the cursor is on, from 0.
-    int cursorViewRow() const;
+    // Marks [anchor, cursor) (or [cursor, anchor)) as the block, with the cursor at
+    // `cursor`, placed as setCursor places it; the view follows the cursor.
+    void markBlock(std::size_t anchor, std::size_t cursor);
+    // Bytes [pos, pos + length) become `bytes` as one undo step, like typing over a
+    // block: the cursor after them, no block. Ignored, with nothing changed, when the
+    // text would pass the limit. The range must lie inside the text and not split a CR LF.
+    Result replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    // The view's row the cursor is on, from 0.
+    int cursorRow() const;
 
     std::size_t cursor() const { return m_cursor; }
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
@@ -158,6 +161,7 @@ private:
     std::size_t lastColumn(const Row& r) const;
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
+    void textReplaced();
     void textChanged();
     void keepCursorVisible();
     void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
@@ -212,6 +216,7 @@ private:
     };
 
     bool m_multiLine;
+    std::size_t m_limit = kLimit;
     TypingForm m_typing;
     GapText m_text;
     std::size_t m_cursor = 0;
