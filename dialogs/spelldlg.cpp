@@ -84,6 +84,7 @@ void Spelldlg::bind(forms::Window& dialog) {
     dialog.on("Command4", Event::Click, [this] { stop(); });
     // Enter in the replacement box replaces, as in the list.
     dialog.onKey(term::KeyEvent{term::Key::Enter, 0, {}}, [this, &dialog] { replace(dialog); });
+    dialog.onKey(term::KeyEvent{term::Key::Escape, 0, {}}, [this] { stop(); });
     dialog.onWindow(Event::LostFocus, [this] { stop(); });
     dialog.onUnload([this](int&) { m_running = false; });
 }

@@ -22,7 +22,7 @@ class MessageFile;
 // the start up to where it began. Each unknown word is marked as the block and shown
 // here with the speller's suggestions; Replace puts the replacement box's word in its
 // place (one undo step), Ignore passes it, Ignore all passes it for the rest of the run,
-// Stop ends the run, and so does the dialog losing the focus. At the end a box says how
+// Stop ends the run, and so do Esc and the dialog losing the focus. At the end a box says how
 // many words were changed. The speller is loaded at the first check.
 class Spelldlg final : public forms::FormModule {
 public:

@@ -148,6 +148,21 @@ TEST_F(SpellingTest, MarksTheWordAsTheBlock) {
     EXPECT_EQ(editorText(), "hello \r\n");
 }
 
+TEST_F(SpellingTest, EscOrAClickInTheEditorEndsTheCheck) {
+    startOn("hello wrld\r\nmore wrld\r\n");
+    spell();
+    ASSERT_TRUE(showing("wrld"));
+    driver().key(Key::Escape);
+    EXPECT_FALSE(showing("wrld"));
+    spell();
+    ASSERT_TRUE(showing("wrld"));
+    // The click places the cursor in the text, with the block gone.
+    driver().click(3, 4);
+    EXPECT_FALSE(showing("wrld"));
+    driver().type("x");
+    EXPECT_EQ(editorText(), "hexllo wrld\r\nmore wrld\r\n");
+}
+
 TEST_F(SpellingTest, GoesFromTheCursorToTheEndThenFromTheStart) {
     startOn("wrld hello\r\ncolr world\r\n");
     driver().key(Key::Down);
