@@ -153,7 +153,7 @@ TEST_F(SpellingTest, EscOrAClickInTheEditorEndsTheCheck) {
     spell();
     ASSERT_TRUE(showing("wrld"));
     driver().key(Key::Escape);
-    EXPECT_FALSE(showing("wrld"));
+    EXPECT_FALSE(showing("wrld")) << driver().screenText();
     spell();
     ASSERT_TRUE(showing("wrld"));
     // The click places the cursor in the text, with the block gone.
