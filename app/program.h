@@ -8,6 +8,7 @@
 #include "app/signal_end.h"
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/finding.h"
 #include "dialogs/message_file.h"
 #include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
@@ -69,6 +70,7 @@ private:
     dos::CommandInterpreter m_shell;
     dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
+    dialogs::Finding m_finding;
     dialogs::Spelldlg m_spellDialog;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;

@@ -20,19 +20,19 @@ bool validUtf8(std::string_view bytes) {
 
 }  // namespace
 
-text::LetterForm letterForm(const dos::TextForm& form) {
-    if (holdsCp437(form)) return text::LetterForm::Cp437;
-    return form.charset == dos::Charset::Utf8 ? text::LetterForm::Utf8 : text::LetterForm::Latin1;
+text::Encoding textEncoding(const dos::TextForm& form) {
+    if (holdsCp437(form)) return text::Encoding::Cp437;
+    return form.charset == dos::Charset::Utf8 ? text::Encoding::Utf8 : text::Encoding::Latin1;
 }
 
 std::optional<std::string> utf8FromBox(std::string_view bytes, const dos::TextForm& form) {
-    switch (letterForm(form)) {
-    case text::LetterForm::Cp437:
+    switch (textEncoding(form)) {
+    case text::Encoding::Cp437:
         return text::utf8FromCp437(bytes);
-    case text::LetterForm::Utf8:
+    case text::Encoding::Utf8:
         if (!validUtf8(bytes)) return std::nullopt;
         return std::string(bytes);
-    case text::LetterForm::Latin1: {
+    case text::Encoding::Latin1: {
         std::string out;
         for (const char c : bytes) text::appendUtf8(out, static_cast<unsigned char>(c));
         return out;
@@ -42,10 +42,10 @@ std::optional<std::string> utf8FromBox(std::string_view bytes, const dos::TextFo
 }
 
 std::optional<std::string> shownFromBox(std::string_view bytes, const dos::TextForm& form) {
-    switch (letterForm(form)) {
-    case text::LetterForm::Cp437: return std::string(bytes);
-    case text::LetterForm::Utf8: return text::cp437FromUtf8(bytes);
-    case text::LetterForm::Latin1: return text::cp437FromLatin1(bytes);
+    switch (textEncoding(form)) {
+    case text::Encoding::Cp437: return std::string(bytes);
+    case text::Encoding::Utf8: return text::cp437FromUtf8(bytes);
+    case text::Encoding::Latin1: return text::cp437FromLatin1(bytes);
     }
     return std::nullopt;
 }

@@ -128,7 +128,7 @@ void Spelldlg::advance() {
     const std::size_t signature = text::signatureStart(text);
     for (;;) {
         const std::size_t end = m_wrapped ? std::min(m_stop, signature) : signature;
-        const auto word = text::nextWordToCheck(text, m_next, end, letterForm(form));
+        const auto word = text::nextWordToCheck(text, m_next, end, textEncoding(form));
         if (!word) {
             if (m_wrapped || m_stop == 0) return finish();
             m_wrapped = true;

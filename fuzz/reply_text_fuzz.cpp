@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::size_t end = text::signatureStart(text);
-    for (const auto form : {text::LetterForm::Cp437, text::LetterForm::Latin1, text::LetterForm::Utf8}) {
+    for (const auto form : {text::Encoding::Cp437, text::Encoding::Latin1, text::Encoding::Utf8}) {
         std::size_t at = from % (text.size() + 1);
         while (const auto word = text::nextWordToCheck(text, at, end, form)) {
             if (word->from < at || word->to <= word->from || word->from >= end || word->to > text.size()) {

@@ -97,6 +97,12 @@ std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) co
     return npos;
 }
 
+std::size_t GapText::count(char byte, std::size_t pos, std::size_t length) const {
+    const text::TextPieces in = pieces(pos, length);
+    return static_cast<std::size_t>(std::count(in.first.begin(), in.first.end(), byte) +
+                                    std::count(in.second.begin(), in.second.end(), byte));
+}
+
 text::TextPieces GapText::pieces(std::size_t pos, std::size_t length) const {
     assert(pos <= size() && length <= size() - pos);
     const std::size_t end = pos + length;

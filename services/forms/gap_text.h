@@ -42,6 +42,8 @@ public:
     // The position of the first (last) `byte` in the range, or npos.
     std::size_t find(char byte, std::size_t pos, std::size_t length) const;
     std::size_t findLast(char byte, std::size_t pos, std::size_t length) const;
+    // How many times `byte` occurs in the range.
+    std::size_t count(char byte, std::size_t pos, std::size_t length) const;
     // The range as it lies: its part before the gap and its part after it.
     text::TextPieces pieces(std::size_t pos, std::size_t length) const;
     // The whole text as it lies.

@@ -32,8 +32,7 @@ void TextBox::setSelStart(int offset) {
 
 bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
     const TextEditor::Result result = m_editor.replace(pos, length, bytes);
-    if (result == TextEditor::Result::Changed) fire(Event::Change);
-    return result != TextEditor::Result::Ignored;
+    return changed(result);
 }
 
 int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + inner().top + cursorRow(); }

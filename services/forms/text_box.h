@@ -49,6 +49,7 @@ public:
     // false, with nothing changed, when the text would pass its limit. A change fires
     // Change.
     bool replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    TextEditor::Position position() const { return m_editor.position(); }
     // The row of the inner area the cursor is on, from 0.
     int cursorRow() const { return m_editor.cursorRow(); }
 

@@ -41,6 +41,14 @@ public:
         Changed,  // the text changed
     };
 
+    // Where the cursor stands: its line, counted by line ends from 1 (a CR LF or a lone
+    // LF ends one), and its column, counted in characters from the line's start from 1.
+    struct Position {
+        std::size_t line = 1;
+        std::size_t column = 1;
+        bool operator==(const Position&) const = default;
+    };
+
     explicit TextEditor(bool multiLine);
 
     bool multiLine() const { return m_multiLine; }
@@ -86,6 +94,10 @@ public:
     // Rows the painter's screen still shows as last drawn are left or moved, not drawn.
     void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
+    std::size_t cursor() const { return m_cursor; }
+    // Puts the cursor at pos (the end when past it, before the CR when between a CR and
+    // its LF) with no block; the view follows it.
+    void setCursor(std::size_t pos);
     // Marks [anchor, cursor) (or [cursor, anchor)) as the block, with the cursor at
     // `cursor`, placed as setCursor places it; the view follows the cursor.
     void markBlock(std::size_t anchor, std::size_t cursor);
@@ -93,13 +105,9 @@ public:
     // block: the cursor after them, no block. Ignored, with nothing changed, when the
     // text would pass the limit. The range must lie inside the text and not split a CR LF.
     Result replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    Position position() const;
     // The view's row the cursor is on, from 0.
     int cursorRow() const;
-
-    std::size_t cursor() const { return m_cursor; }
-    // Puts the cursor at pos (the end when past it, before the CR when between a CR and
-    // its LF) with no block; the view follows it.
-    void setCursor(std::size_t pos);
     bool hasBlock() const { return m_anchor != m_cursor; }
     std::size_t blockStart() const;  // the block is [blockStart, blockEnd)
     std::size_t blockEnd() const;
@@ -134,6 +142,10 @@ private:
     Result insert(std::string_view bytes, EditKind kind, EditKind run);
     Result deleteBackward(EditKind run);
     Result deleteForward(EditKind run);
+    Result deleteWordBackward();
+    Result deleteWordForward();
+    // Whether the text can take `adding` bytes in place of `removing` of its own.
+    bool fits(std::size_t removing, std::size_t adding) const;
     Result removeBlock();
     Result edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind,
                 EditKind run);
@@ -154,6 +166,11 @@ private:
     std::size_t lineEnd(std::size_t pos) const;
     std::size_t wordRight(std::size_t pos) const;
     std::size_t wordLeft(std::size_t pos) const;
+    // Where deleting a word ends: past the blanks and the word after pos (before pos),
+    // not across a line end; only the line end when it stands there.
+    std::size_t wordEnd(std::size_t pos) const;
+    std::size_t wordStart(std::size_t pos) const;
+    bool lineBreakAt(std::size_t pos) const;
 
     Row row(std::size_t start) const;
     std::size_t rowStart(std::size_t pos) const;
@@ -230,6 +247,13 @@ private:
     std::deque<Edit> m_undo;
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
+    // A place in the text and the line ends before it, for finding the cursor's line
+    // from the last one found: edits keep it true, and it moves along with the cursor.
+    struct LinePlace {
+        std::size_t pos = 0;
+        std::size_t lineEnds = 0;
+    };
+    mutable LinePlace m_linePlace;
     mutable DrawnRows m_drawn;
     mutable Change m_change;
     // drawRows' working storage, kept for its capacity: the rows being drawn, and for

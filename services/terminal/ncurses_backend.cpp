@@ -174,11 +174,7 @@ public:
         c.hideCursor = capability("civis");
         c.showCursor = capability("cnorm");
         c.veryVisibleCursor = capability("cvvis");
-        for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<std::uint8_t>(b);
-            if (utf8Glyphs) text::appendUtf8(c.glyphs[byte], text::cp437ToUnicode(byte));
-            else c.glyphs[byte] = text::cp437ToAscii(byte);
-        }
+        c.utf8 = utf8Glyphs;
         return c;
     }
 

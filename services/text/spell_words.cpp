@@ -1,5 +1,6 @@
 #include "services/text/spell_words.h"
 
+#include "services/text/letters.h"
 #include "services/text/quote_prefix.h"
 #include "services/text/utf8.h"
 
@@ -9,23 +10,23 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool isAsciiLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+// Past Latin-1, what is not punctuation, a symbol or a space counts as a letter.
+bool isLetterPastLatin1(char32_t c) {
+    return !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x303F) && c != 0xFEFF;
+}
 
 // The length of the letter at text[at], 0 when none starts there.
-std::size_t letterAt(std::string_view text, std::size_t at, LetterForm form) {
+std::size_t letterAt(std::string_view text, std::size_t at, Encoding encoding) {
     const auto b = static_cast<unsigned char>(text[at]);
-    if (b < 0x80) return isAsciiLetter(b) ? 1 : 0;
-    switch (form) {
-    case LetterForm::Cp437:
-        // Accented letters, then the German sharp s.
-        return b <= 0xA5 || b == 0xE1 ? 1 : 0;
-    case LetterForm::Latin1:
-        return b >= 0xC0 && b != 0xD7 && b != 0xF7 ? 1 : 0;
-    case LetterForm::Utf8: {
+    switch (encoding) {
+    case Encoding::Cp437:
+        return isCp437Letter(b) ? 1 : 0;
+    case Encoding::Latin1:
+        return isLetter(b) ? 1 : 0;
+    case Encoding::Utf8: {
         const Utf8Step step = utf8StepAt(text, at);
-        const char32_t c = step.value;
-        const bool letter = step.valid && c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) &&
-                            !(c >= 0x3000 && c <= 0x303F) && c != 0xFEFF;
+        if (!step.valid) return 0;
+        const bool letter = step.value < 0x100 ? isLetter(step.value) : isLetterPastLatin1(step.value);
         return letter ? step.length : 0;
     }
     }
@@ -33,9 +34,9 @@ std::size_t letterAt(std::string_view text, std::size_t at, LetterForm form) {
 }
 
 // The length of an apostrophe at text[at]: ' or, in UTF-8, the right single quote.
-std::size_t apostropheAt(std::string_view text, std::size_t at, LetterForm form) {
+std::size_t apostropheAt(std::string_view text, std::size_t at, Encoding encoding) {
     if (text[at] == '\'') return 1;
-    if (form == LetterForm::Utf8 && text.substr(at, 3) == "\xe2\x80\x99") return 3;
+    if (encoding == Encoding::Utf8 && text.substr(at, 3) == "\xe2\x80\x99") return 3;
     return 0;
 }
 
@@ -49,7 +50,7 @@ bool skippedRun(std::string_view run) {
 
 }  // namespace
 
-std::optional<WordSpan> nextWordToCheck(std::string_view text, std::size_t from, std::size_t to, LetterForm form) {
+std::optional<WordSpan> nextWordToCheck(std::string_view text, std::size_t from, std::size_t to, Encoding encoding) {
     to = std::min(to, text.size());
     std::size_t lineStart = from == 0 ? 0 : text.rfind('\n', from - 1) + 1;
     while (lineStart < to) {
@@ -69,18 +70,18 @@ std::optional<WordSpan> nextWordToCheck(std::string_view text, std::size_t from,
                     continue;
                 }
                 while (at < runEnd && at < to) {
-                    if (letterAt(text, at, form) == 0) {
+                    if (letterAt(text, at, encoding) == 0) {
                         ++at;
                         continue;
                     }
                     const std::size_t start = at;
                     while (at < runEnd) {
-                        if (const std::size_t n = letterAt(text, at, form)) {
+                        if (const std::size_t n = letterAt(text, at, encoding)) {
                             at += n;
                             continue;
                         }
-                        const std::size_t quote = apostropheAt(text, at, form);
-                        if (quote == 0 || at + quote >= runEnd || letterAt(text, at + quote, form) == 0) break;
+                        const std::size_t quote = apostropheAt(text, at, encoding);
+                        if (quote == 0 || at + quote >= runEnd || letterAt(text, at + quote, encoding) == 0) break;
                         at += quote;
                     }
                     if (start >= from) return WordSpan{start, at};

@@ -4,10 +4,9 @@
 #include <optional>
 #include <string_view>
 
-namespace krx::text {
+#include "services/text/text_walk.h"
 
-// How the text's bytes form letters: code page 437, Latin-1 or UTF-8.
-enum class LetterForm { Cp437, Latin1, Utf8 };
+namespace krx::text {
 
 // A word of the text: the bytes [from, to).
 struct WordSpan {
@@ -20,6 +19,6 @@ struct WordSpan {
 // is every blank-separated run that holds a digit, an '@' or "://" (numbers, addresses,
 // links). `to` must not pass the signature (signatureStart), whose lines are not
 // checked either.
-std::optional<WordSpan> nextWordToCheck(std::string_view text, std::size_t from, std::size_t to, LetterForm form);
+std::optional<WordSpan> nextWordToCheck(std::string_view text, std::size_t from, std::size_t to, Encoding encoding);
 
 }  // namespace krx::text

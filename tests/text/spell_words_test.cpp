@@ -10,7 +10,7 @@
 namespace krx::text {
 namespace {
 
-std::vector<std::string> words(std::string_view text, LetterForm form = LetterForm::Cp437, std::size_t from = 0) {
+std::vector<std::string> words(std::string_view text, Encoding form = Encoding::Cp437, std::size_t from = 0) {
     std::vector<std::string> out;
     const std::size_t end = signatureStart(text);
     while (auto word = nextWordToCheck(text, from, end, form)) {
@@ -45,19 +45,19 @@ TEST(SpellWords, FindsTheWordsOfTheWritersOwnLines) {
 }
 
 TEST(SpellWords, ReadsLettersInTheTextsCharacterSet) {
-    EXPECT_EQ(words("Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 don\xe2\x80\x99t", LetterForm::Utf8),
+    EXPECT_EQ(words("Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 don\xe2\x80\x99t", Encoding::Utf8),
               (Words{"Gr\xc3\xbc\xc3\x9f" "e", "don\xe2\x80\x99t"}));
-    EXPECT_EQ(words("Gr\xfc\xdf" "e \xd7 x", LetterForm::Latin1), (Words{"Gr\xfc\xdf" "e", "x"}));
+    EXPECT_EQ(words("Gr\xfc\xdf" "e \xd7 x", Encoding::Latin1), (Words{"Gr\xfc\xdf" "e", "x"}));
 }
 
 TEST(SpellWords, StartsAtTheGivenPlace) {
     // A word the start falls inside is left to the pass that wraps around.
-    EXPECT_EQ(words("one two three", LetterForm::Cp437, 5), (Words{"three"}));
-    EXPECT_EQ(words("> one\r\ntwo", LetterForm::Cp437, 3), (Words{"two"}));
-    const auto first = nextWordToCheck("one two three", 0, 5, LetterForm::Cp437);
+    EXPECT_EQ(words("one two three", Encoding::Cp437, 5), (Words{"three"}));
+    EXPECT_EQ(words("> one\r\ntwo", Encoding::Cp437, 3), (Words{"two"}));
+    const auto first = nextWordToCheck("one two three", 0, 5, Encoding::Cp437);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->from, 0u);
-    EXPECT_FALSE(nextWordToCheck("one two three", 1, 4, LetterForm::Cp437));
+    EXPECT_FALSE(nextWordToCheck("one two three", 1, 4, Encoding::Cp437));
 }
 
 }  // namespace

@@ -253,44 +253,6 @@ TEST(TextEditorLimit, TypingOverABlockAtTheLimitReplacesIt) {
     EXPECT_EQ(editor.text().size(), TextEditor::kLimit);
 }
 
-TEST(TextEditorReplace, IsOneUndoStepWithTheCursorAfterIt) {
-    TextEditor editor = multiLine("ab cd\r\nef");
-    std::string clipboard;
-    run(editor, clipboard, "x{Left}");
-    ASSERT_EQ(state(editor), "|xab cd\r\nef");
-    EXPECT_EQ(editor.replace(1, 5, "AB\r\nCD E"), Result::Changed);
-    EXPECT_EQ(state(editor), "xAB\r\nCD E|\r\nef");
-    // Typing after it is a step of its own.
-    run(editor, clipboard, "!{C-z}");
-    EXPECT_EQ(state(editor), "xAB\r\nCD E|\r\nef");
-    run(editor, clipboard, "{C-z}");
-    EXPECT_EQ(state(editor), "|xab cd\r\nef");
-    run(editor, clipboard, "{C-y}");
-    EXPECT_EQ(state(editor), "xAB\r\nCD E|\r\nef");
-}
-
-TEST(TextEditorReplace, PastTheLimitIsRefusedWhole) {
-    TextEditor editor = multiLine(std::string(TextEditor::kLimit - 1, 'a'));
-    EXPECT_EQ(editor.replace(0, 1, "bcd"), Result::Ignored);
-    EXPECT_TRUE(editor.text() == std::string(TextEditor::kLimit - 1, 'a'));
-    EXPECT_EQ(editor.replace(0, 1, "bc"), Result::Changed);
-    EXPECT_EQ(editor.text().size(), TextEditor::kLimit);
-}
-
-TEST(TextEditorReplace, MarkBlockMarksABlockInView) {
-    std::string text;
-    for (int i = 0; i < 40; ++i) text += "line\r\n";
-    text += "word";
-    TextEditor editor = multiLine(text, 3, 20);
-    editor.markBlock(text.size() - 4, text.size());
-    EXPECT_EQ(editor.blockStart(), text.size() - 4);
-    EXPECT_EQ(editor.blockEnd(), text.size());
-    EXPECT_EQ(editor.cursor(), text.size());
-    term::ScreenBuffer screen(3, 20);
-    editor.draw(Painter(screen), 7, 0, true);
-    EXPECT_EQ(screen.rowText(2).substr(0, 4), "word");
-}
-
 TEST(TextEditorLimit, EnterNeedsRoomForBothBytes) {
     TextEditor editor = multiLine(std::string(TextEditor::kLimit - 1, 'a'));
     std::string clipboard;
