@@ -49,6 +49,8 @@ private:
     void open(forms::Window& dialog, const std::string& name, const std::string& target);
     void insert(forms::Window& dialog, const std::string& name, const std::string& target);
     void showFileMode(forms::Window& dialog, std::string_view caption);
+    // Save As onto the current file, which changed outside, and the user kept the change.
+    void keptTheChangeMadeOutside(forms::Window& dialog);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
     void closeStep(forms::Window& dialog);
