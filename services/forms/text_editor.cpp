@@ -618,7 +618,8 @@ TextEditor::Row TextEditor::walkedRow(std::size_t start) const {
     std::size_t breakAt = GapText::npos;
     std::size_t breakCells = 0;
     for (;;) {
-        if (pos == n) return {start, pos - start, false, n, false, cells, n};
+        // A row that reaches the text's end depends on what comes after it.
+        if (pos == n) return {start, pos - start, false, n, false, cells, n + 1};
         const char byte = m_text[pos];
         if (byte == '\n' || (byte == '\r' && pos + 1 < n && m_text[pos + 1] == '\n')) {
             const std::size_t next = pos + (byte == '\r' ? 2 : 1);
@@ -626,7 +627,7 @@ TextEditor::Row TextEditor::walkedRow(std::size_t start) const {
         }
         const text::TextStep step = stepAt(pos, cells);
         if (cells + static_cast<std::size_t>(step.width) > m_cols && pos > start) {
-            const std::size_t readTo = std::min(n, pos + step.length + kLookAhead);
+            const std::size_t readTo = std::min(n + 1, pos + step.length + kLookAhead);
             if (breakAt == GapText::npos) return {start, pos - start, true, pos, true, cells, readTo};
             return {start, breakAt - start, true, breakAt, true, breakCells, readTo};
         }
