@@ -13,8 +13,4 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 // Joins the lines with CR LF; no line end after the last.
 std::string joinLines(std::initializer_list<std::string_view> lines);
 
-// Where line `line` (counted from 1; 0 counts as 1) of the text starts, lines ending at
-// each LF as they do on screen; the text's end when it has fewer lines.
-std::size_t startOfLine(std::string_view text, std::size_t line);
-
 }  // namespace krx::app

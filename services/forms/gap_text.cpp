@@ -36,6 +36,8 @@ GapText& GapText::operator=(const GapText& other) {
     m_capacity = other.m_capacity;
     m_gapStart = other.m_gapStart;
     m_gapEnd = other.m_gapEnd;
+    m_breaks = other.m_breaks;
+    m_breaksBeforeGap = other.m_breaksBeforeGap;
     return *this;
 }
 
@@ -47,13 +49,16 @@ void GapText::assign(std::string_view bytes) {
     m_capacity = capacity;
     m_gapStart = bytes.size();
     m_gapEnd = capacity;
+    m_breaks = m_breaksBeforeGap = countBreaks(0, bytes.size());
 }
 
 void GapText::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
     assert(pos <= size() && length <= size() - pos);
     assert(!liesIn(bytes, m_buffer.get(), m_capacity));
+    const std::size_t removedBreaks = countBreaks(pos, length);
     if (pos <= m_gapStart && pos + length >= m_gapStart) {
         // A range that reaches the gap joins it where it stands: nothing moves.
+        m_breaksBeforeGap -= countBreaks(pos, m_gapStart - pos);
         m_gapEnd += pos + length - m_gapStart;
         m_gapStart = pos;
     } else {
@@ -63,6 +68,9 @@ void GapText::replace(std::size_t pos, std::size_t length, std::string_view byte
     if (bytes.size() > gapSize()) widenGap(bytes.size());
     std::copy(bytes.begin(), bytes.end(), m_buffer.get() + m_gapStart);
     m_gapStart += bytes.size();
+    const auto inserted = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    m_breaks = m_breaks - removedBreaks + inserted;
+    m_breaksBeforeGap += inserted;
 }
 
 std::string GapText::substr(std::size_t pos, std::size_t length) const { return pieces(pos, length).joined(); }
@@ -108,6 +116,11 @@ text::TextPieces GapText::pieces(std::size_t pos, std::size_t length) const {
 // The bytes between the gap and `pos` go to its other side.
 void GapText::moveGap(std::size_t pos) {
     assert(pos <= size());
+    if (pos < m_gapStart) {
+        m_breaksBeforeGap -= countBreaks(pos, m_gapStart - pos);
+    } else {
+        m_breaksBeforeGap += countBreaks(m_gapStart, pos - m_gapStart);
+    }
     char* const bytes = m_buffer.get();
     if (gapSize() == 0) {
         m_gapStart = m_gapEnd = pos;
@@ -122,6 +135,49 @@ void GapText::moveGap(std::size_t pos) {
         m_gapStart += moved;
         m_gapEnd += moved;
     }
+}
+
+std::size_t GapText::countBreaks(std::size_t pos, std::size_t length) const {
+    const text::TextPieces in = pieces(pos, length);
+    return static_cast<std::size_t>(std::count(in.first.begin(), in.first.end(), '\n') +
+                                    std::count(in.second.begin(), in.second.end(), '\n'));
+}
+
+std::size_t GapText::breaksBefore(std::size_t pos, LineMark near) const {
+    assert(pos <= size() && near.pos <= size());
+    const LineMark marks[] = {{0, 0}, {m_gapStart, m_breaksBeforeGap}, {size(), m_breaks}, near};
+    const auto distance = [pos](const LineMark& mark) { return mark.pos > pos ? mark.pos - pos : pos - mark.pos; };
+    const LineMark& from = *std::min_element(std::begin(marks), std::end(marks), [&](const LineMark& a, const LineMark& b) {
+        return distance(a) < distance(b);
+    });
+    return from.pos <= pos ? from.breaks + countBreaks(from.pos, pos - from.pos)
+                           : from.breaks - countBreaks(pos, from.pos - pos);
+}
+
+std::size_t GapText::lineStartAfter(std::size_t breaks, LineMark near) const {
+    if (breaks == 0) return 0;
+    if (breaks > m_breaks) return size();
+    // A mark at a line's start, or one inside the line of the break sought, is walked from.
+    const LineMark marks[] = {{0, 0}, {m_gapStart, m_breaksBeforeGap}, {size(), m_breaks}, near};
+    const auto distance = [breaks](const LineMark& mark) {
+        return mark.breaks > breaks ? mark.breaks - breaks : breaks - mark.breaks;
+    };
+    const LineMark& from = *std::min_element(std::begin(marks), std::end(marks), [&](const LineMark& a, const LineMark& b) {
+        return distance(a) < distance(b);
+    });
+    std::size_t at = from.pos;
+    if (from.breaks < breaks) {
+        // Forward over the breaks still to come; the last one found ends the line before.
+        for (std::size_t n = from.breaks; n < breaks; ++n) at = find('\n', at, size() - at) + 1;
+        return at;
+    }
+    // Back over the breaks before the mark down to the one sought, then to its line's start.
+    for (std::size_t n = from.breaks; n >= breaks; --n) {
+        const std::size_t lf = findLast('\n', 0, at);
+        if (n == breaks) return lf + 1;
+        at = lf;
+    }
+    return at;
 }
 
 // At least `room` bytes of gap, in a new buffer.

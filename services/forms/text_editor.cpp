@@ -70,6 +70,8 @@ void TextEditor::textReplaced() {
     m_drawn.rows.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
+    m_cursorLine = 0;
+    m_rowStarts.clear();
     m_top = m_left = 0;
     m_goalCol = -1;
     m_run = EditKind::None;
@@ -81,6 +83,7 @@ void TextEditor::textReplaced() {
 void TextEditor::setView(int rows, int cols) {
     m_rows = static_cast<std::size_t>(std::max(rows, 1));
     m_cols = static_cast<std::size_t>(std::max(cols, 1));
+    m_rowStarts.clear();
     textChanged();
 }
 
@@ -272,6 +275,7 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
     // of the pair the edit came from.
     if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
     m_cursor = m_anchor = after;
+    cursorEdited();
     step.cursorAfter = after;
     record(std::move(step), kind, run);
     textChanged();
@@ -315,6 +319,7 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
 // know which of them still stand as they were.
 void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
     m_text.replace(pos, length, bytes);
+    m_rowStarts.edited(pos, length, bytes.size());
     const auto shift = static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(length);
     if (!m_change.any) {
         m_change = Change{true, pos, pos + bytes.size(), shift};
@@ -334,6 +339,7 @@ TextEditor::Result TextEditor::undo() {
     replaceText(step.pos, step.inserted.size(), step.removed);
     m_cursor = step.cursorBefore;
     m_anchor = step.anchorBefore;
+    cursorEdited();
     const Result result = stepResult(step);
     m_redo.push_back(std::move(step));
     textChanged();
@@ -346,6 +352,7 @@ TextEditor::Result TextEditor::redo() {
     m_redo.pop_back();
     replaceText(step.pos, step.removed.size(), step.inserted);
     m_cursor = m_anchor = step.cursorAfter;
+    cursorEdited();
     const Result result = stepResult(step);
     m_undo.push_back(std::move(step));
     textChanged();
@@ -357,6 +364,14 @@ void TextEditor::dropRedo() {
     m_redo.clear();
 }
 
+// The cursor's line after an edit, counted from the edit's place, which the cursor is
+// next to.
+void TextEditor::cursorEdited() { m_cursorLine = m_text.breaksBefore(m_cursor); }
+
+std::size_t TextEditor::lineStartOf(std::size_t line) const {
+    return m_text.lineStartAfter(line, {m_cursor, m_cursorLine});
+}
+
 // Movement.
 
 void TextEditor::setCursor(std::size_t pos) {
@@ -366,6 +381,7 @@ void TextEditor::setCursor(std::size_t pos) {
 }
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {
+    m_cursorLine = m_text.breaksBefore(pos, {m_cursor, m_cursorLine});
     m_cursor = pos;
     if (!extend) m_anchor = pos;
     keepCursorVisible();
@@ -447,9 +463,13 @@ std::size_t TextEditor::snapBack(std::size_t pos) const {
     return insidePair ? pos - 1 : pos;
 }
 
+// A line held in the row starts spares the walk back over its rows.
 std::size_t TextEditor::lineStart(std::size_t pos) const {
-    const std::size_t lf = m_text.findLast('\n', 0, pos);
-    return lf == GapText::npos ? 0 : lf + 1;
+    std::size_t line = 0;
+    std::size_t from = 0;
+    m_rowStarts.nearestLine(pos, line, from);
+    const std::size_t lf = m_text.findLast('\n', from, pos - from);
+    return lf == GapText::npos ? line : lf + 1;
 }
 
 std::size_t TextEditor::lineEnd(std::size_t pos) const {
@@ -492,15 +512,22 @@ TextEditor::Row TextEditor::row(std::size_t start) const {
     return {start, length, true, start + length, true};
 }
 
+// From the last row start held at or before pos, and each row walked past is held.
 std::size_t TextEditor::rowStart(std::size_t pos) const {
-    std::size_t start = lineStart(pos);
-    if (start == pos) return pos;
+    const std::size_t line = lineStart(pos);
+    if (line == pos) return pos;
+    const std::size_t held = m_rowStarts.rowAtOrBefore(line, pos);
+    std::size_t start = held == RowStarts::npos ? line : held;
     for (;;) {
         const Row r = row(start);
         if (!r.wrapped || pos < r.next) return start;
+        m_rowStarts.learn(line, start, layoutReach(start), r.next);
         start = r.next;
     }
 }
+
+// row(start) reads no byte at or past this.
+std::size_t TextEditor::layoutReach(std::size_t start) const { return start + m_cols + 2; }
 
 std::size_t TextEditor::prevRowStart(std::size_t start) const {
     if (m_text[start - 1] != '\n') return rowStart(start - 1);

@@ -11,6 +11,7 @@
 #include "services/text/text_pieces.h"
 #include "services/forms/gap_text.h"
 #include "services/forms/painter.h"
+#include "services/forms/row_starts.h"
 #include "services/forms/typing_form.h"
 #include "services/terminal/events.h"
 
@@ -87,6 +88,12 @@ public:
     void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
+    // Lines end at each LF, counted from 0: the cursor's, how many there are, and where
+    // one starts (the text's end past the last). Each is found from the cursor's line or
+    // the last edit's, whichever is nearer, so that none walks the whole text per key.
+    std::size_t cursorLine() const { return m_cursorLine; }
+    std::size_t lineCount() const { return m_text.breaks() + 1; }
+    std::size_t lineStartOf(std::size_t line) const;
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
     // its LF) with no block; the view follows it.
     void setCursor(std::size_t pos);
@@ -147,11 +154,13 @@ private:
 
     Row row(std::size_t start) const;
     std::size_t rowStart(std::size_t pos) const;
+    std::size_t layoutReach(std::size_t start) const;
     std::size_t prevRowStart(std::size_t start) const;
     std::size_t lastColumn(const Row& r) const;
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textReplaced();
+    void cursorEdited();
     void textChanged();
     void keepCursorVisible();
     void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
@@ -211,6 +220,7 @@ private:
     GapText m_text;
     std::size_t m_cursor = 0;
     std::size_t m_anchor = 0;  // equals m_cursor when no block is marked
+    std::size_t m_cursorLine = 0;  // the line breaks before the cursor
     std::size_t m_rows = 1;
     std::size_t m_cols = 1;
     std::size_t m_top = 0;   // multi-line: where the top row of the view starts
@@ -220,6 +230,10 @@ private:
     std::deque<Edit> m_undo;
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
+    // A cache of the layout: where the rows of the long lines walked lately start, kept
+    // true of the text as it is (RowStarts), so that rowStart() walks from a row start
+    // near the position instead of from its line's start.
+    mutable RowStarts m_rowStarts;
     mutable DrawnRows m_drawn;
     mutable Change m_change;
     // drawRows' working storage, kept for its capacity: the rows being drawn, and for
