@@ -30,6 +30,11 @@ void TextBox::setSelStart(int offset) {
     m_editor.setCursor(static_cast<std::size_t>(offset));
 }
 
+bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    const TextEditor::Result result = m_editor.replace(pos, length, bytes);
+    return changed(result);
+}
+
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
 Rect TextBox::inner() const {

@@ -32,14 +32,26 @@ public:
     void setLimit(std::size_t limit) { m_editor.setLimit(limit); }
 
     std::size_t selStart() const { return m_editor.cursor(); }
-    // Lines end at each LF, counted from 0 (TextEditor): the cursor's, how many, and
-    // where one starts (the text's end past the last). None walks the whole text.
-    std::size_t cursorLine() const { return m_editor.cursorLine(); }
+    // Lines end at each LF (TextEditor): how many, and where one starts, counted from 0
+    // (the text's end past the last). Neither walks the whole text.
     std::size_t lineCount() const { return m_editor.lineCount(); }
     std::size_t lineStart(std::size_t line) const { return m_editor.lineStartOf(line); }
     // Places the cursor with no block (the end when past it); a negative offset is
     // run-time error 380.
     void setSelStart(int offset);
+
+    bool hasBlock() const { return m_editor.hasBlock(); }
+    std::size_t blockStart() const { return m_editor.blockStart(); }
+    std::size_t blockEnd() const { return m_editor.blockEnd(); }
+    // The block [start, end), with the cursor at its end, scrolled into view.
+    void markBlock(std::size_t start, std::size_t end) { m_editor.markBlock(start, end); }
+    // Bytes [pos, pos + length) become `bytes` as one undo step (TextEditor::replace);
+    // false, with nothing changed, when the text would pass its limit. A change fires
+    // Change.
+    bool replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    TextEditor::Position position() const { return m_editor.position(); }
+    // The row of the inner area the cursor is on, from 0.
+    int cursorRow() const { return m_editor.cursorRow(); }
 
     // What Enter, typed characters and pastes insert (TypingForm); the platform's
     // typing until set.

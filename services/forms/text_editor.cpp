@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "services/dos/runtime_error.h"
+#include "services/text/letters.h"
 
 namespace krx::forms {
 
@@ -16,10 +17,10 @@ constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
 
 constexpr int kWheelRows = 3;
 
+// Words are letters and digits, one byte a code page 437 character.
 bool isWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
-    const auto lower = static_cast<unsigned char>(b | 0x20);
-    return b >= 0x80 || (b >= '0' && b <= '9') || (lower >= 'a' && lower <= 'z');
+    return (b >= '0' && b <= '9') || text::isCp437Letter(b);
 }
 
 std::string_view firstLine(std::string_view bytes) {
@@ -131,6 +132,7 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
         return insert(m_typing.lineEnd, EditKind::None, run);
     case Key::Backspace:
         if (mods == term::Modifiers{.alt = true}) return undo();
+        if (ctrlOnly) return deleteWordBackward();
         return plain ? deleteBackward(run) : Result::Ignored;
     case Key::Delete:
         if (copiesBlock(key)) {
@@ -138,6 +140,7 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
             clipboard = m_text.substr(blockStart(), blockEnd() - blockStart());
             return removeBlock();
         }
+        if (ctrlOnly) return deleteWordForward();
         return mods == term::Modifiers{} ? deleteForward(run) : Result::Ignored;
     case Key::Insert:
         if (mods == term::Modifiers{.shift = true}) {
@@ -241,8 +244,19 @@ TextEditor::Result TextEditor::insert(std::string_view bytes, EditKind kind, Edi
     if (bytes.empty()) return Result::Handled;
     const std::size_t start = blockStart();
     const std::size_t length = blockEnd() - start;
-    if (bytes.size() > m_limit - (m_text.size() - length)) return Result::Handled;
+    if (!fits(length, bytes.size())) return Result::Handled;
     return edit(start, length, bytes, kind, run);
+}
+
+bool TextEditor::fits(std::size_t removing, std::size_t adding) const {
+    return adding <= m_limit - (m_text.size() - removing);
+}
+
+TextEditor::Result TextEditor::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    if (!fits(length, bytes.size())) return Result::Ignored;
+    m_run = EditKind::None;
+    m_goalCol = -1;
+    return edit(pos, length, bytes, EditKind::None, EditKind::None);
 }
 
 TextEditor::Result TextEditor::deleteBackward(EditKind run) {
@@ -256,6 +270,20 @@ TextEditor::Result TextEditor::deleteForward(EditKind run) {
     if (hasBlock()) return removeBlock();
     if (m_cursor == m_text.size()) return Result::Handled;
     return edit(m_cursor, nextPos(m_cursor) - m_cursor, {}, EditKind::Delete, run);
+}
+
+TextEditor::Result TextEditor::deleteWordBackward() {
+    if (hasBlock()) return removeBlock();
+    const std::size_t from = wordStart(m_cursor);
+    if (from == m_cursor) return Result::Handled;
+    return edit(from, m_cursor - from, {}, EditKind::None, EditKind::None);
+}
+
+TextEditor::Result TextEditor::deleteWordForward() {
+    if (hasBlock()) return removeBlock();
+    const std::size_t to = wordEnd(m_cursor);
+    if (to == m_cursor) return Result::Handled;
+    return edit(m_cursor, to - m_cursor, {}, EditKind::None, EditKind::None);
 }
 
 TextEditor::Result TextEditor::removeBlock() {
@@ -316,7 +344,7 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
 }
 
 // Every change of the text but a new one goes through here, so the rows drawn before
-// know which of them still stand as they were.
+// know which of them still stand as they were, and the rows held stay true.
 void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
     m_text.replace(pos, length, bytes);
     m_rowStarts.edited(pos, length, bytes.size());
@@ -378,6 +406,29 @@ void TextEditor::setCursor(std::size_t pos) {
     m_goalCol = -1;
     m_run = EditKind::None;
     moveTo(snapBack(std::min(pos, m_text.size())), false);
+}
+
+void TextEditor::markBlock(std::size_t anchor, std::size_t cursor) {
+    m_goalCol = -1;
+    m_run = EditKind::None;
+    m_anchor = snapBack(std::min(anchor, m_text.size()));
+    moveTo(snapBack(std::min(cursor, m_text.size())), true);
+}
+
+TextEditor::Position TextEditor::position() const {
+    // One byte is one character of the text.
+    return {m_cursorLine + 1, m_cursor - lineStart(m_cursor) + 1};
+}
+
+int TextEditor::cursorRow() const {
+    if (!m_multiLine) return 0;
+    std::size_t start = m_top;
+    for (int r = 0;; ++r) {
+        const Row line = row(start);
+        // The end of a full row shows at the start of the row below.
+        if (m_cursor - start <= lastColumn(line) || !line.hasNext) return m_cursor - start == m_cols ? r + 1 : r;
+        start = line.next;
+    }
 }
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {
@@ -487,6 +538,25 @@ std::size_t TextEditor::wordRight(std::size_t pos) const {
 
 std::size_t TextEditor::wordLeft(std::size_t pos) const {
     while (pos > 0 && !isWordByte(m_text[pos - 1])) --pos;
+    while (pos > 0 && isWordByte(m_text[pos - 1])) --pos;
+    return pos;
+}
+
+bool TextEditor::lineBreakAt(std::size_t pos) const {
+    return m_text[pos] == '\n' || (m_text[pos] == '\r' && pos + 1 < m_text.size() && m_text[pos + 1] == '\n');
+}
+
+std::size_t TextEditor::wordEnd(std::size_t pos) const {
+    const std::size_t n = m_text.size();
+    if (pos < n && lineBreakAt(pos)) return nextPos(pos);
+    while (pos < n && !isWordByte(m_text[pos]) && !lineBreakAt(pos)) ++pos;
+    while (pos < n && isWordByte(m_text[pos])) ++pos;
+    return pos;
+}
+
+std::size_t TextEditor::wordStart(std::size_t pos) const {
+    if (pos > 0 && m_text[pos - 1] == '\n') return prevPos(pos);
+    while (pos > 0 && !isWordByte(m_text[pos - 1]) && m_text[pos - 1] != '\n') --pos;
     while (pos > 0 && isWordByte(m_text[pos - 1])) --pos;
     return pos;
 }

@@ -42,6 +42,14 @@ public:
         Changed,  // the text changed
     };
 
+    // Where the cursor stands: its line, counted by line ends from 1 (a CR LF or a lone
+    // LF ends one), and its column, counted in characters from the line's start from 1.
+    struct Position {
+        std::size_t line = 1;
+        std::size_t column = 1;
+        bool operator==(const Position&) const = default;
+    };
+
     explicit TextEditor(bool multiLine);
 
     bool multiLine() const { return m_multiLine; }
@@ -88,15 +96,24 @@ public:
     void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
-    // Lines end at each LF, counted from 0: the cursor's, how many there are, and where
-    // one starts (the text's end past the last). Each is found from the cursor's line or
-    // the last edit's, whichever is nearer, so that none walks the whole text per key.
-    std::size_t cursorLine() const { return m_cursorLine; }
+    // Lines end at each LF: how many there are, and where one starts, counted from 0
+    // (the text's end past the last). Found from the cursor's line or the last edit's,
+    // whichever is nearer, as position() is kept: none walks the whole text per key.
     std::size_t lineCount() const { return m_text.breaks() + 1; }
     std::size_t lineStartOf(std::size_t line) const;
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
     // its LF) with no block; the view follows it.
     void setCursor(std::size_t pos);
+    // Marks [anchor, cursor) (or [cursor, anchor)) as the block, with the cursor at
+    // `cursor`, placed as setCursor places it; the view follows the cursor.
+    void markBlock(std::size_t anchor, std::size_t cursor);
+    // Bytes [pos, pos + length) become `bytes` as one undo step, like typing over a
+    // block: the cursor after them, no block. Ignored, with nothing changed, when the
+    // text would pass the limit. The range must lie inside the text and not split a CR LF.
+    Result replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    Position position() const;
+    // The view's row the cursor is on, from 0.
+    int cursorRow() const;
     bool hasBlock() const { return m_anchor != m_cursor; }
     std::size_t blockStart() const;  // the block is [blockStart, blockEnd)
     std::size_t blockEnd() const;
@@ -131,6 +148,10 @@ private:
     Result insert(std::string_view bytes, EditKind kind, EditKind run);
     Result deleteBackward(EditKind run);
     Result deleteForward(EditKind run);
+    Result deleteWordBackward();
+    Result deleteWordForward();
+    // Whether the text can take `adding` bytes in place of `removing` of its own.
+    bool fits(std::size_t removing, std::size_t adding) const;
     Result removeBlock();
     Result edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind,
                 EditKind run);
@@ -151,6 +172,11 @@ private:
     std::size_t lineEnd(std::size_t pos) const;
     std::size_t wordRight(std::size_t pos) const;
     std::size_t wordLeft(std::size_t pos) const;
+    // Where deleting a word ends: past the blanks and the word after pos (before pos),
+    // not across a line end; only the line end when it stands there.
+    std::size_t wordEnd(std::size_t pos) const;
+    std::size_t wordStart(std::size_t pos) const;
+    bool lineBreakAt(std::size_t pos) const;
 
     Row row(std::size_t start) const;
     std::size_t rowStart(std::size_t pos) const;

@@ -205,9 +205,9 @@ TEST(TextEditor, TheCursorsLineFollowsMovesEditsAndUndo) {
     std::string clipboard;
     const auto line = [&](const std::string& script) {
         run(editor, clipboard, script);
-        return editor.cursorLine();
+        return (editor.position().line - 1);
     };
-    EXPECT_EQ(editor.cursorLine(), 0u);
+    EXPECT_EQ((editor.position().line - 1), 0u);
     EXPECT_EQ(editor.lineCount(), 3001u);
     EXPECT_EQ(line("{Down}{Down}"), 2u);
     EXPECT_EQ(line("{C-End}"), 3000u);
@@ -218,11 +218,11 @@ TEST(TextEditor, TheCursorsLineFollowsMovesEditsAndUndo) {
     EXPECT_EQ(line("{C-z}"), 2996u);
     EXPECT_EQ(line("{C-y}"), 2997u);
     editor.setCursor(editor.lineStartOf(1500) + 2);
-    EXPECT_EQ(editor.cursorLine(), 1500u);
+    EXPECT_EQ((editor.position().line - 1), 1500u);
     EXPECT_EQ(line("{S-Up}{S-Up}{S-Del}"), 1498u);
     EXPECT_EQ(editor.lineCount(), 3001u);
     editor.setText("a\nb");
-    EXPECT_EQ(editor.cursorLine(), 0u);
+    EXPECT_EQ((editor.position().line - 1), 0u);
     EXPECT_EQ(editor.lineCount(), 2u);
 }
 
