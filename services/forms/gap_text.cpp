@@ -37,7 +37,6 @@ GapText& GapText::operator=(const GapText& other) {
     m_gapStart = other.m_gapStart;
     m_gapEnd = other.m_gapEnd;
     m_breaks = other.m_breaks;
-    m_breaksBeforeGap = other.m_breaksBeforeGap;
     return *this;
 }
 
@@ -49,7 +48,7 @@ void GapText::assign(std::string_view bytes) {
     m_capacity = capacity;
     m_gapStart = bytes.size();
     m_gapEnd = capacity;
-    m_breaks = m_breaksBeforeGap = countBreaks(0, bytes.size());
+    m_breaks = countBreaks(0, bytes.size());
 }
 
 void GapText::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
@@ -58,7 +57,6 @@ void GapText::replace(std::size_t pos, std::size_t length, std::string_view byte
     const std::size_t removedBreaks = countBreaks(pos, length);
     if (pos <= m_gapStart && pos + length >= m_gapStart) {
         // A range that reaches the gap joins it where it stands: nothing moves.
-        m_breaksBeforeGap -= countBreaks(pos, m_gapStart - pos);
         m_gapEnd += pos + length - m_gapStart;
         m_gapStart = pos;
     } else {
@@ -70,7 +68,6 @@ void GapText::replace(std::size_t pos, std::size_t length, std::string_view byte
     m_gapStart += bytes.size();
     const auto inserted = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     m_breaks = m_breaks - removedBreaks + inserted;
-    m_breaksBeforeGap += inserted;
 }
 
 std::string GapText::substr(std::size_t pos, std::size_t length) const { return pieces(pos, length).joined(); }
@@ -116,11 +113,6 @@ text::TextPieces GapText::pieces(std::size_t pos, std::size_t length) const {
 // The bytes between the gap and `pos` go to its other side.
 void GapText::moveGap(std::size_t pos) {
     assert(pos <= size());
-    if (pos < m_gapStart) {
-        m_breaksBeforeGap -= countBreaks(pos, m_gapStart - pos);
-    } else {
-        m_breaksBeforeGap += countBreaks(m_gapStart, pos - m_gapStart);
-    }
     char* const bytes = m_buffer.get();
     if (gapSize() == 0) {
         m_gapStart = m_gapEnd = pos;
@@ -145,7 +137,7 @@ std::size_t GapText::countBreaks(std::size_t pos, std::size_t length) const {
 
 std::size_t GapText::breaksBefore(std::size_t pos, LineMark near) const {
     assert(pos <= size() && near.pos <= size());
-    const LineMark marks[] = {{0, 0}, {m_gapStart, m_breaksBeforeGap}, {size(), m_breaks}, near};
+    const LineMark marks[] = {{0, 0}, {size(), m_breaks}, near};
     const auto distance = [pos](const LineMark& mark) { return mark.pos > pos ? mark.pos - pos : pos - mark.pos; };
     const LineMark& from = *std::min_element(std::begin(marks), std::end(marks), [&](const LineMark& a, const LineMark& b) {
         return distance(a) < distance(b);
@@ -158,7 +150,7 @@ std::size_t GapText::lineStartAfter(std::size_t breaks, LineMark near) const {
     if (breaks == 0) return 0;
     if (breaks > m_breaks) return size();
     // A mark at a line's start, or one inside the line of the break sought, is walked from.
-    const LineMark marks[] = {{0, 0}, {m_gapStart, m_breaksBeforeGap}, {size(), m_breaks}, near};
+    const LineMark marks[] = {{0, 0}, {size(), m_breaks}, near};
     const auto distance = [breaks](const LineMark& mark) {
         return mark.breaks > breaks ? mark.breaks - breaks : breaks - mark.breaks;
     };

@@ -55,18 +55,19 @@ public:
     text::TextPieces pieces() const { return pieces(0, size()); }
 
     // Line breaks: all of them, and those before `pos`, counted from the nearest place
-    // known (the start, the end, the gap, or `near`), so that the cost is the distance
-    // from there: a reader that asks near its last answer walks only what lies between.
+    // known (the start, the end, or `near`), so that the cost is the distance from
+    // there: a reader that asks near its last answer walks only what lies between.
     std::size_t breaks() const { return m_breaks; }
     std::size_t breaksBefore(std::size_t pos, LineMark near = {}) const;
     // Where the line after `breaks` line breaks starts (0 for none), found the same way;
     // the text's end past its last line.
     std::size_t lineStartAfter(std::size_t breaks, LineMark near = {}) const;
+    // The line breaks in [pos, pos + length).
+    std::size_t countBreaks(std::size_t pos, std::size_t length) const;
 
 private:
     std::size_t gapSize() const { return m_gapEnd - m_gapStart; }
-    // The line breaks in [pos, pos + length).
-    std::size_t countBreaks(std::size_t pos, std::size_t length) const;
+
     void moveGap(std::size_t pos);
     void widenGap(std::size_t room);
 
@@ -76,9 +77,8 @@ private:
     std::size_t m_capacity = 0;
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
-    // The line breaks in the whole text, and before the gap.
+    // The line breaks in the whole text.
     std::size_t m_breaks = 0;
-    std::size_t m_breaksBeforeGap = 0;
 };
 
 }  // namespace krx::forms

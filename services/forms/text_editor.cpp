@@ -71,7 +71,7 @@ void TextEditor::textReplaced() {
     m_drawn.rows.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
-    m_cursorLine = 0;
+    m_lineMark = {};
     m_rowStarts.clear();
     m_top = m_left = 0;
     m_goalCol = -1;
@@ -303,7 +303,7 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
     // of the pair the edit came from.
     if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
     m_cursor = m_anchor = after;
-    cursorEdited();
+    cursorPlaced();
     step.cursorAfter = after;
     record(std::move(step), kind, run);
     textChanged();
@@ -346,6 +346,15 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
 // Every change of the text but a new one goes through here, so the rows drawn before
 // know which of them still stand as they were, and the rows held stay true.
 void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
+    LineMark& mark = m_lineMark;
+    if (mark.pos >= pos + length) {
+        mark.breaks = mark.breaks - m_text.countBreaks(pos, length) +
+                      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        mark.pos = mark.pos - length + bytes.size();
+    } else if (mark.pos > pos) {
+        mark.breaks -= m_text.countBreaks(pos, mark.pos - pos);
+        mark.pos = pos;
+    }
     m_text.replace(pos, length, bytes);
     m_rowStarts.edited(pos, length, bytes.size());
     const auto shift = static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(length);
@@ -367,7 +376,7 @@ TextEditor::Result TextEditor::undo() {
     replaceText(step.pos, step.inserted.size(), step.removed);
     m_cursor = step.cursorBefore;
     m_anchor = step.anchorBefore;
-    cursorEdited();
+    cursorPlaced();
     const Result result = stepResult(step);
     m_redo.push_back(std::move(step));
     textChanged();
@@ -380,7 +389,7 @@ TextEditor::Result TextEditor::redo() {
     m_redo.pop_back();
     replaceText(step.pos, step.removed.size(), step.inserted);
     m_cursor = m_anchor = step.cursorAfter;
-    cursorEdited();
+    cursorPlaced();
     const Result result = stepResult(step);
     m_undo.push_back(std::move(step));
     textChanged();
@@ -392,13 +401,11 @@ void TextEditor::dropRedo() {
     m_redo.clear();
 }
 
-// The cursor's line after an edit, counted from the edit's place, which the cursor is
-// next to.
-void TextEditor::cursorEdited() { m_cursorLine = m_text.breaksBefore(m_cursor); }
+// The line mark follows the cursor, counted from where it stood: the cursor's last
+// place, or the edit's.
+void TextEditor::cursorPlaced() { m_lineMark = {m_cursor, m_text.breaksBefore(m_cursor, m_lineMark)}; }
 
-std::size_t TextEditor::lineStartOf(std::size_t line) const {
-    return m_text.lineStartAfter(line, {m_cursor, m_cursorLine});
-}
+std::size_t TextEditor::lineStartOf(std::size_t line) const { return m_text.lineStartAfter(line, m_lineMark); }
 
 // Movement.
 
@@ -417,7 +424,7 @@ void TextEditor::markBlock(std::size_t anchor, std::size_t cursor) {
 
 TextEditor::Position TextEditor::position() const {
     // One byte is one character of the text.
-    return {m_cursorLine + 1, m_cursor - lineStart(m_cursor) + 1};
+    return {m_lineMark.breaks + 1, m_cursor - lineStart(m_cursor) + 1};
 }
 
 int TextEditor::cursorRow() const {
@@ -432,8 +439,8 @@ int TextEditor::cursorRow() const {
 }
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {
-    m_cursorLine = m_text.breaksBefore(pos, {m_cursor, m_cursorLine});
     m_cursor = pos;
+    cursorPlaced();
     if (!extend) m_anchor = pos;
     keepCursorVisible();
 }

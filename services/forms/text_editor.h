@@ -186,7 +186,7 @@ private:
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textReplaced();
-    void cursorEdited();
+    void cursorPlaced();
     void textChanged();
     void keepCursorVisible();
     void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
@@ -246,7 +246,9 @@ private:
     GapText m_text;
     std::size_t m_cursor = 0;
     std::size_t m_anchor = 0;  // equals m_cursor when no block is marked
-    std::size_t m_cursorLine = 0;  // the line breaks before the cursor
+    // Where the cursor stands and the line breaks before it; edits keep it true until
+    // the cursor is placed again.
+    LineMark m_lineMark;
     std::size_t m_rows = 1;
     std::size_t m_cols = 1;
     std::size_t m_top = 0;   // multi-line: where the top row of the view starts
