@@ -12,9 +12,11 @@
 #include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
+#include "services/dos/rescue_file.h"
 #include "services/text/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
+#include "services/dos/unfinished_file.h"
 #include "services/sound/output.h"
 #include "services/sound/player.h"
 #include "services/terminal/ncurses_backend.h"
@@ -33,10 +35,12 @@ int startupFailed(dos::Trace* trace, std::string message) {
     return kStartupFailed;
 }
 
-// A fatal signal: the speaker must not go on sounding, and the user's text is rescued.
+// A fatal signal: the speaker must not go on sounding, the user's text is rescued, and a
+// file a write left unfinished is removed.
 void onFatalSignal(int) {
     sound::emergencySilence();
     app::SignalEnd::rescue();
+    dos::UnfinishedFile::removeFromSignal();
 }
 
 // The same signal, once the terminal is the user's again.
@@ -65,7 +69,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, arguments, host, environment("HOME"),
+    app::Program program(*backend, files, trace, player, arguments, host, dos::rescuePlacesFromEnvironment(),
                          [](bool hold) { term::holdEndingSignals(hold); });
     const int status = program.run();
     player.stop();

@@ -53,8 +53,9 @@ void Editform::bind(forms::Window& window) {
     m_window = &window;
     // The window is never discarded while the program runs: its unload ends it.
     m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
+    m_messageFile.onChangedOutside([this](std::string_view name) { return overwriteChangeMadeOutside(name); });
     window.onWindow(forms::Event::Load, [this] { load(); });
-    window.onUnload([this](int&) { close(); });
+    window.onUnload([this](int& cancel) { closeCommand(cancel); });
     window.on("Text1", forms::Event::GotFocus, [] {});
 
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
@@ -115,7 +116,7 @@ void Editform::load() {
         name = commandLineName.empty() ? m_defaultName : commandLineName;
         textBox("Text2").setText(name);
         if (commandLineName.empty()) {
-            m_messageFile.startEmpty(textBox("Text1"));
+            m_messageFile.startEmpty(name, textBox("Text1"));
         } else {
             m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             m_messageFile.load(name, textBox("Text1"));
@@ -149,13 +150,16 @@ std::string Editform::defaultFileName() const {
     return directory + "\\" + std::string(kDefaultName);
 }
 
-void Editform::writeCurrentFile() {
-    m_messageFile.save(textBox("Text2").text(), textBox("Text1").pieces());
+bool Editform::writeCurrentFile() {
+    // A change made outside that the user keeps: nothing written.
+    if (!m_messageFile.save(textBox("Text2").text(), textBox("Text1").pieces())) return false;
     m_rescue.textStored();
+    return true;
 }
 
 void Editform::exitCommand() {
-    writeCurrentFile();
+    // Kept, the change made outside leaves the user in the editing.
+    if (!writeCurrentFile()) return;
     m_window->hide();
     m_cues.leave();
     m_shell.run("CLS");
@@ -167,7 +171,7 @@ void Editform::exitCommand() {
 void Editform::saveCommand() {
     if (!m_defaultName.empty() && textBox("Text2").text() == m_defaultName) return m_fileDialog.saveAsCommand();
     try {
-        writeCurrentFile();
+        if (!writeCurrentFile()) return;
     } catch (const dos::RuntimeError& error) {
         m_toolkit.msgBox("Run-time error " + std::to_string(dos::numberOf(error.number())) + ": " + error.what() +
                              std::string(kLineBreak) + "The text was not saved.",
@@ -187,11 +191,29 @@ void Editform::quitCommand() {
     m_fileDialog.saveAsCommand();
 }
 
+void Editform::closeCommand(int& cancel) {
+    if (m_flags.PromptFlag == 0) close();
+    // The user asked to be warned: closing the window takes Quit's path, the last-minute
+    // Save As, as the Keys help promises. The window stays for it.
+    cancel = 1;
+    quitCommand();
+}
+
 void Editform::close() {
     m_cues.leave();
     m_window->hide();
     m_shell.run("cls");
     m_toolkit.end(0);
+}
+
+bool Editform::overwriteChangeMadeOutside(std::string_view name) {
+    m_cues.attention();
+    const std::string question = joinLines({
+        name,
+        "has been changed outside KRX since it was loaded",
+        "or saved. Overwrite the change made outside?",
+    });
+    return m_toolkit.msgBox(question, forms::BoxStyle::YesNo, "Changed outside!") == forms::Answer::Yes;
 }
 
 void Editform::promptQuestion() {

@@ -43,13 +43,17 @@ private:
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
-    // Exit's and Ctrl+S's write of the text to the current file.
-    void writeCurrentFile();
+    // Exit's and Ctrl+S's write of the text to the current file; false, with nothing
+    // written, when the user keeps a change made to it outside.
+    bool writeCurrentFile();
     void exitCommand();
     void saveCommand();
     void quitCommand();
+    void closeCommand(int& cancel);
     [[noreturn]] void close();
 
+    // Asked before a save overwrites what another program wrote meanwhile.
+    bool overwriteChangeMadeOutside(std::string_view name);
     void promptQuestion();
     void soundQuestion();
     void colorsCommand();

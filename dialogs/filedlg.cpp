@@ -137,7 +137,10 @@ void Filedlg::save(forms::Window& dialog) {
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
-    m_messageFile.save(target, editor("Text1").pieces());
+    if (!m_messageFile.save(target, editor("Text1").pieces())) {
+        keptTheChangeMadeOutside(dialog);
+        return;
+    }
     if (m_textStored) m_textStored();
     dialog.control<forms::FileList>("File1").refresh();
     ending(dialog);
@@ -158,6 +161,15 @@ void Filedlg::open(forms::Window& dialog) {
     m_messageFile.open(target, editor("Text1"));
     if (m_textStored) m_textStored();
     ending(dialog);
+}
+
+void Filedlg::keptTheChangeMadeOutside(forms::Window& dialog) {
+    // After Quit any move away from the dialog ends the run: it stays for another name.
+    if (leaveMarkerSet()) {
+        dialog.control<forms::TextBox>("Text1").setFocus();
+        return;
+    }
+    dialog.hide();
 }
 
 void Filedlg::refuse(forms::Window& dialog) {

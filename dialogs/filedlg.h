@@ -42,6 +42,8 @@ private:
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
     void open(forms::Window& dialog);
+    // Save As onto the current file, which changed outside, and the user kept the change.
+    void keptTheChangeMadeOutside(forms::Window& dialog);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
     void closeStep(forms::Window& dialog);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+
+#include "services/text/cp437.h"
+#include "services/text/utf8.h"
 
 namespace krx::term {
 namespace {
@@ -94,6 +98,9 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         throw std::out_of_range("view outside the screen buffer");
     }
     const auto stamps = screen.rowStamps().subspan(static_cast<std::size_t>(m_originRow), static_cast<std::size_t>(rows));
+#ifndef NDEBUG
+    checkSkippedRows(screen, stamps);
+#endif
     m_unchanged.assign(static_cast<std::size_t>(rows), 1);
     int top = rows;  // the first and last rows that changed
     int bottom = -1;
@@ -117,6 +124,18 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
     }
     std::copy(stamps.begin(), stamps.end(), m_seen.begin());
     placeCursor(screen, out);
+}
+
+// The stamps' promise: a row that carries the stamp of the cells the terminal shows
+// there is skipped, and must show what is wanted.
+void FrameWriter::checkSkippedRows(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps) const {
+    for (int r = 0; r < m_viewRows; ++r) {
+        if (m_seen[static_cast<std::size_t>(r)] != stamps[static_cast<std::size_t>(r)]) continue;
+        if (!rowShown(r, wanted(screen, r))) {
+            throw std::logic_error("row " + std::to_string(m_originRow + r) +
+                                   " carries the stamp of the cells shown, but holds others");
+        }
+    }
 }
 
 void FrameWriter::clear(std::string& out) {
@@ -279,6 +298,12 @@ int FrameWriter::cellShift(int row, Row wanted, int first, int last) const {
     if ((!inserts && !deletes) || (m_controls.skipCorner && row == m_termRows - 1)) return 0;
     const Cell* have = shown(row);
     const Cell* want = wanted.data();
+    // Terminals differ in what a move does to a wide glyph it cuts: such rows are written.
+    const auto wide = [&](const Cell* cells) {
+        return std::any_of(cells + std::max(first - 1, 0), cells + std::min(last + 1, m_viewCols),
+                           [](const Cell& cell) { return cell.width != CellWidth::One; });
+    };
+    if (wide(have) || wide(want)) return 0;
     for (int k = 1; k <= kMaxCellShift && last - first - k >= kMinCellsSpared; ++k) {
         const int kept = last - first - k;
         if (inserts && sameRun(want + first + k, have + first, kept)) return k;
@@ -344,6 +369,11 @@ void FrameWriter::writeRow(int row, Row wanted, std::string& out) {
         for (int next = end; next < m_viewCols && next - end < kMaxGap && penAt(next) == pen; ++next) {
             if (changed(next)) end = next + 1;
         }
+        // A wide glyph goes whole, both of its cells in one run.
+        if (m_controls.utf8) {
+            if (col > 0 && wanted[static_cast<std::size_t>(col)].width == CellWidth::Continuation) --col;
+            if (end < m_viewCols && wanted[static_cast<std::size_t>(end - 1)].width == CellWidth::Two) ++end;
+        }
         m_runs.push_back(Run{col, end, pen});
         col = end;
     }
@@ -372,7 +402,12 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
     const int from = run.from;
     int to = run.to;
     const bool corner = row == m_termRows - 1 && to == m_termCols;
-    if (corner && m_controls.skipCorner && --to == from) return;
+    if (corner && m_controls.skipCorner) {
+        // Nor the wide glyph that would reach it.
+        --to;
+        if (m_controls.utf8 && to > from && wanted[static_cast<std::size_t>(to - 1)].width == CellWidth::Two) --to;
+        if (to == from) return;
+    }
     moveCursor(row, from, out);
     // All of a run's cells are in its pen.
     setPen(run.pen, out);
@@ -388,23 +423,42 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
             moveCursor(row, col, out);
             continue;
         }
-        const bool last = corner && col == m_termCols - 1;
+        // A wide glyph takes two columns where it fits the view; past its edge a blank
+        // stands in.
+        const int across = m_controls.utf8 && cell.width == CellWidth::Two && col + 1 < m_viewCols ? 2 : 1;
+        const bool last = corner && col + across == m_termCols;
         if (last) out += m_controls.cornerBefore;
-        // Mostly one byte, which costs less pushed than appended.
-        const std::string& glyph = m_controls.glyphs[cell.glyph];
-        if (glyph.size() == 1) {
-            out.push_back(glyph.front());
+        // Mostly ASCII, which costs less pushed than appended.
+        if (cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0) {
+            out.push_back(static_cast<char>(cell.glyph));
         } else {
-            out += glyph;
+            writeGlyph(cell, across, out);
         }
         if (last) out += m_controls.cornerAfter;
-        ++col;
+        col += across;
     }
     // At the right edge the terminal waits to wrap; where, only late-wrapping ones say.
     if (to < m_termCols || (m_controls.lateWrap && !corner)) {
         m_cursor.emplace(row, to);
     } else {
         m_cursor.reset();
+    }
+}
+
+void FrameWriter::writeGlyph(const Cell& cell, int across, std::string& out) const {
+    if (!m_controls.utf8) {
+        out.push_back(text::asciiStandIn(cell.glyph));
+        return;
+    }
+    // Half a wide glyph, cut by the view's edge, shows as a blank.
+    const bool cut = cell.width == CellWidth::Continuation || (cell.width == CellWidth::Two && across == 1);
+    if (cut || cell.glyph == 0) {
+        out.push_back(' ');
+        return;
+    }
+    text::appendUtf8(out, cell.glyph);
+    for (const char32_t mark : cell.marks) {
+        if (mark != 0) text::appendUtf8(out, mark);
     }
 }
 

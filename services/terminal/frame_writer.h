@@ -60,7 +60,8 @@ struct TerminalControls {
     // the row's start or a move to a column of it lands on that row.
     bool lateWrap = false;
     std::string hideCursor, showCursor, veryVisibleCursor;
-    std::array<std::string, 256> glyphs;  // what each code page 437 byte is sent as
+    // Glyphs past ASCII go as UTF-8; without it as ASCII stand-ins, a wide glyph as two.
+    bool utf8 = false;
 };
 
 // Turns each new frame into the bytes that bring the terminal from the frame before to
@@ -95,6 +96,7 @@ private:
     };
 
     void clear(std::string& out);
+    void checkSkippedRows(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps) const;
     Row wanted(const ScreenBuffer& screen, int row) const {
         return screen.row(m_originRow + row)
             .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));
@@ -122,6 +124,8 @@ private:
     int cellShift(int row, Row wanted, int first, int last) const;
     void shiftCells(int row, int first, int last, int shift, std::string& out);
     void writeCells(int row, const Run& run, Row wanted, std::string& out);
+    // The glyph of a cell that is not plain ASCII, shown across that many columns.
+    void writeGlyph(const Cell& cell, int across, std::string& out) const;
     // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "services/terminal/frame_writer.h"
+#include "services/text/char_width.h"
+#include "services/text/utf8.h"
 
 namespace krx::term {
 namespace {
 
 constexpr int kDefault = -1;  // the terminal's own colour, or a cell nobody wrote
+constexpr int kContinuation = -2;
 
 struct ModelCell {
     int glyph = kDefault;
@@ -36,8 +40,15 @@ public:
 
     void feed(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+                const text::Utf8Step step = text::utf8StepAt(bytes, i);
+                ASSERT_TRUE(step.valid) << "sent a byte that is no UTF-8";
+                glyph(static_cast<int>(step.value), text::charWidth(step.value));
+                i += step.length - 1;
+                continue;
+            }
             if (bytes[i] != '<') {
-                glyph(static_cast<unsigned char>(bytes[i]));
+                glyph(static_cast<unsigned char>(bytes[i]), 1);
                 continue;
             }
             const std::size_t end = bytes.find('>', i);
@@ -55,9 +66,12 @@ public:
 private:
     ModelCell& cell(int row, int col) { return m_cells[static_cast<std::size_t>(row * m_cols + col)]; }
 
-    void glyph(int byte) {
+    // A wide glyph's second cell shows kContinuation.
+    void glyph(int code, int width) {
         EXPECT_FALSE(m_wrapPending) << "wrote past the right edge";
-        cell(m_row, m_col) = ModelCell{byte, m_fg, m_bg};
+        ASSERT_TRUE(width == 1 || m_col + 1 < m_cols) << "a wide glyph split at the right edge";
+        cell(m_row, m_col) = ModelCell{code, m_fg, m_bg};
+        if (width == 2) cell(m_row, ++m_col) = ModelCell{kContinuation, m_fg, m_bg};
         if (m_col < m_cols - 1) {
             ++m_col;
         } else if (m_autowrap) {
@@ -125,7 +139,7 @@ private:
         case '0': m_fg = m_bg = kDefault; break;
         case 'F': m_fg = a; break;
         case 'B': m_bg = a; break;
-        case 'g': glyph(a); break;
+        case 'g': glyph(a, 1); break;
         case 'C':
             std::fill(m_cells.begin(), m_cells.end(), ModelCell{kDefault, kDefault, erased()});
             m_row = m_col = 0;
@@ -237,10 +251,7 @@ TerminalControls modelControls(bool moveLines, bool shiftCells = false) {
     c.hideCursor = "<h>";
     c.showCursor = "<s>";
     c.veryVisibleCursor = "<v>";
-    for (int b = 0; b < 256; ++b) {
-        const bool plain = b >= 0x20 && b < 0x7F && b != '<' && b != '>';
-        c.glyphs[static_cast<std::size_t>(b)] = plain ? std::string(1, static_cast<char>(b)) : token('g', b);
-    }
+    c.utf8 = true;
     return c;
 }
 
@@ -258,7 +269,13 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
             if (r < rows && c < cols) {
                 // A blank shows its background only.
                 const Cell& want = screen.at(originRow + r, originCol + c);
-                if (got.glyph == want.glyph && (got.fg == want.fg || want.glyph == ' ') && got.bg == want.bg) continue;
+                // Half a wide glyph that the view's edge cuts shows as a blank.
+                const bool cut = (want.width == CellWidth::Two && c == cols - 1) ||
+                                 (want.width == CellWidth::Continuation && c == 0);
+                int glyph = want.glyph == 0 ? ' ' : static_cast<int>(want.glyph);
+                if (want.width == CellWidth::Continuation) glyph = kContinuation;
+                if (cut) glyph = ' ';
+                if (got.glyph == glyph && (got.fg == want.fg || glyph == ' ') && got.bg == want.bg) continue;
             } else if (got.bg == kDefault && (got.glyph == kDefault || got.glyph == ' ')) {
                 continue;
             }
@@ -281,19 +298,19 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
 
 // An editor-like picture: a frame, a text of numbered lines scrolled to top, a status row.
 void drawLine(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int row, int fg, int bg) {
-    screen.put(row, 0, Cell{0xBA, 15, 1});
+    screen.put(row, 0, Cell::cp437(0xBA, 15, 1));
     const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
     screen.fill(row, 1, 1, screen.cols() - 2, blank);
     const std::size_t line = static_cast<std::size_t>(top + row - 1);
     if (line < lines.size()) screen.putText(row, 1, lines[line], fg, bg);
-    screen.put(row, screen.cols() - 1, Cell{0xBA, 15, 1});
+    screen.put(row, screen.cols() - 1, Cell::cp437(0xBA, 15, 1));
 }
 
 void drawText(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int fg, int bg) {
     screen.clear(Cell{' ', 15, 1});
     for (int c = 0; c < screen.cols(); ++c) {
-        screen.put(0, c, Cell{0xCD, 15, 1});
-        screen.put(screen.rows() - 1, c, Cell{0xCD, 15, 1});
+        screen.put(0, c, Cell::cp437(0xCD, 15, 1));
+        screen.put(screen.rows() - 1, c, Cell::cp437(0xCD, 15, 1));
     }
     for (int r = 1; r < screen.rows() - 1; ++r) drawLine(screen, lines, top, r, fg, bg);
 }
@@ -408,7 +425,12 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
                 drawText(screen, lines, top, fg, bg);
             }
             const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
-            if (kind == 8) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
+            // Or a wide glyph, which may fall across the view's edge or the buffer's.
+            if (kind == 8 && step % 2 == 0) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
+            if (kind == 8 && step % 2 == 1) {
+                const std::array<Cell, 2> wide{Cell{U'漢', 14, 4, CellWidth::Two}, Cell{0, 14, 4, CellWidth::Continuation}};
+                screen.putCells(pick(25), pick(81) - 1, wide);
+            }
             screen.setCursor(1 + pick(23), 1 + pick(78), pick(5) != 0);
             const int originRow = setup.termRows < 25 ? std::clamp(screen.cursorRow() - 10, 0, 25 - setup.termRows) : 0;
             const int originCol = setup.termCols < 80 ? std::clamp(screen.cursorCol() - 35, 0, 80 - setup.termCols) : 0;
@@ -428,6 +450,52 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             EXPECT_EQ(moves, 0) << setup.name;
         }
     }
+}
+
+TEST(FrameWriterTest, ATerminalWithoutUtf8GetsAsciiStandInsOneCellEach) {
+    TerminalControls controls = modelControls(false);
+    controls.utf8 = false;
+    FrameWriter writer(controls);
+    writer.reset(25, 80);
+    ScreenBuffer screen;
+    screen.putText(0, 0, "\xC9\xCD\x82", 7, 0);
+    const std::array<Cell, 5> cells{Cell{U'–', 7, 0}, Cell{U'漢', 7, 0, CellWidth::Two},
+                                    Cell{0, 7, 0, CellWidth::Continuation}, Cell{'e', 7, 0, CellWidth::One, {0x301, 0}},
+                                    Cell{0x20AC, 7, 0}};
+    screen.putCells(0, 3, cells);
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    EXPECT_NE(out.find("+-e-? eE"), std::string::npos) << out;
+    for (const char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << out;
+}
+
+TEST(FrameWriterTest, AWideGlyphIsSentOnceAndWholeWhenEitherHalfChanged) {
+    ModelTerminal term(25, 80, false, false);
+    FrameWriter writer(modelControls(false));
+    writer.reset(25, 80);
+    ScreenBuffer screen;
+    const auto wide = [](char32_t glyph, int fg) {
+        return std::array<Cell, 2>{Cell{glyph, static_cast<std::uint8_t>(fg), 0, CellWidth::Two},
+                                   Cell{0, static_cast<std::uint8_t>(fg), 0, CellWidth::Continuation}};
+    };
+    screen.putCells(2, 10, wide(U'漢', 7));
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    expectShows(term, 25, 80, false, screen, 0, 0, "first");
+    // A new glyph in the same two cells: sent from its first cell, once.
+    screen.putCells(2, 10, wide(U'字', 7));
+    out.clear();
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    EXPECT_EQ(out, "<M 2 10>字");
+    // A narrow glyph over its second half leaves a blank in the first.
+    screen.put(2, 11, Cell{'x', 7, 0});
+    out.clear();
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    expectShows(term, 25, 80, false, screen, 0, 0, "half overwritten");
+    EXPECT_EQ(screen.rowUtf8(2).substr(10, 2), " x");
 }
 
 // Numbered lines drawn into a screen and shown once on a model terminal.
@@ -551,7 +619,7 @@ TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     drawText(screen, lines, 11, 7, 8);
     erasing.frame(screen, 0, 0, out);
     // The pen is set for the new bottom row before it comes in; then only its frame.
-    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1><g 186><c 79><g 186><M 5 10>");
+    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1>║<c 79>║<M 5 10>");
 }
 
 // A character typed or deleted inside a line moves the rest of the line's text on the

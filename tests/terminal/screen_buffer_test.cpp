@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct StampCase {
     std::vector<int> rows;  // the rows whose stamps change
 };
 
-TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
+// Only a write that changes a row's cells restamps it.
+TEST(ScreenBufferTest, AWriteRestampsTheRowsItChangedAndNoOthers) {
     const Cell cell{'x', 1, 2};
     const std::vector<StampCase> cases = {
         {"put", [&](ScreenBuffer& s) { s.put(2, 3, cell); }, {2}},
@@ -39,7 +41,12 @@ TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
         {"cells copied from outside", [&](ScreenBuffer& s) { s.copyCells(4, 0, 0, 8); }, {}},
         {"fill", [&](ScreenBuffer& s) { s.fill(-1, 2, 3, 2, cell); }, {0, 1}},
         {"empty fill", [&](ScreenBuffer& s) { s.fill(1, 2, 3, 0, cell); }, {}},
-        {"clear", [](ScreenBuffer& s) { s.clear(); }, {0, 1, 2, 3}},
+        {"clear", [&](ScreenBuffer& s) { s.put(2, 3, cell); s.clear(); }, {2}},
+        {"the cell already there", [](ScreenBuffer& s) { s.put(1, 1, Cell{}); }, {}},
+        {"the text already there", [](ScreenBuffer& s) { s.putText(1, 0, "   ", 7, 0); }, {}},
+        {"the fill already there", [](ScreenBuffer& s) { s.fill(0, 0, 4, 8, Cell{}); }, {}},
+        {"a fill changing some rows", [&](ScreenBuffer& s) { s.put(1, 6, cell); s.put(3, 0, cell); s.fill(0, 0, 4, 8, Cell{}); }, {1, 3}},
+        {"cells copied as they stand", [](ScreenBuffer& s) { s.copyCells(1, 0, 0, 8); }, {0}},
         {"cursor", [](ScreenBuffer& s) { s.setCursor(1, 1, true); }, {}},
     };
     for (const StampCase& c : cases) {
@@ -114,7 +121,9 @@ TEST(ScreenBufferTest, ARowCopiedWholeTakesItsStamp) {
         screen.copyCells(2, 0, c.col, c.count);
         EXPECT_EQ(screen.rowText(0) == screen.rowText(2), c.same) << c.name;
         EXPECT_EQ(screen.rowStamp(0) == source, c.same) << c.name;
-        EXPECT_NE(screen.rowStamp(0), before) << c.name;
+        // A copy that changes no cell leaves the row's stamp, unless it takes the source's.
+        const bool changes = c.differingCol >= std::max(c.col, 0) && c.differingCol < c.col + c.count;
+        EXPECT_EQ(screen.rowStamp(0) != before, changes || c.same) << c.name;
         EXPECT_EQ(screen.rowStamp(2), source) << c.name;
     }
 }
@@ -126,6 +135,37 @@ TEST(ScreenBufferTest, EqualBuffersMayCarryDifferentStamps) {
     EXPECT_EQ(one, two);
     two.put(1, 1, Cell{'y', 7, 0});
     EXPECT_NE(one, two);
+}
+
+// Whatever writes over half of a wide glyph, its other half becomes a blank in its own
+// colours, so a Two cell is always followed by its Continuation.
+TEST(ScreenBufferTest, AWriteOverHalfAWideGlyphLeavesABlankInTheOtherHalf) {
+    const std::array<Cell, 2> wide{Cell{U'漢', 3, 4, CellWidth::Two}, Cell{0, 3, 4, CellWidth::Continuation}};
+    struct Case {
+        const char* write;
+        std::function<void(ScreenBuffer&)> apply;
+        const char* row;  // row 0 in UTF-8 afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](ScreenBuffer&) {}, "a漢defgh"},
+        {"first half", [](ScreenBuffer& s) { s.put(0, 1, Cell{'x', 1, 2}); }, "ax defgh"},
+        {"second half", [](ScreenBuffer& s) { s.put(0, 2, Cell{'x', 1, 2}); }, "a xdefgh"},
+        {"text over the second half", [](ScreenBuffer& s) { s.putText(0, 2, "xy", 1, 2); }, "a xyefgh"},
+        {"fill up to the first half", [](ScreenBuffer& s) { s.fill(0, 0, 1, 2, Cell{'-', 1, 2}); }, "-- defgh"},
+        {"a copy cutting it", [](ScreenBuffer& s) { s.copyCells(1, 0, 2, 2); }, "a 23efgh"},
+        {"another wide glyph a cell on",
+         [&](ScreenBuffer& s) { s.putCells(0, 2, std::array<Cell, 2>{Cell{U'字', 3, 4, CellWidth::Two}, wide[1]}); },
+         "a 字efgh"},
+        {"cut by the right edge", [&](ScreenBuffer& s) { s.putCells(0, 7, wide); }, "a漢defg "},
+    };
+    for (const Case& c : cases) {
+        ScreenBuffer screen(2, 8);
+        screen.putText(0, 0, "abcdefgh", 3, 4);
+        screen.putText(1, 0, "01234567", 3, 4);
+        screen.putCells(0, 1, wide);
+        c.apply(screen);
+        EXPECT_EQ(screen.rowUtf8(0), c.row) << c.write;
+    }
 }
 
 }  // namespace
