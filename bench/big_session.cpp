@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     try {
         RunOptions options;
         int rounds = 3;
+        std::string only;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--callgrind") {
@@ -149,13 +150,19 @@ int main(int argc, char** argv) {
                 rounds = 1;
             } else if (arg == "--rounds" && i + 1 < argc) {
                 rounds = std::stoi(argv[++i]);
+            } else if (arg == "--only" && i + 1 < argc) {
+                only = argv[++i];
             } else {
-                std::cerr << "usage: bench_big [--callgrind] [--rounds N]\n";
+                std::cerr << "usage: bench_big [--callgrind] [--rounds N] [--only krx|nano|ne]\n";
                 return 2;
             }
         }
         const bool timed = options.measure == Measure::Time;
-        const std::vector<BigEditor> all = editors(builtBesideUs());
+        std::vector<BigEditor> all = editors(builtBesideUs());
+        if (!only.empty()) {
+            std::erase_if(all, [&](const BigEditor& big) { return big.editor.name != only; });
+            if (all.empty()) throw std::invalid_argument("no editor " + only);
+        }
         for (const BigEditor& big : all) ensureProgram(big.editor.command.front(), big.editor.package);
         if (!timed) ensureProgram("valgrind", "valgrind");
         const std::string phrase = MailText(7).phrase(100);

@@ -1,7 +1,9 @@
 #include "services/forms/gap_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -17,6 +19,24 @@ std::size_t spareRoom(std::size_t size) { return std::max<std::size_t>(4096, siz
 [[maybe_unused]] bool liesIn(std::string_view bytes, const char* from, std::size_t size) {
     const std::less<const char*> before;
     return !bytes.empty() && !before(bytes.data(), from) && before(bytes.data(), from + size);
+}
+
+// Eight bytes at a time: a long text is counted at load and after long jumps.
+std::size_t lineFeedsIn(std::string_view bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = kOnes * 0x80;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        word ^= kOnes * '\n';
+        // The high bit of each byte that is not zero now, that is, not a line feed.
+        const std::uint64_t others = (((word & ~kHigh) + ~kHigh) | word) & kHigh;
+        count += 8 - static_cast<std::size_t>(std::popcount(others));
+    }
+    for (; i < bytes.size(); ++i) count += bytes[i] == '\n';
+    return count;
 }
 
 }  // namespace
@@ -66,7 +86,7 @@ void GapText::replace(std::size_t pos, std::size_t length, std::string_view byte
     if (bytes.size() > gapSize()) widenGap(bytes.size());
     std::copy(bytes.begin(), bytes.end(), m_buffer.get() + m_gapStart);
     m_gapStart += bytes.size();
-    const auto inserted = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    const std::size_t inserted = lineFeedsIn(bytes);
     m_breaks = m_breaks - removedBreaks + inserted;
 }
 
@@ -131,8 +151,7 @@ void GapText::moveGap(std::size_t pos) {
 
 std::size_t GapText::countBreaks(std::size_t pos, std::size_t length) const {
     const text::TextPieces in = pieces(pos, length);
-    return static_cast<std::size_t>(std::count(in.first.begin(), in.first.end(), '\n') +
-                                    std::count(in.second.begin(), in.second.end(), '\n'));
+    return lineFeedsIn(in.first) + lineFeedsIn(in.second);
 }
 
 std::size_t GapText::breaksBefore(std::size_t pos, LineMark near) const {
