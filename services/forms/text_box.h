@@ -41,6 +41,10 @@ public:
     void setSelStart(int offset);
 
     bool hasBlock() const { return m_editor.hasBlock(); }
+    // The screen row the cursor is on, for a dialog that must leave it in sight.
+    int cursorScreenRow() const;
+    // The columns a line of the text has before the box wraps it.
+    int columns() const { return inner().width; }
     std::size_t blockStart() const { return m_editor.blockStart(); }
     std::size_t blockEnd() const { return m_editor.blockEnd(); }
     // The block [start, end), with the cursor at its end, scrolled into view.
