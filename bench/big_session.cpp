@@ -23,6 +23,7 @@
 
 #include "bench/editor_run.h"
 #include "bench/editor_under_test.h"
+#include "bench/figures.h"
 #include "bench/mail_text.h"
 #include "bench/session_keys.h"
 
@@ -106,30 +107,6 @@ Text textOf(std::size_t size) {
     }
     std::string shows = bytes.substr(start, 30);
     return {std::move(bytes), line, std::move(shows)};
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string column(const std::string& text, std::size_t width) {
-    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
-}
-
-BuiltPrograms builtBesideUs() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return {"krx", "bench_idle"};
-    return {(self.parent_path().parent_path() / "krx").string(), (self.parent_path() / "bench_idle").string()};
 }
 
 struct Figures {
