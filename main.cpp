@@ -53,7 +53,7 @@ std::string environment(const char* name) {
 
 // The player is stopped and the terminal handed back on every way out.
 int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments,
-              const dos::HostConventions& host) {
+              const dos::HostConventions& host, const app::ReplySettings& reply) {
     // From here on the signals that end the program come through only where the program
     // waits (the backend's wait, Program), so that any thread a library starts keeps them
     // held too.
@@ -70,7 +70,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
     }
 
     app::Program program(*backend, files, trace, player, arguments, host, dos::rescuePlacesFromEnvironment(),
-                         [](bool hold) { term::holdEndingSignals(hold); });
+                         [](bool hold) { term::holdEndingSignals(hold); }, reply);
     const int status = program.run();
     player.stop();
     backend->release();
@@ -81,8 +81,9 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
 int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
         const dos::HostConventions host = dos::hostConventionsFromEnvironment();
+        const app::ReplySettings reply = app::readReplySettings([](const char* name) { return std::getenv(name); });
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
-        return runEditor(trace, files, arguments, host);
+        return runEditor(trace, files, arguments, host, reply);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());
     }

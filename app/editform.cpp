@@ -6,16 +6,21 @@
 #include "app/key_list.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
+#include "app/text_columns.h"
+#include "dialogs/box_words.h"
 #include "dialogs/editor_window.h"
+#include "dialogs/figures.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
+#include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
 #include "services/forms/text_box.h"
 #include "services/settings/print_form.h"
+#include "services/text/reflow.h"
 
 namespace krx::app {
 
@@ -36,7 +41,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
                    sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
                    dialogs::MessageFile& messageFile, Rescue& rescue,
                    std::string commandTail, std::optional<std::size_t> startLine,
-                   const dos::HostConventions& host)
+                   const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
@@ -44,6 +49,8 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
       m_finding(finding),
       m_messageFile(messageFile),
       m_rescue(rescue),
+      m_spellDialog(spellDialog),
+      m_reply(reply),
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
       m_host(host),
@@ -86,6 +93,9 @@ void Editform::bindKeys(forms::Window& window) {
     window.onKey({Key::F3, 0, {.shift = true}}, [this] { m_finding.findAgain(text::SearchDirection::Backward); });
     window.onKey({Key::Char, 'r', ctrl}, [this] { m_finding.replace(); });
     window.onKey({Key::Char, 'g', ctrl}, [this] { m_finding.goToLine(); });
+    window.onKey({Key::Char, 'p', {.alt = true}}, [this] { reflowCommand(); });
+    window.onKey({Key::F7, 0, {}}, [this] { m_spellDialog.spellCommand(); });
+    window.onKey({Key::Char, 'o', ctrl}, [this] { m_fileDialog.insertCommand(); });
     // The cursor's line and column, on the bottom line of the frame.
     const forms::TextBox& text = window.control<forms::TextBox>("Text1");
     window.setFrameStatus([&text] {
@@ -124,7 +134,8 @@ void Editform::load() {
         }
         if (m_startLine) {
             forms::TextBox& text = textBox("Text1");
-            text.setSelStart(static_cast<int>(startOfLine(text.text(), *m_startLine)));
+            // +LINE counts from 1, and +0 is the first line too.
+            text.setSelStart(static_cast<int>(text.lineStart(*m_startLine == 0 ? 0 : *m_startLine - 1)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
@@ -243,6 +254,25 @@ void Editform::colorsCommand() {
 }
 
 void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::BoxStyle::Ok, box.title); }
+
+void Editform::reflowCommand() {
+    forms::TextBox& box = textBox("Text1");
+    text::ReflowStyle style;
+    style.width = std::min<std::size_t>(m_reply.fillColumns, static_cast<std::size_t>(std::max(box.columns(), 1)));
+    style.lineEnd = m_messageFile.form().lineEnd;
+    style.columns = textColumns(dialogs::textEncoding(m_messageFile.form()));
+    const std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
+    const std::size_t to = box.hasBlock() ? box.blockEnd() : from;
+    const std::optional<text::Rewrap> rewrap = text::reflow(box.text(), from, to, style);
+    if (!rewrap) return;
+    if (box.replace(rewrap->from, rewrap->length, rewrap->replacement)) {
+        box.setSelStart(static_cast<int>(rewrap->cursor));
+    } else {
+        m_toolkit.msgBox("Rewrapped, the text would pass " + dialogs::figure(box.limit()) +
+                             " bytes.\r\nNothing was changed.",
+                         forms::BoxStyle::Ok, "Reflow");
+    }
+}
 
 void Editform::writeSettings() {
     ControlColors colours(textBox("Text1"));

@@ -22,7 +22,8 @@ constexpr int kTerminalGoneStatus = 1;
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
                  sound::Player& player, const dos::Arguments& arguments,
-                 const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals)
+                 const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals,
+                 const ReplySettings& reply)
     : m_files(files),
       m_trace(trace),
       m_player(player),
@@ -40,13 +41,15 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_messageFile(files, host.lineEnds, host.charset),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
       m_finding(m_toolkit),
+      m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,
-                 arguments.commandTail, arguments.startLine, host),
+                 arguments.commandTail, arguments.startLine, host, m_spellDialog, reply),
       m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);
+    m_toolkit.registerForm(m_spellDialog);
     m_finding.registerForms(m_toolkit);
     // The backend lets the signals through for its wait on input itself (Backend::next).
     m_toolkit.setWaitHooks({[this] { m_rescue.steady(); }, [this] { m_rescue.busy(); }});

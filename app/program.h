@@ -11,6 +11,7 @@
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
+#include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
@@ -34,7 +35,8 @@ public:
 
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
             sound::Player& player, const dos::Arguments& arguments,
-            const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals = {});
+            const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals = {},
+            const ReplySettings& reply = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -77,6 +79,7 @@ private:
     dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
     dialogs::Finding m_finding;
+    dialogs::Spelldlg m_spellDialog;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;
 };

@@ -28,6 +28,9 @@ std::string_view usageText() {
            "  Ctrl+Del, Ctrl+Backspace             delete to the word's end, start\n"
            "  Ctrl+Z or Alt+Backspace, Ctrl+Y      undo, redo\n"
            "  Ctrl+F4                              close the window (as Quit)\n"
+           "  Alt+P                                rewrap the paragraph (quotes kept)\n"
+           "  F7                                   check the spelling (hunspell)\n"
+           "  Ctrl+O                               insert a file at the cursor\n"
            "  F1                                   every key\n"
            "\n"
            "Environment:\n"
@@ -46,6 +49,8 @@ std::string_view usageText() {
            "  KRX_CLIPBOARD\n"
            "               auto (default): a block cut or copied also goes to the terminal's\n"
            "               clipboard where the terminal takes OSC 52; off: never\n"
+           "  KRX_FILL     the column Alt+P fills lines to, 20 to 200 (default 72)\n"
+           "  KRX_SPELL    the language F7 checks: en_US, de_DE, ... (default: the locale's)\n"
            "\n"
            "As the editor of other programs: export EDITOR=krx KRX_HOST=unix\n";
 }

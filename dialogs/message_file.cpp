@@ -13,6 +13,21 @@ namespace {
 // fit the box whatever it holds.
 std::size_t mostConvertible(const forms::TextBox& box) { return 3 * box.limit(); }
 
+// Every line break (CR LF or a lone LF, as the editing box breaks lines) as `lineEnd`.
+std::string withLineEnd(std::string_view bytes, std::string_view lineEnd) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        if (bytes[i] == '\n') {
+            out += lineEnd;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset)
@@ -44,6 +59,21 @@ void MessageFile::open(std::string_view name, forms::TextBox& box) {
                                      m_lineEnds, m_charset);
     show(std::move(text), box);
     remember(name);
+}
+
+std::optional<std::string> MessageFile::insertion(std::string_view name, std::size_t room) {
+    // The platform's bytes as they are, or what could still convert into the room.
+    const std::size_t most = keepsBytes() ? room : 3 * room;
+    std::string bytes = m_files.readBlocks(name, dos::ReadAccess::Read, most);
+    if (bytes.size() > most) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    if (!m_form.lineEndAlwaysAdded) bytes = withLineEnd(bytes, m_form.lineEnd);
+    if (m_form.converted) {
+        const dos::BoxText converted = dos::boxText(bytes, dos::LineEnds::Lf, m_charset);
+        if (!converted.form.converted) return std::nullopt;
+        bytes = converted.text;
+    }
+    if (bytes.size() > room) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    return bytes;
 }
 
 bool MessageFile::save(std::string_view name, text::TextPieces text) {

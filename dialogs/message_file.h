@@ -37,6 +37,12 @@ public:
     // Open: the named file replaces the box's text once all of it is in; a failure
     // leaves the box as it was.
     void open(std::string_view name, forms::TextBox& box);
+    // Insert: the named file's bytes in the box's form, for a place in the text with
+    // `room` bytes to spare: under the platform's conventions as they are, else with the
+    // text's line end for every CR LF and LF and in the text's character set. A read that
+    // fails raises its error; a file past the room raises 5. None when the text's
+    // character set cannot hold the file's characters.
+    std::optional<std::string> insertion(std::string_view name, std::size_t room);
     // Exit, Save As and saving in place: the text in the file's form, with its line
     // end, replacing the whole file safely. When the name reaches the file last loaded
     // or written and that file has changed since (dos::FileStamp: another program's

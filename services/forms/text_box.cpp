@@ -35,6 +35,8 @@ bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view byte
     return changed(result);
 }
 
+int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + inner().top + cursorRow(); }
+
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
 Rect TextBox::inner() const {

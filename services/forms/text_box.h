@@ -32,11 +32,19 @@ public:
     void setLimit(std::size_t limit) { m_editor.setLimit(limit); }
 
     std::size_t selStart() const { return m_editor.cursor(); }
+    // Lines end at each LF (TextEditor): how many, and where one starts, counted from 0
+    // (the text's end past the last). Neither walks the whole text.
+    std::size_t lineCount() const { return m_editor.lineCount(); }
+    std::size_t lineStart(std::size_t line) const { return m_editor.lineStartOf(line); }
     // Places the cursor with no block (the end when past it); a negative offset is
     // run-time error 380.
     void setSelStart(int offset);
 
     bool hasBlock() const { return m_editor.hasBlock(); }
+    // The screen row the cursor is on, for a dialog that must leave it in sight.
+    int cursorScreenRow() const;
+    // The columns a line of the text has before the box wraps it.
+    int columns() const { return inner().width; }
     std::size_t blockStart() const { return m_editor.blockStart(); }
     std::size_t blockEnd() const { return m_editor.blockEnd(); }
     // The block [start, end), with the cursor at its end, scrolled into view.

@@ -1,17 +1,18 @@
 cmake_minimum_required(VERSION 3.22)
 # Every folder includes only the folders below it in the layer table: dependencies point
 # downwards. Run with -DROOT=<source tree>; fails naming each include out of place.
-set(allowed_app "app;dialogs;services/forms;services/settings;services/sound;services/dos;services/text")
-set(allowed_dialogs "dialogs;services/forms;services/settings;services/dos;services/text")
+set(allowed_app "app;dialogs;services/forms;services/settings;services/sound;services/spelling;services/dos;services/text")
+set(allowed_dialogs "dialogs;services/forms;services/settings;services/spelling;services/dos;services/text")
 set(allowed_services/settings "services/settings;services/dos;services/text")
 set(allowed_services/forms "services/forms;services/terminal;services/dos;services/text")
 set(allowed_services/terminal "services/terminal;services/text")
 set(allowed_services/dos "services/dos;services/text")
 set(allowed_services/text "services/text")
 set(allowed_services/sound "services/sound")
+set(allowed_services/spelling "services/spelling")
 
 set(faults "")
-foreach(folder app dialogs services/settings services/forms services/terminal services/dos services/text services/sound)
+foreach(folder app dialogs services/settings services/forms services/terminal services/dos services/text services/sound services/spelling)
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^#include \"")
