@@ -7,6 +7,7 @@
 
 #include "services/dos/fixed_text.h"
 #include "services/dos/host_io.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -34,8 +35,8 @@ bool buildName(std::span<char> path, std::string_view base, unsigned number) {
 int writeInForm(int descriptor, text::TextPieces text, const RescueForm& form) {
     int error = 0;
     if (form.byteForms == nullptr) {
-        error = writeAll(descriptor, text.first);
-        if (error == 0) error = writeAll(descriptor, text.second);
+        error = text::writeAll(descriptor, text.first);
+        if (error == 0) error = text::writeAll(descriptor, text.second);
     } else {
         char buffer[4096];
         std::size_t used = 0;
@@ -43,16 +44,16 @@ int writeInForm(int descriptor, text::TextPieces text, const RescueForm& form) {
             for (std::size_t i = 0; i < bytes.size() && error == 0; ++i) {
                 const std::string& piece = (*form.byteForms)[static_cast<unsigned char>(bytes[i])];
                 if (used + piece.size() > sizeof buffer) {
-                    error = writeAll(descriptor, std::string_view(buffer, used));
+                    error = text::writeAll(descriptor, std::string_view(buffer, used));
                     used = 0;
                 }
                 for (char c : piece) buffer[used++] = c;
             }
         }
-        if (error == 0) error = writeAll(descriptor, std::string_view(buffer, used));
+        if (error == 0) error = text::writeAll(descriptor, std::string_view(buffer, used));
     }
     const bool lineEndDue = !form.lineEnd.empty() && !text.empty() && text.back() != '\n';
-    if (error == 0 && lineEndDue) error = writeAll(descriptor, form.lineEnd);
+    if (error == 0 && lineEndDue) error = text::writeAll(descriptor, form.lineEnd);
     return error;
 }
 
