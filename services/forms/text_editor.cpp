@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "services/dos/runtime_error.h"
+#include "services/text/line_breaks.h"
 
 namespace krx::forms {
 
@@ -25,21 +26,6 @@ bool isWordByte(char c) {
 
 std::string_view firstLine(std::string_view bytes) {
     return bytes.substr(0, bytes.find_first_of("\r\n"));
-}
-
-std::string withLineEnds(std::string_view bytes, std::string_view lineEnd) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char b = bytes[i];
-        if (b == '\r' || b == '\n') {
-            out += lineEnd;
-            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            out += b;
-        }
-    }
-    return out;
 }
 
 // Typing joined onto a step that replaced a block can retype the block as it was:
@@ -184,7 +170,7 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
     if (!m_multiLine) return insert(firstLine(bytes), EditKind::None, EditKind::None);
     // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
     if (bytes.size() > 2 * kLimit) return Result::Handled;
-    const std::optional<std::string> inserted = typed(withLineEnds(bytes, m_typing.lineEnd));
+    const std::optional<std::string> inserted = typed(text::withLineEnds(bytes, m_typing.lineEnd));
     if (!inserted) return Result::Handled;
     return insert(*inserted, EditKind::None, EditKind::None);
 }
@@ -643,16 +629,13 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
         const int source = m_sources[static_cast<std::size_t>(r)];
         if (source >= 0) {
-            DrawnRow& was = before[static_cast<std::size_t>(source)];
             if (source != r) painter.copyRow(source, r);
-            row.bytes.swap(was.bytes);
         } else {
             const Row& line = row.line;
             drawSpan(painter, r, line.start, line.length, fg, bg);
             int c = static_cast<int>(line.length);
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
-            row.bytes.assign(m_text.span(line.start, line.length));
         }
         row.stamp = painter.rowStamp(r);
     };
@@ -699,7 +682,7 @@ bool TextEditor::drawnAroundChange(const Painter& painter, int fg, int bg, bool 
         if (!more && !then.laidOut) break;
         if (m_drawing.size() == kFewRows) return false;
         const Row line = more ? row(start) : Row{start, 0, false, start, false};
-        m_drawing.push_back(DrawnRow{0, line, more, {}, 0, 0, false});
+        m_drawing.push_back(DrawnRow{0, line, more, 0, 0, false});
         more = more && line.hasNext;
         start = line.next;
     }
@@ -710,7 +693,6 @@ bool TextEditor::drawnAroundChange(const Painter& painter, int fg, int bg, bool 
         row.laidOut = m_drawing[i].laidOut;
         drawSpan(painter, y, row.line.start, row.line.length, fg, bg);
         painter.fill(y, static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), ' ', fg, bg);
-        row.bytes.assign(m_text.span(row.line.start, row.line.length));
         row.stamp = painter.rowStamp(y);
     }
     for (std::size_t r = resume; r < rows.size() && rows[r].laidOut; ++r) {
