@@ -21,7 +21,8 @@ class MessageBox;
 class TextBox;
 
 // The program ends inside a procedure: this unwinds to run(), which returns the
-// status. Not a std::exception, so a procedure's catch-all for errors lets it pass.
+// status. Not a std::exception, so that a procedure catching std::exception (its
+// run-time errors) lets the end pass on its way out.
 struct EndProgram {
     int status;
 };
