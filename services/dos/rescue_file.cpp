@@ -95,11 +95,11 @@ bool writeRescueFile(std::string_view base, std::string_view home, text::TextPie
     if (writeBeside(base, text, chosen, form)) return true;
     if (!home.empty()) {
         char homeBase[kRescuePathSize];
-        FixedText base(homeBase);
-        base.append(home);
-        if (home.back() != '/') base.append("/");
-        base.append(kHomeName);
-        if (!base.cut() && writeBeside(base.view(), text, chosen, form)) return true;
+        FixedText inHome(homeBase);
+        inHome.append(home);
+        if (home.back() != '/') inHome.append("/");
+        inHome.append(kHomeName);
+        if (!inHome.cut() && writeBeside(inHome.view(), text, chosen, form)) return true;
     }
     chosen[0] = '\0';
     return false;
