@@ -8,6 +8,7 @@
 #include "app/rescue.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/finding.h"
 #include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
@@ -32,14 +33,15 @@ std::string upperCase(std::string_view text) {
 }  // namespace
 
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-                   sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
-                   Rescue& rescue,
+                   sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
+                   dialogs::MessageFile& messageFile, Rescue& rescue,
                    std::string commandTail, std::optional<std::size_t> startLine,
                    const dos::HostConventions& host)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
       m_fileDialog(fileDialog),
+      m_finding(finding),
       m_messageFile(messageFile),
       m_rescue(rescue),
       m_commandTail(std::move(commandTail)),
@@ -75,7 +77,20 @@ void Editform::bind(forms::Window& window) {
 // Keys beyond the menus, each a shortcut to a command of its own.
 void Editform::bindKeys(forms::Window& window) {
     using term::Key;
+    constexpr term::Modifiers ctrl{.ctrl = true};
     window.onKey({Key::F1, 0, {}}, [this] { showHelp(keyListBox()); });
+    window.onKey({Key::Char, 's', ctrl}, [this] { saveCommand(); });
+    window.onKey({Key::Char, 'f', ctrl}, [this] { m_finding.find(); });
+    window.onKey({Key::F3, 0, {}}, [this] { m_finding.findAgain(text::SearchDirection::Forward); });
+    window.onKey({Key::F3, 0, {.shift = true}}, [this] { m_finding.findAgain(text::SearchDirection::Backward); });
+    window.onKey({Key::Char, 'r', ctrl}, [this] { m_finding.replace(); });
+    window.onKey({Key::Char, 'g', ctrl}, [this] { m_finding.goToLine(); });
+    // The cursor's line and column, on the bottom line of the frame.
+    const forms::TextBox& text = window.control<forms::TextBox>("Text1");
+    window.setFrameStatus([&text] {
+        const auto position = text.position();
+        return std::to_string(position.line) + ":" + std::to_string(position.column);
+    });
 }
 
 forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }
@@ -91,11 +106,13 @@ void Editform::load() {
         m_window->setGeometry(forms::kWholeScreen);
 
         textBox("Text1").setText("");
+        textBox("Text1").setLimit(m_host.textLimit);
         textBox("Text3").setText("");
 
         // The name is held in DOS form; the host file is the one the caller's spelling finds.
         const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
-        name = commandLineName.empty() ? defaultFileName() : commandLineName;
+        m_defaultName = commandLineName.empty() ? defaultFileName() : std::string();
+        name = commandLineName.empty() ? m_defaultName : commandLineName;
         textBox("Text2").setText(name);
         if (commandLineName.empty()) {
             m_messageFile.startEmpty(textBox("Text1"));
@@ -106,7 +123,7 @@ void Editform::load() {
         }
         if (m_startLine) {
             forms::TextBox& text = textBox("Text1");
-            text.setSelStart(static_cast<int>(startOfLine(text.textView(), *m_startLine)));
+            text.setSelStart(static_cast<int>(startOfLine(text.text(), *m_startLine)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {
@@ -131,14 +148,32 @@ std::string Editform::defaultFileName() const {
     return directory + "\\" + std::string(kDefaultName);
 }
 
-void Editform::exitCommand() {
-    const std::string name = textBox("Text2").text();
-    m_messageFile.save(name, textBox("Text1").textView());
+void Editform::writeCurrentFile() {
+    m_messageFile.save(textBox("Text2").text(), textBox("Text1").pieces());
     m_rescue.textStored();
+}
+
+void Editform::exitCommand() {
+    writeCurrentFile();
     m_window->hide();
     m_cues.leave();
     m_shell.run("CLS");
     m_toolkit.end(0);
+}
+
+// Save in place: Exit's write, without leaving; a failed write is told and the editing
+// goes on. A text never named goes through Save As.
+void Editform::saveCommand() {
+    if (!m_defaultName.empty() && textBox("Text2").text() == m_defaultName) return m_fileDialog.saveAsCommand();
+    try {
+        writeCurrentFile();
+    } catch (const dos::RuntimeError& error) {
+        m_toolkit.msgBox("Run-time error " + std::to_string(dos::numberOf(error.number())) + ": " + error.what() +
+                             std::string(kLineBreak) + "The text was not saved.",
+                         forms::BoxStyle::Ok, " Save ");
+        return;
+    }
+    m_window->showNote("Saved");
 }
 
 void Editform::quitCommand() {

@@ -12,7 +12,7 @@
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
-namespace krx::dialogs { class Filedlg; class MessageFile; }
+namespace krx::dialogs { class Filedlg; class Finding; class MessageFile; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
 namespace krx::forms { class TextBox; }
 
@@ -26,8 +26,8 @@ class Rescue;
 class Editform final : public forms::FormModule {
 public:
     Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
-             sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::MessageFile& messageFile,
-             Rescue& rescue,
+             sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
+             dialogs::MessageFile& messageFile, Rescue& rescue,
              std::string commandTail, std::optional<std::size_t> startLine,
              const dos::HostConventions& host);
 
@@ -43,7 +43,10 @@ private:
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
+    // Exit's and Ctrl+S's write of the text to the current file.
+    void writeCurrentFile();
     void exitCommand();
+    void saveCommand();
     void quitCommand();
     [[noreturn]] void close();
 
@@ -59,9 +62,12 @@ private:
     dos::FileSystem& m_files;
     dos::CommandInterpreter& m_shell;
     dialogs::Filedlg& m_fileDialog;
+    dialogs::Finding& m_finding;
     dialogs::MessageFile& m_messageFile;
     Rescue& m_rescue;
     std::string m_commandTail;
+    // The name settled when the command line named no file; empty when it named one.
+    std::string m_defaultName;
     // Where the cursor goes after the load: the start of this line, counted from 1.
     std::optional<std::size_t> m_startLine;
     const dos::HostConventions m_host;

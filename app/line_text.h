@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/text/text_lines.h"
+
 namespace krx::app {
 
 // The line-break text of every message the editor window builds.
@@ -13,8 +15,7 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 // Joins the lines with CR LF; no line end after the last.
 std::string joinLines(std::initializer_list<std::string_view> lines);
 
-// Where line `line` (counted from 1; 0 counts as 1) of the text starts, lines ending at
-// each LF as they do on screen; the text's end when it has fewer lines.
-std::size_t startOfLine(std::string_view text, std::size_t line);
+// Where line `line` of the text starts (text::startOfLine).
+using text::startOfLine;
 
 }  // namespace krx::app

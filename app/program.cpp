@@ -38,13 +38,15 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
               host.keepCallerScreen),
       m_messageFile(files, host.lineEnds, host.charset),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
-      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_messageFile, m_rescue, arguments.commandTail,
-                 arguments.startLine, host),
+      m_finding(m_toolkit),
+      m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,
+                 arguments.commandTail, arguments.startLine, host),
       m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);
+    m_finding.registerForms(m_toolkit);
     // The backend lets the signals through for its wait on input itself (Backend::next).
     m_toolkit.setWaitHooks({[this] { m_rescue.steady(); }, [this] { m_rescue.busy(); }});
     // A tune waited for is a pause the user sees: the screen is brought up to date first.

@@ -8,6 +8,7 @@
 #include "app/signal_end.h"
 #include "dialogs/colinit.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/finding.h"
 #include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
@@ -67,6 +68,7 @@ private:
     dos::CommandInterpreter m_shell;
     dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
+    dialogs::Finding m_finding;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;
 };

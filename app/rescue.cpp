@@ -35,15 +35,14 @@ void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName,
 
 void Rescue::textStored() {
     if (m_text == nullptr) return;
-    m_storedText.assign(m_text->textView());
+    m_storedText = text::digestOf(m_text->pieces());
     m_stored = true;
 }
 
 void Rescue::steady() {
     if (m_text == nullptr) return;
     m_view = m_text->pieces();
-    const std::string_view fileName = m_fileName->textView();
-    if (fileName != m_settledName) settleFile(fileName);
+    if (!(m_fileName->pieces() == m_settledName)) settleFile(m_fileName->text());
     if (m_messageFile->form() != m_form) settleForm();
     m_steady.store(true);
 }
@@ -76,13 +75,13 @@ void Rescue::settleForm() {
 
 Rescue::Outcome Rescue::rescueNow() {
     if (m_text == nullptr) return Outcome::NotNeeded;
-    settleFile(m_fileName->textView());
+    settleFile(m_fileName->text());
     settleForm();
     return write(m_text->pieces());
 }
 
 Rescue::Outcome Rescue::write(text::TextPieces text) noexcept {
-    if (!m_stored || text == m_storedText) return Outcome::NotNeeded;
+    if (!m_stored || text::digestOf(text) == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
     return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen, m_rescueForm) ? Outcome::Written
                                                                         : Outcome::Failed;

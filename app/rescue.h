@@ -9,6 +9,7 @@
 
 #include "services/dos/rescue_file.h"
 #include "services/dos/text_form.h"
+#include "services/text/text_digest.h"
 #include "services/text/text_pieces.h"
 
 namespace krx::dialogs { class MessageFile; }
@@ -26,9 +27,12 @@ namespace krx::app {
 //
 // A signal handler cannot see what the program was doing when the signal came, so the
 // signals that end the program are held back except while the program waits (for input,
-// for a tune: Program). There the editing box's text stands still, and the rescue reads
-// it in place: no copy is made per key. The crash signals cannot be held back; they
-// rescue only when they come while the program waits.
+// for a tune: Program). steady() takes the editing box's pieces (TextBox::pieces), which
+// stay valid until the box's next call that is not const; nothing but reads reach the
+// box while the program waits, so the handler reads the text in place: no copy is made
+// per key. The crash signals cannot be held back; they rescue only when they come while
+// the program waits. What was last loaded or saved is kept as its digest, not a copy, so
+// a long text is held once.
 class Rescue {
 public:
     enum class Outcome { NotNeeded, Written, Failed };
@@ -71,7 +75,7 @@ private:
     const dialogs::MessageFile* m_messageFile = nullptr;
 
     bool m_stored = false;
-    std::string m_storedText;
+    text::TextDigest m_storedText;
     // The current file name as last resolved, and its host path ("" when it has none).
     std::string m_settledName;
     std::array<char, dos::kRescuePathSize> m_base{};
@@ -79,8 +83,8 @@ private:
     dos::TextForm m_form;
     std::optional<std::array<std::string, 256>> m_byteForms;
     dos::RescueForm m_rescueForm;
-    // The editing box's text where it lies, taken where the program waits: nothing is
-    // moved or copied per key.
+    // The editing box's text where it lies, taken where the program waits, valid until it
+    // next goes busy: nothing is moved or copied per key.
     text::TextPieces m_view;
 
     std::atomic<bool> m_steady{false};

@@ -137,7 +137,7 @@ void Filedlg::save(forms::Window& dialog) {
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
-    m_messageFile.save(target, editor("Text1").textView());
+    m_messageFile.save(target, editor("Text1").pieces());
     if (m_textStored) m_textStored();
     dialog.control<forms::FileList>("File1").refresh();
     ending(dialog);

@@ -11,7 +11,7 @@ namespace {
 
 // A code page 437 character is at most three bytes of UTF-8, so a longer file cannot
 // fit the box whatever it holds.
-constexpr std::size_t kMostConvertible = 3 * forms::kTextLimit;
+std::size_t mostConvertible(const forms::TextBox& box) { return 3 * box.limit(); }
 
 }  // namespace
 
@@ -20,22 +20,27 @@ MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Ch
 
 void MessageFile::load(std::string_view name, forms::TextBox& box) {
     if (keepsBytes()) {
-        appendBlocks(box, m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, forms::kTextLimit));
-        takeForm(dos::boxText(box.textView(), m_lineEnds, m_charset).form, box);
+        dos::BoxText text = dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()),
+                                         m_lineEnds, m_charset);
+        appendBlocks(box, text.text);
+        takeForm(text.form, box);
         return;
     }
-    show(dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating), m_lineEnds, m_charset), box);
+    // The file's bytes go once they are converted, before the box takes its copy.
+    dos::BoxText text = dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating, box), m_lineEnds, m_charset);
+    show(std::move(text), box);
 }
 
 void MessageFile::startEmpty(forms::TextBox& box) { takeForm(dos::boxText("", m_lineEnds, m_charset).form, box); }
 
 void MessageFile::open(std::string_view name, forms::TextBox& box) {
-    const std::string bytes = keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, forms::kTextLimit)
-                                           : readConvertible(name, dos::ReadAccess::Read);
-    show(dos::boxText(bytes, m_lineEnds, m_charset), box);
+    dos::BoxText text = dos::boxText(keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, box.limit())
+                                                  : readConvertible(name, dos::ReadAccess::Read, box),
+                                     m_lineEnds, m_charset);
+    show(std::move(text), box);
 }
 
-void MessageFile::save(std::string_view name, std::string_view text) {
+void MessageFile::save(std::string_view name, text::TextPieces text) {
     m_files.replaceFile(name, dos::fileBytes(text, m_form));
 }
 
@@ -43,9 +48,9 @@ std::string MessageFile::saveTarget(std::string_view target, std::string_view cu
     return std::string(m_files.reachesAnotherSpellingOf(target, current) ? current : target);
 }
 
-std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess access) {
-    std::string bytes = m_files.readBlocks(name, access, kMostConvertible);
-    if (bytes.size() > kMostConvertible) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess access, const forms::TextBox& box) {
+    std::string bytes = m_files.readBlocks(name, access, mostConvertible(box));
+    if (bytes.size() > mostConvertible(box)) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     return bytes;
 }
 

@@ -24,7 +24,7 @@ public:
 
     // The start-up load into the empty box: the named file opened for reading and
     // writing (created when missing, read only when it may only be read). Bytes kept as
-    // they are go in block by block, so a file past the box's limit leaves the box
+    // they are go in as appending block by block would, so a file past the box's limit leaves the box
     // holding the blocks that fit; a converted text goes in whole or not at all.
     void load(std::string_view name, forms::TextBox& box);
     // A start without a file: the box takes typing as a new, empty file would.
@@ -34,7 +34,7 @@ public:
     void open(std::string_view name, forms::TextBox& box);
     // Exit and Save As: the text in the file's form, with its line end, replacing the
     // whole file safely.
-    void save(std::string_view name, std::string_view text);
+    void save(std::string_view name, text::TextPieces text);
 
     // The name Save As writes: `target`, or `current` where target is only another
     // spelling of the current file's name that would reach a different host file (two
@@ -48,7 +48,7 @@ private:
     // Bytes as they are: the platform's reading, in blocks up to the box's limit.
     bool keepsBytes() const { return m_charset == dos::Charset::Cp437; }
     // The file whole, up to what could still convert into the box: more is error 5.
-    std::string readConvertible(std::string_view name, dos::ReadAccess access);
+    std::string readConvertible(std::string_view name, dos::ReadAccess access, const forms::TextBox& box);
     // The box gets the text, and the form and its typing are the text's.
     void show(dos::BoxText box, forms::TextBox& control);
     void takeForm(const dos::TextForm& form, forms::TextBox& control);

@@ -44,6 +44,21 @@ fs::path userSettingsFile(const std::function<const char*(const char*)>& variabl
         "is set to a full path; set one of them, or KRX_CONFIG=PATH");
 }
 
+// KRX_LIMIT: a number of bytes, digits only, from 1 to kLargestTextLimit.
+std::size_t textLimitFrom(std::string_view given) {
+    std::size_t limit = 0;
+    bool fits = !given.empty() && given.size() <= 9;
+    for (const char c : given) {
+        if (c < '0' || c > '9') fits = false;
+        if (fits) limit = limit * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (!fits || limit == 0 || limit > kLargestTextLimit) {
+        throw StartupError("krx: KRX_LIMIT=" + std::string(given) + " is not known; it takes a number of bytes from 1 to " +
+                           std::to_string(kLargestTextLimit));
+    }
+    return limit;
+}
+
 }  // namespace
 
 HostConventions readHostConventions(const std::function<const char*(const char*)>& variable,
@@ -62,6 +77,7 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
         conventions.charset = text::namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
         conventions.keepCallerScreen = true;
         conventions.loadFailedStatus = 1;
+        conventions.textLimit = kLargestTextLimit;
     }
     if (auto lineEnds = chosen<LineEnds>("KRX_EOL", given("KRX_EOL"),
                                          {{"crlf", LineEnds::CrLf}, {"lf", LineEnds::Lf}, {"auto", LineEnds::FollowFile}})) {
@@ -71,6 +87,7 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
                                        {{"cp437", Charset::Cp437}, {"utf-8", Charset::Utf8}, {"latin-1", Charset::Latin1}})) {
         conventions.charset = *charset;
     }
+    if (const char* limit = given("KRX_LIMIT")) conventions.textLimit = textLimitFrom(limit);
     if (const char* path = given("KRX_CONFIG")) {
         conventions.settingsFile = workingDirectory / path;
     } else if (unixHost) {

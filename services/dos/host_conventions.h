@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -13,12 +14,18 @@ enum class Charset { Cp437, Utf8, Latin1 };
 // write), LF, or the file's own (CR LF when it holds one, else LF).
 enum class LineEnds { CrLf, Lf, FollowFile };
 
+// The most bytes the editing text holds: the platform's own limit (its longest text
+// value), and the most a host may set.
+inline constexpr std::size_t kPlatformTextLimit = 32767;
+inline constexpr std::size_t kLargestTextLimit = std::size_t{64} << 20;
+
 // The conventions of the host krx works for. KRX_HOST=dos (the default) is the
 // platform's own: CR LF, bytes as they are, krx.cfg in the current directory, the
 // caller's screen cleared on leaving, status 0 after a failed load. KRX_HOST=unix fits
 // the programs that start an editor on a file: the file's own line ends, the locale's
 // character set, krx.cfg in the user's configuration folder, the caller's screen kept,
-// status 1 after a failed load. KRX_EOL, KRX_CHARSET and KRX_CONFIG set one each.
+// status 1 after a failed load, texts up to kLargestTextLimit. KRX_EOL, KRX_CHARSET,
+// KRX_CONFIG and KRX_LIMIT set one each.
 struct HostConventions {
     LineEnds lineEnds = LineEnds::CrLf;
     Charset charset = Charset::Cp437;
@@ -26,6 +33,9 @@ struct HostConventions {
     std::filesystem::path settingsFile;
     bool keepCallerScreen = false;
     int loadFailedStatus = 0;
+    // The editing text's limit, in bytes: loading, typing, pasting and every edit the
+    // program makes refuse what would pass it.
+    std::size_t textLimit = kPlatformTextLimit;
 };
 
 // The variables come through `variable` (nullptr when unset; an empty value counts as

@@ -1,5 +1,6 @@
 #include "services/dos/read_blocks.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -11,6 +12,9 @@
 namespace krx::dos {
 
 namespace {
+
+// A long file goes in in few reads.
+constexpr std::size_t kHostBlock = std::size_t{1} << 20;
 
 bool mayOnlyBeRead(int hostErrno) {
     return hostErrno == EACCES || hostErrno == EPERM || hostErrno == EROFS ||
@@ -35,21 +39,22 @@ std::string readBlocks(const std::filesystem::path& host, ReadAccess access, std
     // Reading a FIFO, a terminal or a device could wait for ever, or never end.
     if (!S_ISREG(opened.status.st_mode)) raise(ErrorNumber::PathFileAccessError);
 
-    std::string bytes;
-    char block[kReadBlock];
+    // Room for the file as it stands and one byte more, which shows whether it grew
+    // past the limit; a file that grows while it is read gets more.
+    const auto standing = static_cast<std::size_t>(std::max<off_t>(opened.status.st_size, 0));
+    std::string bytes(std::min(standing, limit) + 1, '\0');
     std::size_t got = 0;
-    while (bytes.size() <= limit) {
-        const ssize_t n = ::read(opened.file.descriptor(), block + got, kReadBlock - got);
+    while (got <= limit) {
+        if (got == bytes.size()) bytes.resize(std::min(limit + 1, std::max(2 * got, kHostBlock)));
+        const ssize_t n = ::read(opened.file.descriptor(), bytes.data() + got, std::min(bytes.size() - got, kHostBlock));
         if (n < 0) {
             if (errno == EINTR) continue;
             raise(errorNumberFromErrno(errno));
         }
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
-        if (n > 0 && got < kReadBlock) continue;
-        bytes.append(block, got);
-        if (got < kReadBlock) break;
-        got = 0;
     }
+    bytes.resize(got);
     return bytes;
 }
 

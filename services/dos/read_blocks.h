@@ -16,8 +16,8 @@ enum class ReadAccess {
     ReadWriteCreating,
 };
 
-// The bytes of a regular file, read from its start in blocks of kReadBlock bytes until
-// a block comes back short or more than `limit` bytes are in; the file is closed before
+// The bytes of a regular file, read from its start in large blocks until its end or
+// until more than `limit` bytes are in (limit + 1 at most); the file is closed before
 // this returns or raises. Anything but a regular file (a FIFO, a pipe, a terminal,
 // another device) is refused with 75 without waiting on it.
 std::string readBlocks(const std::filesystem::path& host, ReadAccess access, std::size_t limit);

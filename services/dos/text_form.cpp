@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLf = "\n";
+constexpr std::size_t kSlice = 1 << 16;
 
 std::string_view lineEndFor(std::string_view fileBytes, LineEnds lineEnds) {
     switch (lineEnds) {
@@ -29,7 +30,7 @@ std::optional<std::string> toCp437(std::string_view bytes, Charset charset) {
 
 }  // namespace
 
-BoxText boxText(std::string_view fileBytes, LineEnds lineEnds, Charset charset) {
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset) {
     BoxText box;
     box.form.charset = charset;
     box.form.lineEnd = lineEndFor(fileBytes, lineEnds);
@@ -38,21 +39,29 @@ BoxText boxText(std::string_view fileBytes, LineEnds lineEnds, Charset charset) 
         box.text = std::move(*converted);
         box.form.converted = true;
     } else {
-        box.text.assign(fileBytes);
+        box.text = std::move(fileBytes);
     }
     return box;
 }
 
-std::string fileBytes(std::string_view text, const TextForm& form) {
+std::string fileBytes(text::TextPieces text, const TextForm& form) {
     std::string bytes;
     if (form.converted && form.charset == Charset::Utf8) {
-        bytes = text::utf8FromCp437(text);
+        // Each byte converts on its own, so the text converts a slice at a time, and a
+        // long one is not held a third time on its way.
+        bytes.reserve(text.size() + text.size() / 8 + form.lineEnd.size());
+        for (const std::string_view piece : {text.first, text.second}) {
+            for (std::size_t at = 0; at < piece.size(); at += kSlice) bytes += text::utf8FromCp437(piece.substr(at, kSlice));
+        }
     } else if (form.converted && form.charset == Charset::Latin1) {
         // Only another box's clipboard can bring in a glyph Latin-1 lacks; the text is
         // then written whole as the box holds it rather than lose that glyph.
-        bytes = text::latin1FromCp437(text).value_or(std::string(text));
+        const std::string whole = text.joined();
+        bytes = text::latin1FromCp437(whole).value_or(whole);
     } else {
-        bytes.assign(text);
+        bytes.reserve(text.size() + form.lineEnd.size());
+        bytes.append(text.first);
+        bytes.append(text.second);
     }
     const bool endsWithLineEnd = !bytes.empty() && bytes.back() == '\n';
     if (form.lineEndAlwaysAdded || (!bytes.empty() && !endsWithLineEnd)) bytes += form.lineEnd;

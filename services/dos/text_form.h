@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "services/dos/host_conventions.h"
+#include "services/text/text_pieces.h"
 
 namespace krx::dos {
 
@@ -28,14 +29,16 @@ struct BoxText {
 };
 
 // The box's text and form for a file's bytes. Under LineEnds::FollowFile a file that
-// holds a CR LF keeps CR LF; any other (LF only, no line end, empty) gets LF.
-BoxText boxText(std::string_view fileBytes, LineEnds lineEnds, Charset charset);
+// holds a CR LF keeps CR LF; any other (LF only, no line end, empty) gets LF. Bytes kept
+// as they are keep their storage: nothing is copied.
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset);
 
 // The bytes a write puts in the file for the box's text: converted back when it was
 // converted, then the line end, always under the platform's rule, else only when the
 // text is not empty and does not end with one already. A file read and written back
 // unchanged keeps its bytes.
-std::string fileBytes(std::string_view text, const TextForm& form);
+std::string fileBytes(text::TextPieces text, const TextForm& form);
+inline std::string fileBytes(std::string_view text, const TextForm& form) { return fileBytes(text::TextPieces{text, {}}, form); }
 
 // What each byte of the box's text is in the file, for a writer that may not allocate
 // (the rescue); none when the box holds the file's bytes.

@@ -24,6 +24,8 @@ void Desktop::draw() {
     // Nothing but this box changed, and it paints every cell of its rectangle.
     m_screen.setCursor(0, 0, false);
     m_alone->draw(*m_alonePainter, true);
+    // Its frame's status may follow the box's cursor.
+    m_active->drawBottomLine(m_screen);
     if (!m_screen.cursorVisible()) lookAt(focusArea(*m_active));
 }
 

@@ -45,6 +45,11 @@ term::InputEvent Desktop::nextEvent() {
 
 void Desktop::dispatch(const term::InputEvent& event) {
     m_boxTookEvent = false;
+    // A note lasts until the user does something.
+    const bool userAction = !std::holds_alternative<term::ResizeEvent>(event);
+    for (WindowImpl* window : m_zOrder) {
+        if (userAction && window->clearNote()) m_drawAll = true;
+    }
     if (const auto* k = std::get_if<term::KeyEvent>(&event)) key(*k);
     if (const auto* m = std::get_if<term::MouseEvent>(&event)) mouse(*m);
     if (const auto* p = std::get_if<term::PasteEvent>(&event)) paste(*p);

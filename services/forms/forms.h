@@ -67,6 +67,11 @@ public:
 
     virtual std::string caption() const = 0;
     virtual void setCaption(std::string_view caption) = 0;
+    // A framed window's bottom line: at its right what `status` gives, asked at every
+    // frame (a readout that follows the focused control; empty shows nothing), and in
+    // its middle a short note until the next key, click or paste.
+    virtual void setFrameStatus(std::function<std::string()> status) = 0;
+    virtual void showNote(std::string_view note) = 0;
     // On the screen, the border included; a negative height or width is run-time
     // error 380.
     virtual Rect geometry() const = 0;

@@ -1,24 +1,57 @@
 #include "services/forms/gap_text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <functional>
 
 namespace krx::forms {
 
 namespace {
 
-// Room a widened gap keeps beyond the bytes that needed it, so that typing on does not
-// widen it again at once.
-constexpr std::size_t kSpareRoom = 4096;
+// Room a gap keeps beyond the bytes that needed it, so that typing on does not widen it
+// again at once: a share of the text, so that a long text is copied seldom.
+std::size_t spareRoom(std::size_t size) { return std::max<std::size_t>(4096, size / 32); }
+
+// Whether `bytes` lies in the storage [from, from + size).
+[[maybe_unused]] bool liesIn(std::string_view bytes, const char* from, std::size_t size) {
+    const std::less<const char*> before;
+    return !bytes.empty() && !before(bytes.data(), from) && before(bytes.data(), from + size);
+}
 
 }  // namespace
 
+char GapText::operator[](std::size_t pos) const {
+    assert(pos < size());
+    return m_buffer[pos < m_gapStart ? pos : pos + gapSize()];
+}
+
+// The same text with its gap in the same place; the gap's bytes are not copied.
+GapText& GapText::operator=(const GapText& other) {
+    if (this == &other) return *this;
+    std::unique_ptr<char[]> buffer(new char[other.m_capacity]);
+    std::copy_n(other.m_buffer.get(), other.m_gapStart, buffer.get());
+    std::copy_n(other.m_buffer.get() + other.m_gapEnd, other.m_capacity - other.m_gapEnd, buffer.get() + other.m_gapEnd);
+    m_buffer = std::move(buffer);
+    m_capacity = other.m_capacity;
+    m_gapStart = other.m_gapStart;
+    m_gapEnd = other.m_gapEnd;
+    return *this;
+}
+
 void GapText::assign(std::string_view bytes) {
-    m_buffer.assign(bytes);
-    m_gapStart = m_gapEnd = bytes.size();
+    const std::size_t capacity = bytes.size() + spareRoom(bytes.size());
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    std::copy(bytes.begin(), bytes.end(), buffer.get());
+    m_buffer = std::move(buffer);
+    m_capacity = capacity;
+    m_gapStart = bytes.size();
+    m_gapEnd = capacity;
 }
 
 void GapText::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    assert(pos <= size() && length <= size() - pos);
+    assert(!liesIn(bytes, m_buffer.get(), m_capacity));
     if (pos <= m_gapStart && pos + length >= m_gapStart) {
         // A range that reaches the gap joins it where it stands: nothing moves.
         m_gapEnd += pos + length - m_gapStart;
@@ -28,16 +61,22 @@ void GapText::replace(std::size_t pos, std::size_t length, std::string_view byte
         m_gapEnd += length;
     }
     if (bytes.size() > gapSize()) widenGap(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_gapStart));
+    std::copy(bytes.begin(), bytes.end(), m_buffer.get() + m_gapStart);
     m_gapStart += bytes.size();
 }
 
-std::string GapText::substr(std::size_t pos, std::size_t length) const { return range(pos, length).joined(); }
+std::string GapText::substr(std::size_t pos, std::size_t length) const { return pieces(pos, length).joined(); }
 
-bool GapText::holdsAt(std::size_t pos, std::string_view bytes) const { return range(pos, bytes.size()) == bytes; }
+void GapText::copyTo(std::size_t pos, std::size_t length, std::string& out) const {
+    const text::TextPieces in = pieces(pos, length);
+    out.assign(in.first);
+    out.append(in.second);
+}
+
+bool GapText::holdsAt(std::size_t pos, std::string_view bytes) const { return pieces(pos, bytes.size()) == bytes; }
 
 std::size_t GapText::find(char byte, std::size_t pos, std::size_t length) const {
-    const text::TextPieces in = range(pos, length);
+    const text::TextPieces in = pieces(pos, length);
     if (const void* hit = std::memchr(in.first.data(), byte, in.first.size())) {
         return pos + static_cast<std::size_t>(static_cast<const char*>(hit) - in.first.data());
     }
@@ -48,7 +87,7 @@ std::size_t GapText::find(char byte, std::size_t pos, std::size_t length) const 
 }
 
 std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) const {
-    const text::TextPieces in = range(pos, length);
+    const text::TextPieces in = pieces(pos, length);
     if (const void* hit = ::memrchr(in.second.data(), byte, in.second.size())) {
         return pos + in.first.size() + static_cast<std::size_t>(static_cast<const char*>(hit) - in.second.data());
     }
@@ -58,28 +97,24 @@ std::size_t GapText::findLast(char byte, std::size_t pos, std::size_t length) co
     return npos;
 }
 
-std::string_view GapText::spanAcrossGap(std::size_t pos, std::size_t length) const {
-    const text::TextPieces in = range(pos, length);
-    m_spanCopy.assign(in.first);
-    m_spanCopy.append(in.second);
-    return m_spanCopy;
+std::size_t GapText::count(char byte, std::size_t pos, std::size_t length) const {
+    const text::TextPieces in = pieces(pos, length);
+    return static_cast<std::size_t>(std::count(in.first.begin(), in.first.end(), byte) +
+                                    std::count(in.second.begin(), in.second.end(), byte));
 }
 
-std::string_view GapText::view() const {
-    moveGap(size());
-    return {m_buffer.data(), m_gapStart};
-}
-
-text::TextPieces GapText::range(std::size_t pos, std::size_t length) const {
+text::TextPieces GapText::pieces(std::size_t pos, std::size_t length) const {
+    assert(pos <= size() && length <= size() - pos);
     const std::size_t end = pos + length;
     const std::size_t split = std::clamp(m_gapStart, pos, end);
-    return {std::string_view(m_buffer.data() + pos, split - pos),
-            std::string_view(m_buffer.data() + split + gapSize(), end - split)};
+    return {std::string_view(m_buffer.get() + pos, split - pos),
+            std::string_view(m_buffer.get() + split + gapSize(), end - split)};
 }
 
 // The bytes between the gap and `pos` go to its other side.
-void GapText::moveGap(std::size_t pos) const {
-    char* const bytes = m_buffer.data();
+void GapText::moveGap(std::size_t pos) {
+    assert(pos <= size());
+    char* const bytes = m_buffer.get();
     if (gapSize() == 0) {
         m_gapStart = m_gapEnd = pos;
     } else if (pos < m_gapStart) {
@@ -97,12 +132,14 @@ void GapText::moveGap(std::size_t pos) const {
 
 // At least `room` bytes of gap, in a new buffer.
 void GapText::widenGap(std::size_t room) {
-    const std::size_t after = m_buffer.size() - m_gapEnd;
-    std::string wider(size() + room + kSpareRoom, '\0');
-    std::copy_n(m_buffer.begin(), m_gapStart, wider.begin());
-    std::copy_n(m_buffer.end() - static_cast<std::ptrdiff_t>(after), after, wider.end() - static_cast<std::ptrdiff_t>(after));
-    m_gapEnd = wider.size() - after;
-    m_buffer.swap(wider);
+    const std::size_t after = m_capacity - m_gapEnd;
+    const std::size_t capacity = size() + room + spareRoom(size());
+    std::unique_ptr<char[]> wider(new char[capacity]);
+    std::copy_n(m_buffer.get(), m_gapStart, wider.get());
+    std::copy_n(m_buffer.get() + m_gapEnd, after, wider.get() + capacity - after);
+    m_gapEnd = capacity - after;
+    m_capacity = capacity;
+    m_buffer = std::move(wider);
 }
 
 }  // namespace krx::forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,53 +14,52 @@ namespace krx::forms {
 // which moves only the bytes in between, so typing on in one place moves nothing and
 // the rest of a long text stays where it lies. Bytes are bytes: any value, NUL too.
 //
-// Reads take the bytes where they lie. Where the gap stands is not part of the text:
-// view() moves it while the text stays the same.
+// Only assign() and replace() move or change a byte: every read is const and takes the
+// bytes where they lie, so what a read returns stays valid until the next of those two.
+// Positions and ranges must lie inside the text; the builds that test assert it.
 class GapText {
 public:
     static constexpr std::size_t npos = std::string_view::npos;
 
-    std::size_t size() const { return m_buffer.size() - gapSize(); }
-    char operator[](std::size_t pos) const { return m_buffer[pos < m_gapStart ? pos : pos + gapSize()]; }
+    GapText() { assign({}); }
+    GapText(const GapText& other) { *this = other; }
+    GapText& operator=(const GapText& other);
+    GapText(GapText&&) noexcept = default;
+    GapText& operator=(GapText&&) noexcept = default;
+
+    std::size_t size() const { return m_capacity - gapSize(); }
+    char operator[](std::size_t pos) const;
 
     void assign(std::string_view bytes);
     // Bytes [pos, pos + length) become `bytes`, which must not lie in this text.
     void replace(std::size_t pos, std::size_t length, std::string_view bytes);
 
-    // Ranges [pos, pos + length) lie inside the text.
+    // Ranges [pos, pos + length).
     std::string substr(std::size_t pos, std::size_t length) const;
+    // The same into `out`, whose storage is reused.
+    void copyTo(std::size_t pos, std::size_t length, std::string& out) const;
     bool holdsAt(std::size_t pos, std::string_view bytes) const;
     // The position of the first (last) `byte` in the range, or npos.
     std::size_t find(char byte, std::size_t pos, std::size_t length) const;
     std::size_t findLast(char byte, std::size_t pos, std::size_t length) const;
-    // The range side by side, for a few bytes such as a row's: where they lie, or a copy
-    // when the gap splits them, which lasts until the next span.
-    std::string_view span(std::size_t pos, std::size_t length) const {
-        if (pos + length <= m_gapStart) return {m_buffer.data() + pos, length};
-        if (pos >= m_gapStart) return {m_buffer.data() + pos + gapSize(), length};
-        return spanAcrossGap(pos, length);
-    }
-
-    // The whole text as it lies, before the gap and after it: valid until the next edit
-    // or view(), and nothing is moved to take it.
-    text::TextPieces pieces() const { return range(0, size()); }
-    // The whole text side by side, valid until the next edit: the gap moves to the end,
-    // which moves the bytes after it, so this is for rare readers only.
-    std::string_view view() const;
+    // How many times `byte` occurs in the range.
+    std::size_t count(char byte, std::size_t pos, std::size_t length) const;
+    // The range as it lies: its part before the gap and its part after it.
+    text::TextPieces pieces(std::size_t pos, std::size_t length) const;
+    // The whole text as it lies.
+    text::TextPieces pieces() const { return pieces(0, size()); }
 
 private:
     std::size_t gapSize() const { return m_gapEnd - m_gapStart; }
-    std::string_view spanAcrossGap(std::size_t pos, std::size_t length) const;
-    // The range's part before the gap and its part after it.
-    text::TextPieces range(std::size_t pos, std::size_t length) const;
-    void moveGap(std::size_t pos) const;
+    void moveGap(std::size_t pos);
     void widenGap(std::size_t room);
 
-    // The gap is [m_gapStart, m_gapEnd) of the buffer.
-    mutable std::string m_buffer;
-    mutable std::size_t m_gapStart = 0;
-    mutable std::size_t m_gapEnd = 0;
-    mutable std::string m_spanCopy;
+    // The gap is [m_gapStart, m_gapEnd) of the buffer. The buffer is left as allocated
+    // where no byte was written: a long text's spare room takes no memory until used.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
+    std::size_t m_gapStart = 0;
+    std::size_t m_gapEnd = 0;
 };
 
 }  // namespace krx::forms

@@ -21,7 +21,7 @@ void Painter::put(int row, int col, std::uint8_t glyph, int fg, int bg) const {
     int r = m_originRow + row;
     int c = m_originCol + col;
     if (!m_clip.contains(r, c)) return;
-    m_screen->put(r, c, term::Cell{glyph, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    m_screen->put(r, c, term::Cell::cp437(glyph, fg, bg));
 }
 
 void Painter::text(int row, int col, std::string_view bytes, int fg, int bg) const {
@@ -35,11 +35,20 @@ void Painter::text(int row, int col, std::string_view bytes, int fg, int bg) con
     m_screen->putText(r, first, bytes.substr(skip, static_cast<std::size_t>(last - first)), fg, bg);
 }
 
+void Painter::cells(int row, int col, std::span<const term::Cell> cells) const {
+    const int r = m_originRow + row;
+    const int c = m_originCol + col;
+    if (r < m_clip.top || r >= m_clip.bottom()) return;
+    const int first = std::max(c, m_clip.left);
+    const int last = std::min(c + static_cast<int>(cells.size()), m_clip.right());
+    if (first >= last) return;
+    m_screen->putCells(r, first, cells.subspan(static_cast<std::size_t>(first - c), static_cast<std::size_t>(last - first)));
+}
+
 void Painter::fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const {
     const Rect area = m_clip.intersect(Rect{m_originRow + row, m_originCol + col, height, width});
     if (area.height <= 0 || area.width <= 0) return;
-    m_screen->fill(area.top, area.left, area.height, area.width,
-                   term::Cell{glyph, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    m_screen->fill(area.top, area.left, area.height, area.width, term::Cell::cp437(glyph, fg, bg));
 }
 
 void Painter::frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const {

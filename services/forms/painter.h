@@ -22,7 +22,10 @@ public:
     Painter area(int row, int col, int height, int width) const;
 
     void put(int row, int col, std::uint8_t glyph, int fg, int bg) const;
+    // Code page 437 bytes, one cell each.
     void text(int row, int col, std::string_view bytes, int fg, int bg) const;
+    // Cells as they are; a wide glyph the clip cuts leaves a blank.
+    void cells(int row, int col, std::span<const term::Cell> cells) const;
     void fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const;
     void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
     // Copies what the clip shows of row `from` into row `to`; nothing when either row

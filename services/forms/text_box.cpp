@@ -12,19 +12,15 @@ static_assert(kTextLimit == TextEditor::kLimit);
 
 TextBox::TextBox(WindowImpl& owner, const ControlDesign& design)
     : PlacedControl(owner, design), m_border(design.border), m_editor(design.multiLine) {
-    settings().text("Text", [this] { return textView(); }, [this](std::string_view text) { setText(text); });
+    settings().text("Text", [this] { return text(); }, [this](std::string_view text) { setText(text); });
     settings().number("SelStart", [this] { return static_cast<int>(selStart()); },
                       [this](int offset) { setSelStart(offset); });
     m_editor.setText(design.text);
     resized();
 }
 
-std::string TextBox::text() const { return m_editor.pieces().joined(); }
-
-std::string_view TextBox::textView() const { return m_editor.text(); }
-
 void TextBox::setText(std::string_view text) {
-    bool differs = text != m_editor.text();
+    const bool differs = !(m_editor.pieces() == text);
     m_editor.setText(text);
     if (differs) fire(Event::Change);
 }
@@ -32,6 +28,11 @@ void TextBox::setText(std::string_view text) {
 void TextBox::setSelStart(int offset) {
     if (offset < 0) dos::raise(dos::ErrorNumber::InvalidPropertyValue);
     m_editor.setCursor(static_cast<std::size_t>(offset));
+}
+
+bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    const TextEditor::Result result = m_editor.replace(pos, length, bytes);
+    return changed(result);
 }
 
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }

@@ -16,22 +16,38 @@ class TextBox final : public PlacedControl {
 public:
     TextBox(WindowImpl& owner, const ControlDesign& design);
 
-    // At most kTextLimit bytes: more raises run-time error 5 and changes nothing. A new
-    // text fires Change.
-    std::string text() const;
-    void setText(std::string_view text);
-    // The text without a copy; it stays valid until the text next changes or the
-    // window is unloaded. It moves the bytes after the place last edited: for rare
-    // readers.
-    std::string_view textView() const;
-    // The text where it lies, in two pieces: nothing moves to take it, and it stays
-    // valid until the text next changes, textView() is read or the window is unloaded.
+    // Two reads of the text: a copy, and the text where it lies, in two pieces. Nothing
+    // moves to take the pieces, and they stay valid until the box's next call that is
+    // not const (a key, a paste, a mouse event, a new text or limit) or its end: no
+    // read, drawing or setting read moves a byte. A signal handler may read them.
+    std::string text() const { return m_editor.text(); }
     text::TextPieces pieces() const { return m_editor.pieces(); }
+    std::size_t size() const { return m_editor.size(); }
+    // At most limit() bytes: more raises run-time error 5 and changes nothing. A new
+    // text fires Change.
+    void setText(std::string_view text);
+    // The most bytes the box holds: kTextLimit until set. Every edit of the text, the
+    // user's and the program's, stays within it.
+    std::size_t limit() const { return m_editor.limit(); }
+    void setLimit(std::size_t limit) { m_editor.setLimit(limit); }
 
     std::size_t selStart() const { return m_editor.cursor(); }
     // Places the cursor with no block (the end when past it); a negative offset is
     // run-time error 380.
     void setSelStart(int offset);
+
+    bool hasBlock() const { return m_editor.hasBlock(); }
+    std::size_t blockStart() const { return m_editor.blockStart(); }
+    std::size_t blockEnd() const { return m_editor.blockEnd(); }
+    // The block [start, end), with the cursor at its end, scrolled into view.
+    void markBlock(std::size_t start, std::size_t end) { m_editor.markBlock(start, end); }
+    // Bytes [pos, pos + length) become `bytes` as one undo step (TextEditor::replace);
+    // false, with nothing changed, when the text would pass its limit. A change fires
+    // Change.
+    bool replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    TextEditor::Position position() const { return m_editor.position(); }
+    // The row of the inner area the cursor is on, from 0.
+    int cursorRow() const { return m_editor.cursorRow(); }
 
     // What Enter, typed characters and pastes insert (TypingForm); the platform's
     // typing until set.

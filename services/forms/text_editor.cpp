@@ -1,10 +1,10 @@
 #include "services/forms/text_editor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "services/dos/runtime_error.h"
+#include "services/text/letters.h"
 #include "services/text/line_breaks.h"
 
 namespace krx::forms {
@@ -18,10 +18,10 @@ constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
 
 constexpr int kWheelRows = 3;
 
+// Words are letters and digits, one byte a code page 437 character.
 bool isWordByte(char c) {
     const auto b = static_cast<unsigned char>(c);
-    const auto lower = static_cast<unsigned char>(b | 0x20);
-    return b >= 0x80 || (b >= '0' && b <= '9') || (lower >= 'a' && lower <= 'z');
+    return (b >= '0' && b <= '9') || text::isCp437Letter(b);
 }
 
 std::string_view firstLine(std::string_view bytes) {
@@ -43,8 +43,17 @@ std::size_t cost(const auto& step) {
 TextEditor::TextEditor(bool multiLine) : m_multiLine(multiLine) {}
 
 void TextEditor::setText(std::string_view text) {
-    if (text.size() > kLimit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    if (text.size() > m_limit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     m_text.assign(text);
+    textReplaced();
+}
+
+void TextEditor::setLimit(std::size_t limit) {
+    if (m_text.size() > limit) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    m_limit = limit;
+}
+
+void TextEditor::textReplaced() {
     m_drawn.rows.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
@@ -54,6 +63,7 @@ void TextEditor::setText(std::string_view text) {
     m_undo.clear();
     m_redo.clear();
     m_historyBytes = 0;
+    m_linePlace = {};
 }
 
 void TextEditor::setView(int rows, int cols) {
@@ -106,6 +116,7 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
         return insert(m_typing.lineEnd, EditKind::None, run);
     case Key::Backspace:
         if (mods == term::Modifiers{.alt = true}) return undo();
+        if (ctrlOnly) return deleteWordBackward();
         return plain ? deleteBackward(run) : Result::Ignored;
     case Key::Delete:
         if (copiesBlock(key)) {
@@ -113,6 +124,7 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
             clipboard = m_text.substr(blockStart(), blockEnd() - blockStart());
             return removeBlock();
         }
+        if (ctrlOnly) return deleteWordForward();
         return mods == term::Modifiers{} ? deleteForward(run) : Result::Ignored;
     case Key::Insert:
         if (mods == term::Modifiers{.shift = true}) {
@@ -169,7 +181,7 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
     m_goalCol = -1;
     if (!m_multiLine) return insert(firstLine(bytes), EditKind::None, EditKind::None);
     // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
-    if (bytes.size() > 2 * kLimit) return Result::Handled;
+    if (bytes.size() / 2 > m_limit) return Result::Handled;
     const std::optional<std::string> inserted = typed(text::withLineEnds(bytes, m_typing.lineEnd));
     if (!inserted) return Result::Handled;
     return insert(*inserted, EditKind::None, EditKind::None);
@@ -216,8 +228,19 @@ TextEditor::Result TextEditor::insert(std::string_view bytes, EditKind kind, Edi
     if (bytes.empty()) return Result::Handled;
     const std::size_t start = blockStart();
     const std::size_t length = blockEnd() - start;
-    if (m_text.size() - length + bytes.size() > kLimit) return Result::Handled;
+    if (!fits(length, bytes.size())) return Result::Handled;
     return edit(start, length, bytes, kind, run);
+}
+
+bool TextEditor::fits(std::size_t removing, std::size_t adding) const {
+    return adding <= m_limit - (m_text.size() - removing);
+}
+
+TextEditor::Result TextEditor::replace(std::size_t pos, std::size_t length, std::string_view bytes) {
+    if (!fits(length, bytes.size())) return Result::Ignored;
+    m_run = EditKind::None;
+    m_goalCol = -1;
+    return edit(pos, length, bytes, EditKind::None, EditKind::None);
 }
 
 TextEditor::Result TextEditor::deleteBackward(EditKind run) {
@@ -231,6 +254,20 @@ TextEditor::Result TextEditor::deleteForward(EditKind run) {
     if (hasBlock()) return removeBlock();
     if (m_cursor == m_text.size()) return Result::Handled;
     return edit(m_cursor, nextPos(m_cursor) - m_cursor, {}, EditKind::Delete, run);
+}
+
+TextEditor::Result TextEditor::deleteWordBackward() {
+    if (hasBlock()) return removeBlock();
+    const std::size_t from = wordStart(m_cursor);
+    if (from == m_cursor) return Result::Handled;
+    return edit(from, m_cursor - from, {}, EditKind::None, EditKind::None);
+}
+
+TextEditor::Result TextEditor::deleteWordForward() {
+    if (hasBlock()) return removeBlock();
+    const std::size_t to = wordEnd(m_cursor);
+    if (to == m_cursor) return Result::Handled;
+    return edit(m_cursor, to - m_cursor, {}, EditKind::None, EditKind::None);
 }
 
 TextEditor::Result TextEditor::removeBlock() {
@@ -290,8 +327,17 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
 }
 
 // Every change of the text but a new one goes through here, so the rows drawn before
-// know which of them still stand as they were.
+// know which of them still stand as they were, and the line place stays true.
 void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
+    LinePlace& place = m_linePlace;
+    if (place.pos >= pos + length) {
+        place.lineEnds -= m_text.count('\n', pos, length);
+        place.lineEnds += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        place.pos = place.pos - length + bytes.size();
+    } else if (place.pos > pos) {
+        place.lineEnds -= m_text.count('\n', pos, place.pos - pos);
+        place.pos = pos;
+    }
     m_text.replace(pos, length, bytes);
     const auto shift = static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(length);
     if (!m_change.any) {
@@ -341,6 +387,36 @@ void TextEditor::setCursor(std::size_t pos) {
     m_goalCol = -1;
     m_run = EditKind::None;
     moveTo(snapBack(std::min(pos, m_text.size())), false);
+}
+
+void TextEditor::markBlock(std::size_t anchor, std::size_t cursor) {
+    m_goalCol = -1;
+    m_run = EditKind::None;
+    m_anchor = snapBack(std::min(anchor, m_text.size()));
+    moveTo(snapBack(std::min(cursor, m_text.size())), true);
+}
+
+TextEditor::Position TextEditor::position() const {
+    LinePlace& place = m_linePlace;
+    if (m_cursor >= place.pos) {
+        place.lineEnds += m_text.count('\n', place.pos, m_cursor - place.pos);
+    } else {
+        place.lineEnds -= m_text.count('\n', m_cursor, place.pos - m_cursor);
+    }
+    place.pos = m_cursor;
+    // One byte is one character of the text.
+    return {place.lineEnds + 1, m_cursor - lineStart(m_cursor) + 1};
+}
+
+int TextEditor::cursorRow() const {
+    if (!m_multiLine) return 0;
+    std::size_t start = m_top;
+    for (int r = 0;; ++r) {
+        const Row line = row(start);
+        // The end of a full row shows at the start of the row below.
+        if (m_cursor - start <= lastColumn(line) || !line.hasNext) return m_cursor - start == m_cols ? r + 1 : r;
+        start = line.next;
+    }
 }
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {
@@ -449,6 +525,25 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
     return pos;
 }
 
+bool TextEditor::lineBreakAt(std::size_t pos) const {
+    return m_text[pos] == '\n' || (m_text[pos] == '\r' && pos + 1 < m_text.size() && m_text[pos + 1] == '\n');
+}
+
+std::size_t TextEditor::wordEnd(std::size_t pos) const {
+    const std::size_t n = m_text.size();
+    if (pos < n && lineBreakAt(pos)) return nextPos(pos);
+    while (pos < n && !isWordByte(m_text[pos]) && !lineBreakAt(pos)) ++pos;
+    while (pos < n && isWordByte(m_text[pos])) ++pos;
+    return pos;
+}
+
+std::size_t TextEditor::wordStart(std::size_t pos) const {
+    if (pos > 0 && m_text[pos - 1] == '\n') return prevPos(pos);
+    while (pos > 0 && !isWordByte(m_text[pos - 1]) && m_text[pos - 1] != '\n') --pos;
+    while (pos > 0 && isWordByte(m_text[pos - 1])) --pos;
+    return pos;
+}
+
 // Layout of a multi-line box. A row holds at most m_cols bytes of one line. A line's
 // end has a cell of its own where its last row has room; the end of a full row (m_cols
 // bytes, the line's last) shows at the start of the row below. A line longer than
@@ -458,16 +553,15 @@ std::size_t TextEditor::wordLeft(std::size_t pos) const {
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
     const std::size_t n = m_text.size();
-    const std::string_view bytes = m_text.span(start, std::min(m_cols + 2, n - start));
-    const char* at = bytes.data();
-    if (const void* found = std::memchr(at, '\n', bytes.size())) {
-        const auto k = static_cast<std::size_t>(static_cast<const char*>(found) - at);
-        if (k > 0 && at[k - 1] == '\r') return {start, k - 1, true, start + k + 1, false};
-        if (k <= m_cols) return {start, k, true, start + k + 1, false};
+    const std::size_t lf = m_text.find('\n', start, std::min(m_cols + 2, n - start));
+    if (lf != GapText::npos) {
+        const std::size_t k = lf - start;
+        if (k > 0 && m_text[lf - 1] == '\r') return {start, k - 1, true, lf + 1, false};
+        if (k <= m_cols) return {start, k, true, lf + 1, false};
     }
     if (n - start <= m_cols) return {start, n - start, false, n, false};
-    const void* blank = ::memrchr(at, ' ', m_cols);
-    const std::size_t length = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - at) + 1 : m_cols;
+    const std::size_t blank = m_text.findLast(' ', start, m_cols);
+    const std::size_t length = blank != GapText::npos ? blank - start + 1 : m_cols;
     return {start, length, true, start + length, true};
 }
 
@@ -820,11 +914,14 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
     const std::size_t end = pos + length;
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
-    const std::string_view text = m_text.span(pos, length);
-    const auto at = [&](std::size_t p) { return static_cast<int>(p - pos); };
-    painter.text(row, 0, text.substr(0, from - pos), fg, bg);
-    painter.text(row, at(from), text.substr(from - pos, to - from), bg, fg);
-    painter.text(row, at(to), text.substr(to - pos, end - to), fg, bg);
+    const auto paint = [&](std::size_t p, std::size_t length, int fore, int back) {
+        const text::TextPieces bytes = m_text.pieces(p, length);
+        painter.text(row, static_cast<int>(p - pos), bytes.first, fore, back);
+        painter.text(row, static_cast<int>(p - pos + bytes.first.size()), bytes.second, fore, back);
+    };
+    paint(pos, from - pos, fg, bg);
+    paint(from, to - from, bg, fg);
+    paint(to, end - to, fg, bg);
 }
 
 }  // namespace krx::forms

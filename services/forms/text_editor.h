@@ -32,6 +32,7 @@ namespace krx::forms {
 // is a gap buffer (GapText), so an edit moves only the bytes between it and the last.
 class TextEditor {
 public:
+    // The platform's limit, the longest text value: what a box holds unless set.
     static constexpr std::size_t kLimit = 32767;
 
     enum class Result {
@@ -40,17 +41,30 @@ public:
         Changed,  // the text changed
     };
 
+    // Where the cursor stands: its line, counted by line ends from 1 (a CR LF or a lone
+    // LF ends one), and its column, counted in characters from the line's start from 1.
+    struct Position {
+        std::size_t line = 1;
+        std::size_t column = 1;
+        bool operator==(const Position&) const = default;
+    };
+
     explicit TextEditor(bool multiLine);
 
     bool multiLine() const { return m_multiLine; }
-    // The text side by side, valid until it next changes. It closes the gap the text is
-    // edited at, which moves the bytes after it: for rare readers; pieces() moves nothing.
-    std::string_view text() const { return m_text.view(); }
-    // The text in its two pieces, valid until it next changes or text() is read.
+    // A copy of the text.
+    std::string text() const { return m_text.pieces().joined(); }
+    std::size_t size() const { return m_text.size(); }
+    // The text where it lies, in two pieces: valid until the next call that is not const.
     text::TextPieces pieces() const { return m_text.pieces(); }
-    // Replaces the whole text; past kLimit raises IllegalFunctionCall and changes
+    // Replaces the whole text; past the limit raises IllegalFunctionCall and changes
     // nothing. Clears the undo history; the cursor goes to the start, no block.
     void setText(std::string_view text);
+
+    // The most bytes the text may hold; kLimit until set. A text already longer raises
+    // IllegalFunctionCall and keeps the limit.
+    std::size_t limit() const { return m_limit; }
+    void setLimit(std::size_t limit);
 
     // The inner area (inside any border) the text is shown in; at least 1 x 1.
     void setView(int rows, int cols);
@@ -84,6 +98,16 @@ public:
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
     // its LF) with no block; the view follows it.
     void setCursor(std::size_t pos);
+    // Marks [anchor, cursor) (or [cursor, anchor)) as the block, with the cursor at
+    // `cursor`, placed as setCursor places it; the view follows the cursor.
+    void markBlock(std::size_t anchor, std::size_t cursor);
+    // Bytes [pos, pos + length) become `bytes` as one undo step, like typing over a
+    // block: the cursor after them, no block. Ignored, with nothing changed, when the
+    // text would pass the limit. The range must lie inside the text and not split a CR LF.
+    Result replace(std::size_t pos, std::size_t length, std::string_view bytes);
+    Position position() const;
+    // The view's row the cursor is on, from 0.
+    int cursorRow() const;
     bool hasBlock() const { return m_anchor != m_cursor; }
     std::size_t blockStart() const;  // the block is [blockStart, blockEnd)
     std::size_t blockEnd() const;
@@ -118,6 +142,10 @@ private:
     Result insert(std::string_view bytes, EditKind kind, EditKind run);
     Result deleteBackward(EditKind run);
     Result deleteForward(EditKind run);
+    Result deleteWordBackward();
+    Result deleteWordForward();
+    // Whether the text can take `adding` bytes in place of `removing` of its own.
+    bool fits(std::size_t removing, std::size_t adding) const;
     Result removeBlock();
     Result edit(std::size_t pos, std::size_t length, std::string_view bytes, EditKind kind,
                 EditKind run);
@@ -138,6 +166,11 @@ private:
     std::size_t lineEnd(std::size_t pos) const;
     std::size_t wordRight(std::size_t pos) const;
     std::size_t wordLeft(std::size_t pos) const;
+    // Where deleting a word ends: past the blanks and the word after pos (before pos),
+    // not across a line end; only the line end when it stands there.
+    std::size_t wordEnd(std::size_t pos) const;
+    std::size_t wordStart(std::size_t pos) const;
+    bool lineBreakAt(std::size_t pos) const;
 
     Row row(std::size_t start) const;
     std::size_t rowStart(std::size_t pos) const;
@@ -145,6 +178,7 @@ private:
     std::size_t lastColumn(const Row& r) const;
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
+    void textReplaced();
     void textChanged();
     void keepCursorVisible();
     void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
@@ -198,6 +232,7 @@ private:
     };
 
     bool m_multiLine;
+    std::size_t m_limit = kLimit;
     TypingForm m_typing;
     GapText m_text;
     std::size_t m_cursor = 0;
@@ -211,6 +246,13 @@ private:
     std::deque<Edit> m_undo;
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
+    // A place in the text and the line ends before it, for finding the cursor's line
+    // from the last one found: edits keep it true, and it moves along with the cursor.
+    struct LinePlace {
+        std::size_t pos = 0;
+        std::size_t lineEnds = 0;
+    };
+    mutable LinePlace m_linePlace;
     mutable DrawnRows m_drawn;
     mutable Change m_change;
     // drawRows' working storage, kept for its capacity: the rows being drawn, and for

@@ -209,6 +209,7 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
             window.put(0, 3, ']', m_fg, m_bg);
         }
     }
+    drawBottomLine(screen);
     if (hasMenu()) drawMenuBar(screen, *this, -1);
     bool active = m_desktop->activeWindow() == this;
     for (const auto& c : m_controls) {
@@ -219,6 +220,32 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
         const Rect r = screenRect(*m_focused);
         Painter popup = Painter(screen).area(r.top, r.left, term::ScreenBuffer::kRows, term::ScreenBuffer::kCols);
         m_focused->drawPopup(popup);
+    }
+}
+
+bool WindowImpl::clearNote() {
+    if (m_note.empty()) return false;
+    m_note.clear();
+    return true;
+}
+
+void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
+    const int width = m_geometry.width;
+    if (!framed() || m_geometry.height < 2 || width < 3) return;
+    Painter window = Painter(screen).area(m_geometry.top, m_geometry.left, m_geometry.height, width);
+    const int row = m_geometry.height - 1;
+    // The whole line, so that a note or a longer status gone leaves the frame as it was.
+    window.fill(row, 1, 1, width - 2, kDoubleFrame.horizontal, m_fg, m_bg);
+    // Two cells of the frame stay at the right and one at the left of each text.
+    const auto room = static_cast<std::size_t>(std::max(0, width - 6));
+    std::string status = m_frameStatus ? m_frameStatus() : std::string();
+    if (!status.empty()) {
+        status = " " + status.substr(0, room) + " ";
+        window.text(row, width - 3 - static_cast<int>(status.size()), status, m_fg, m_bg);
+    }
+    if (!m_note.empty()) {
+        const std::string note = " " + m_note.substr(0, room / 2) + " ";
+        window.text(row, (width - static_cast<int>(note.size())) / 2, note, m_fg, m_bg);
     }
 }
 

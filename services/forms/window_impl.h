@@ -46,6 +46,10 @@ public:
 
     std::string caption() const override { return m_caption; }
     void setCaption(std::string_view caption) override { m_caption = caption; }
+    void setFrameStatus(std::function<std::string()> status) override { m_frameStatus = std::move(status); }
+    void showNote(std::string_view note) override { m_note = note; }
+    // Drops the note; true when there was one.
+    bool clearNote();
     Rect geometry() const override { return m_geometry; }
     void setGeometry(const Rect& geometry) override;
     int foreColor() const { return m_fg; }
@@ -96,6 +100,8 @@ public:
     const std::vector<std::unique_ptr<PlacedControl>>& controls() const { return m_controls; }
 
     void draw(term::ScreenBuffer& screen) const;
+    // The frame's bottom line with the status and the note, as draw() draws it.
+    void drawBottomLine(term::ScreenBuffer& screen) const;
     // The topmost visible control at a screen position, or null.
     PlacedControl* controlAt(int row, int col) const;
     Painter clientPainter(term::ScreenBuffer& screen) const;
@@ -119,6 +125,8 @@ private:
     SettingTable m_settings;
     Handlers m_handlers;
     std::function<void(int&)> m_unloadProcedure;
+    std::function<std::string()> m_frameStatus;
+    std::string m_note;
     std::vector<std::pair<term::KeyEvent, std::function<void()>>> m_keys;
 };
 

@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "services/text/cp437.h"
+#include "services/text/utf8.h"
+
 namespace krx::term {
 namespace {
 
@@ -17,6 +20,14 @@ constexpr int kMinErased = 8;
 // spares drawing at least kMinLinesSpared rows.
 constexpr int kMaxShift = 3;
 constexpr int kMinLinesSpared = 2;
+
+// A row's cells are moved sideways by at most this many, and only when at least
+// kMinCellsSpared cells of it stay as they were once moved.
+constexpr int kMaxCellShift = 8;
+constexpr int kMinCellsSpared = 4;
+// What the writer knows of a cell that came in blank in colours it cannot tell: it
+// matches no cell of a frame, so it is always written.
+constexpr Cell kUnknownCell{' ', 0xFF, 0xFF};
 
 // The rows' bytes eight at a time: a typed key changes one cell of a row, and finding it
 // cell by cell from both ends cost more than drawing it.
@@ -45,6 +56,11 @@ int lastDifference(const Cell* a, const Cell* b, int count) {
     while (end >= 8 && eightBytes(x + end - 8) == eightBytes(y + end - 8)) end -= 8;
     while (end > 0 && x[end - 1] == y[end - 1]) --end;
     return static_cast<int>((end + sizeof(Cell) - 1) / sizeof(Cell));
+}
+
+// Whether count cells from a and from b are the same.
+bool sameRun(const Cell* a, const Cell* b, int count) {
+    return count <= 0 || sameCells(a, b, static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -222,7 +238,94 @@ void FrameWriter::changePen(Pen pen, std::string& out) {
     m_pen = pen;
 }
 
+// A known row whose changed cells [first, last) are mostly its old ones moved sideways
+// (a character typed or deleted inside a line) is drawn both ways, written again and
+// moved by the terminal with the few cells that really change, and the shorter is sent.
 void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
+    Cell* have = shown(row);
+    const bool known = m_known[static_cast<std::size_t>(row)];
+    const int first = known ? firstDifference(have, wanted.data(), m_viewCols) : m_viewCols;
+    const int last = first < m_viewCols ? lastDifference(have, wanted.data(), m_viewCols) : first;
+    const int shift = first < m_viewCols ? cellShift(row, wanted, first, last) : 0;
+    if (shift == 0) return writeRow(row, wanted, out);
+    m_rowBefore.assign(have, have + m_viewCols);
+    auto cursor = m_cursor;
+    auto pen = m_pen;
+    const std::size_t start = out.size();
+    writeRow(row, wanted, out);
+    // Back to the row as shown; cursor and pen keep where writing it again left them.
+    std::swap(m_cursor, cursor);
+    std::swap(m_pen, pen);
+    std::copy(m_rowBefore.begin(), m_rowBefore.end(), have);
+    m_otherWay.clear();
+    shiftCells(row, first, last, shift, m_otherWay);
+    writeRow(row, wanted, m_otherWay);
+    if (m_otherWay.size() < out.size() - start) {
+        out.resize(start);
+        out += m_otherWay;
+        return;
+    }
+    // Written again, as first drawn: the row shows what is wanted either way.
+    m_cursor = cursor;
+    m_pen = pen;
+}
+
+// How far the changed cells [first, last) of a known row moved: right (positive) when
+// cells came in at first, left when cells there went; 0 when they did not move, or the
+// terminal cannot move them.
+int FrameWriter::cellShift(int row, Row wanted, int first, int last) const {
+    // Cells moved short of the terminal's right edge take an insert and a delete.
+    const bool both = m_controls.insertCells && m_controls.deleteCells;
+    const bool inserts = both || (m_controls.insertCells && last == m_termCols);
+    const bool deletes = both || (m_controls.deleteCells && last == m_termCols);
+    // The bottom right cell may be one the writer cannot write again.
+    if ((!inserts && !deletes) || (m_controls.skipCorner && row == m_termRows - 1)) return 0;
+    const Cell* have = shown(row);
+    const Cell* want = wanted.data();
+    // Terminals differ in what a move does to a wide glyph it cuts: such rows are written.
+    const auto wide = [&](const Cell* cells) {
+        return std::any_of(cells + std::max(first - 1, 0), cells + std::min(last + 1, m_viewCols),
+                           [](const Cell& cell) { return cell.width != CellWidth::One; });
+    };
+    if (wide(have) || wide(want)) return 0;
+    for (int k = 1; k <= kMaxCellShift && last - first - k >= kMinCellsSpared; ++k) {
+        const int kept = last - first - k;
+        if (inserts && sameRun(want + first + k, have + first, kept)) return k;
+        if (deletes && sameRun(want + first, have + first + k, kept)) return -k;
+    }
+    return 0;
+}
+
+// Moves the cells [first, last) of a row by shift as the terminal does, and in its
+// picture: the cells from last on stay where they are, the cells pushed out of the span
+// go, and the cells that came in are not known. Short of the terminal's right edge a
+// delete at the span's end makes room for an insert at its start, or the other way round.
+void FrameWriter::shiftCells(int row, int first, int last, int shift, std::string& out) {
+    const int count = std::abs(shift);
+    const bool toEdge = last == m_termCols;
+    Cell* cells = shown(row);
+    if (shift > 0) {
+        if (!toEdge) {
+            moveCursor(row, last - count, out);
+            out += m_controls.deleteCells(count);
+        }
+        moveCursor(row, first, out);
+        out += m_controls.insertCells(count);
+        std::copy_backward(cells + first, cells + last - count, cells + last);
+        std::fill_n(cells + first, count, kUnknownCell);
+    } else {
+        moveCursor(row, first, out);
+        out += m_controls.deleteCells(count);
+        if (!toEdge) {
+            moveCursor(row, last - count, out);
+            out += m_controls.insertCells(count);
+        }
+        std::copy(cells + first + count, cells + last, cells + first);
+        std::fill_n(cells + last - count, count, kUnknownCell);
+    }
+}
+
+void FrameWriter::writeRow(int row, Row wanted, std::string& out) {
     const bool known = m_known[static_cast<std::size_t>(row)];
     const Cell* have = shown(row);
     const auto changed = [&](int col) { return !known || have[col] != wanted[static_cast<std::size_t>(col)]; };
@@ -249,6 +352,11 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
         int end = col + 1;  // one past the last changed cell of this run
         for (int next = end; next < m_viewCols && next - end < kMaxGap && penAt(next) == pen; ++next) {
             if (changed(next)) end = next + 1;
+        }
+        // A wide glyph goes whole, both of its cells in one run.
+        if (m_controls.utf8) {
+            if (col > 0 && wanted[static_cast<std::size_t>(col)].width == CellWidth::Continuation) --col;
+            if (end < m_viewCols && wanted[static_cast<std::size_t>(end - 1)].width == CellWidth::Two) ++end;
         }
         m_runs.push_back(Run{col, end, pen});
         col = end;
@@ -278,7 +386,12 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
     const int from = run.from;
     int to = run.to;
     const bool corner = row == m_termRows - 1 && to == m_termCols;
-    if (corner && m_controls.skipCorner && --to == from) return;
+    if (corner && m_controls.skipCorner) {
+        // Nor the wide glyph that would reach it.
+        --to;
+        if (m_controls.utf8 && to > from && wanted[static_cast<std::size_t>(to - 1)].width == CellWidth::Two) --to;
+        if (to == from) return;
+    }
     moveCursor(row, from, out);
     // All of a run's cells are in its pen.
     setPen(run.pen, out);
@@ -294,23 +407,42 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
             moveCursor(row, col, out);
             continue;
         }
-        const bool last = corner && col == m_termCols - 1;
+        // A wide glyph takes two columns where it fits the view; past its edge a blank
+        // stands in.
+        const int across = m_controls.utf8 && cell.width == CellWidth::Two && col + 1 < m_viewCols ? 2 : 1;
+        const bool last = corner && col + across == m_termCols;
         if (last) out += m_controls.cornerBefore;
-        // Mostly one byte, which costs less pushed than appended.
-        const std::string& glyph = m_controls.glyphs[cell.glyph];
-        if (glyph.size() == 1) {
-            out.push_back(glyph.front());
+        // Mostly ASCII, which costs less pushed than appended.
+        if (cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0) {
+            out.push_back(static_cast<char>(cell.glyph));
         } else {
-            out += glyph;
+            writeGlyph(cell, across, out);
         }
         if (last) out += m_controls.cornerAfter;
-        ++col;
+        col += across;
     }
     // At the right edge the terminal waits to wrap; where, only late-wrapping ones say.
     if (to < m_termCols || (m_controls.lateWrap && !corner)) {
         m_cursor.emplace(row, to);
     } else {
         m_cursor.reset();
+    }
+}
+
+void FrameWriter::writeGlyph(const Cell& cell, int across, std::string& out) const {
+    if (!m_controls.utf8) {
+        out.push_back(text::asciiStandIn(cell.glyph));
+        return;
+    }
+    // Half a wide glyph, cut by the view's edge, shows as a blank.
+    const bool cut = cell.width == CellWidth::Continuation || (cell.width == CellWidth::Two && across == 1);
+    if (cut || cell.glyph == 0) {
+        out.push_back(' ');
+        return;
+    }
+    text::appendUtf8(out, cell.glyph);
+    for (const char32_t mark : cell.marks) {
+        if (mark != 0) text::appendUtf8(out, mark);
     }
 }
 

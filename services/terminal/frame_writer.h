@@ -40,6 +40,13 @@ struct TerminalControls {
     // region stays set from frame to frame; whoever hands the terminal back resets it.
     std::function<std::string(int top, int bottom)> scrollRegion;
     std::string scrollUp, scrollDown;
+    // Cells moved within the cursor's row by count (the cursor stays): count blanks
+    // inserted at the cursor push the row's cells right and the last ones off its end;
+    // count cells deleted there pull the rest left, and blanks come in at the end.
+    // Without them cells are written again; with one alone, only moves that reach the
+    // row's end are made.
+    std::function<std::string(int count)> insertCells;
+    std::function<std::string(int count)> deleteCells;
     // New lines and erased cells come in as blanks in the pen's colours (back colour
     // erase), not in the terminal's own.
     bool blankInPen = false;
@@ -53,14 +60,16 @@ struct TerminalControls {
     // the row's start or a move to a column of it lands on that row.
     bool lateWrap = false;
     std::string hideCursor, showCursor, veryVisibleCursor;
-    std::array<std::string, 256> glyphs;  // what each code page 437 byte is sent as
+    // Glyphs past ASCII go as UTF-8; without it as ASCII stand-ins, a wide glyph as two.
+    bool utf8 = false;
 };
 
 // Turns each new frame into the bytes that bring the terminal from the frame before to
 // this one. It keeps its own picture of what the terminal shows, sends only the cells
-// that changed (moving whole lines when a region moved up or down), and leaves the pen
-// as the last cell set it, so the next frame in the same colours sends no colour at all.
-// Nothing here touches a terminal.
+// that changed (moving whole lines when a region moved up or down, and a row's cells
+// sideways when some came in or went inside it), and leaves the pen as the last cell
+// set it, so the next frame in the same colours sends no colour at all. Which moves to
+// make it decides from the rows shown and wanted alone. Nothing here touches a terminal.
 class FrameWriter {
 public:
     explicit FrameWriter(TerminalControls controls);
@@ -110,7 +119,12 @@ private:
     }
     void changePen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
+    void writeRow(int row, Row wanted, std::string& out);
+    int cellShift(int row, Row wanted, int first, int last) const;
+    void shiftCells(int row, int first, int last, int shift, std::string& out);
     void writeCells(int row, const Run& run, Row wanted, std::string& out);
+    // The glyph of a cell that is not plain ASCII, shown across that many columns.
+    void writeGlyph(const Cell& cell, int across, std::string& out) const;
     // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);
@@ -133,7 +147,11 @@ private:
     // For each row of the view, the stamp of the cells it shows (0: none known), so a row
     // nobody wrote since, or copied from a row shown, is known without comparing it.
     std::vector<std::uint64_t> m_seen;
-    std::vector<Run> m_runs;         // drawRow's, kept for their storage
+    std::vector<Run> m_runs;         // writeRow's, kept for their storage
+    // drawRow's, kept for their storage: a row as shown before it is drawn, and the
+    // bytes of the other way of drawing it.
+    std::vector<Cell> m_rowBefore;
+    std::string m_otherWay;
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
     // Where the next glyph goes, if known; the column past the last when it waits to wrap.

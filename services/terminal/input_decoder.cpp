@@ -223,6 +223,7 @@ void InputDecoder::addKey(std::string_view sequence, KeyEvent key) {
     const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), sequence,
                                      [](std::string_view s, const KeyString& k) { return s < k.sequence; });
     m_keys.insert(at, KeyString{std::string(sequence), key});
+    m_longestKey = std::max(m_longestKey, sequence.size());
 }
 
 void InputDecoder::setScreenOrigin(int row, int col) {
@@ -406,6 +407,9 @@ std::optional<InputDecoder::Step> InputDecoder::decodeTable(std::string_view in,
         return std::lower_bound(m_keys.begin(), m_keys.end(), sequence,
                                 [](const KeyString& k, std::string_view s) { return k.sequence < s; });
     };
+    // The input past the longest key decides nothing: a long burst read at once costs
+    // the same per key as one key alone.
+    in = in.substr(0, m_longestKey + 1);
     // The longest key the input starts with, and whether a key goes on past the input.
     const KeyString* match = nullptr;
     for (std::size_t length = in.size(); length > 0 && !match; --length) {

@@ -96,7 +96,8 @@ private:
     void finishPaste();
 
     Options m_options;
-    std::vector<KeyString> m_keys;
+    std::vector<KeyString> m_keys;  // sorted by sequence
+    std::size_t m_longestKey = 0;
     std::string m_input;
     std::uint64_t m_lastInputMs = 0;
     std::deque<InputEvent> m_events;

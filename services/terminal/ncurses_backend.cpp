@@ -141,6 +141,8 @@ public:
         if (std::string csr = capability("csr"); !csr.empty()) {
             c.scrollRegion = [csr = Expansions(csr)](int top, int bottom) mutable { return csr(top, bottom); };
         }
+        c.insertCells = cellMove("ich", "ich1");
+        c.deleteCells = cellMove("dch", "dch1");
         c.scrollUp = capability("ind");
         c.scrollDown = capability("ri");
         // Erased cells take the background colour; attributes standing in for colours
@@ -162,11 +164,7 @@ public:
         c.hideCursor = capability("civis");
         c.showCursor = capability("cnorm");
         c.veryVisibleCursor = capability("cvvis");
-        for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<std::uint8_t>(b);
-            if (utf8Glyphs) text::appendUtf8(c.glyphs[byte], text::cp437ToUnicode(byte));
-            else c.glyphs[byte] = text::cp437ToAscii(byte);
-        }
+        c.utf8 = utf8Glyphs;
         return c;
     }
 
@@ -189,6 +187,21 @@ public:
 
 private:
     static int number(const char* name) { return std::max(tigetnum(name), 0); }
+    // Cells inserted or deleted count at a time, or one at a time as often; none when
+    // the terminal has neither.
+    static std::function<std::string(int)> cellMove(const char* many, const char* one) {
+        if (std::string format = capability(many); !format.empty()) {
+            return [format = Expansions(format)](int count) mutable { return format(count); };
+        }
+        if (std::string single = capability(one); !single.empty()) {
+            return [single](int count) {
+                std::string out;
+                for (int i = 0; i < count; ++i) out += single;
+                return out;
+            };
+        }
+        return {};
+    }
     // setaf takes ANSI numbers; the older setf takes the DOS order.
     static std::string colorString(const std::string& ansi, const std::string& dos, int color) {
         return ansi.empty() ? expand(dos, color) : expand(ansi, ansiColor(color));
@@ -287,8 +300,9 @@ private:
     void addTerminfoKeys();
     std::string restoreSequence() const;
     void enterTerminal();
-    void redraw();
     std::optional<ResizeEvent> handleWakeups();
+    bool wakeupWaiting();
+    void sendClipboard();
     bool readSize();
     void waitForInput();
     void readInput();
@@ -302,12 +316,14 @@ private:
     std::optional<Terminfo> m_terminfo;
     std::optional<FrameWriter> m_writer;
 
-    std::optional<ScreenBuffer> m_shown;  // the last frame, for drawing it again
     int m_termRows = 0;
     int m_termCols = 0;
     int m_originRow = 0;
     int m_originCol = 0;
     std::string m_output;
+    // The last block cut or copied and not yet sent: it goes out once a frame is drawn
+    // and no input waits, or on leaving, so a run of cuts sends one sequence.
+    std::optional<std::string> m_clipboard;
 
     int m_readErrors = 0;
     bool m_wakePending = false;  // the last wait found the signals' pipe readable
@@ -397,16 +413,12 @@ void NcursesBackend::Impl::present(const ScreenBuffer& screen) {
     m_output.clear();
     m_writer->frame(screen, m_originRow, m_originCol, m_output);
     writeAll(m_output);
-    if (m_shown) {
-        m_shown->copyFrom(screen);
-    } else {
-        m_shown = screen;
-    }
+    if (m_clipboard && !inputPending()) sendClipboard();
 }
 
-void NcursesBackend::Impl::redraw() {
-    m_writer->reset(m_termRows, m_termCols);
-    if (m_shown) present(ScreenBuffer(*m_shown));
+void NcursesBackend::Impl::sendClipboard() {
+    if (std::optional<std::string> sequence = clipboardSequence(*m_clipboard)) writeAll(*sequence);
+    m_clipboard.reset();
 }
 
 bool NcursesBackend::Impl::readSize() {
@@ -418,6 +430,8 @@ bool NcursesBackend::Impl::readSize() {
     return true;
 }
 
+// A resize or a return from a stop comes to the toolkit as a ResizeEvent, and its next
+// frame draws the whole screen: a burst of resizes read at once costs one frame.
 std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
     if (!m_wakePending) return std::nullopt;
     m_wakePending = false;
@@ -425,12 +439,19 @@ std::optional<ResizeEvent> NcursesBackend::Impl::handleWakeups() {
     if (!wakeups.resized && !wakeups.continued) return std::nullopt;
     // Back from a stop: the handler restored the terminal, so take it over again.
     if (wakeups.continued) enterTerminal();
-    bool resized = readSize();
+    const bool resized = readSize();
     // The restore bytes reset the scroll region, which spans the screen's rows.
     if (resized) m_signals->setRestore(restoreSequence());
-    if (resized || wakeups.continued) redraw();
-    if (!resized) return std::nullopt;
+    if (resized || wakeups.continued) m_writer->reset(m_termRows, m_termCols);
     return ResizeEvent{m_termRows, m_termCols};
+}
+
+// Whether the signals' pipe has a wakeup to report, found without waiting.
+bool NcursesBackend::Impl::wakeupWaiting() {
+    if (m_wakePending) return true;
+    pollfd fd = {m_signals->wakeFd(), POLLIN, 0};
+    m_wakePending = ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
+    return m_wakePending;
 }
 
 InputEvent NcursesBackend::Impl::next() {
@@ -447,13 +468,13 @@ InputEvent NcursesBackend::Impl::next() {
 }
 
 // Reads what the terminal has already sent, without waiting, and reports whether it
-// made a whole event.
+// made a whole event; a resize waiting in the signals' pipe is one too.
 bool NcursesBackend::Impl::inputPending() {
     if (m_decoder.hasEvents()) return true;
     if (m_ended || m_released) return false;
     pollfd fd = {kInFd, POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) readInput();
-    return m_decoder.hasEvents();
+    return m_decoder.hasEvents() || wakeupWaiting();
 }
 
 void NcursesBackend::Impl::waitForInput() {
@@ -506,12 +527,13 @@ void NcursesBackend::Impl::screenCommand(ScreenCommand command) {
 
 void NcursesBackend::Impl::setClipboard(std::string_view block) {
     if (m_released || !m_modes.clipboard) return;
-    if (std::optional<std::string> sequence = clipboardSequence(block)) writeAll(*sequence);
+    m_clipboard.emplace(block);
 }
 
 void NcursesBackend::Impl::release() {
     if (m_released) return;
     m_released = true;
+    if (m_clipboard) sendClipboard();
     writeAll(modesOff(m_modes) + m_terminfo->leave(m_termRows));
     ::tcsetattr(kInFd, TCSADRAIN, &m_saved);
     m_signals->stopRestoring();

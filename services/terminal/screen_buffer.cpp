@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "services/text/utf8.h"
+
 namespace krx::term {
 
 namespace {
@@ -68,7 +70,19 @@ const Cell& ScreenBuffer::at(int row, int col) const {
 void ScreenBuffer::put(int row, int col, Cell cell) {
     if (!inside(row, col)) return;
     m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
+    mend(row, col, col + 1);
     stamp(row, row + 1);
+}
+
+void ScreenBuffer::mend(int row, int from, int to) {
+    Cell* cells = &m_cells[static_cast<std::size_t>(row * m_cols)];
+    const auto blank = [](Cell& cell) { cell = Cell{' ', cell.fg, cell.bg}; };
+    const auto half = [&](int col, CellWidth width) { return col >= 0 && col < m_cols && cells[col].width == width; };
+    // The first cell written, and the one before it; the last, and the one after it.
+    if (half(from, CellWidth::Continuation) && !half(from - 1, CellWidth::Two)) blank(cells[from]);
+    if (half(from - 1, CellWidth::Two) && !half(from, CellWidth::Continuation)) blank(cells[from - 1]);
+    if (half(to - 1, CellWidth::Two) && !half(to, CellWidth::Continuation)) blank(cells[to - 1]);
+    if (half(to, CellWidth::Continuation) && !half(to - 1, CellWidth::Two)) blank(cells[to]);
 }
 
 ScreenBuffer::Span ScreenBuffer::clip(int row, int col, std::size_t count) {
@@ -90,9 +104,21 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     const auto f = static_cast<std::uint8_t>(fg);
     const auto b = static_cast<std::uint8_t>(bg);
     for (std::size_t i = 0; i < span.count; ++i) {
-        span.cells[i] = Cell{static_cast<std::uint8_t>(bytes[span.skip + i]), f, b};
+        span.cells[i] = Cell{text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i])), f, b};
     }
-    if (span.count > 0) stamp(row, row + 1);
+    if (span.count == 0) return;
+    const int first = static_cast<int>(span.cells - &m_cells[static_cast<std::size_t>(row * m_cols)]);
+    mend(row, first, first + static_cast<int>(span.count));
+    stamp(row, row + 1);
+}
+
+void ScreenBuffer::putCells(int row, int col, std::span<const Cell> cells) {
+    const Span span = clip(row, col, cells.size());
+    if (span.count == 0) return;
+    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(span.skip), span.count, span.cells);
+    const int first = static_cast<int>(span.cells - &m_cells[static_cast<std::size_t>(row * m_cols)]);
+    mend(row, first, first + static_cast<int>(span.count));
+    stamp(row, row + 1);
 }
 
 void ScreenBuffer::copyCells(int from, int to, int col, int count) {
@@ -105,6 +131,7 @@ void ScreenBuffer::copyCells(int from, int to, int col, int count) {
     const auto first = static_cast<std::size_t>(span.cells - target);
     const std::size_t end = first + span.count;
     std::copy_n(source + first, span.count, span.cells);
+    mend(to, static_cast<int>(first), static_cast<int>(end));
     if (sameCells(target, source, first) && sameCells(target + end, source + end, cols - end)) {
         m_stamps[static_cast<std::size_t>(to)] = m_stamps[static_cast<std::size_t>(from)];
     } else {
@@ -130,6 +157,7 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
         } else {
             std::copy_n(first, count, row);
         }
+        mend(r, firstCol, lastCol);
     }
     stamp(firstRow, lastRow);
 }
@@ -143,10 +171,27 @@ void ScreenBuffer::setCursor(int row, int col, bool visible) {
 }
 
 std::string ScreenBuffer::rowText(int row) const {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(m_cols));
-    for (const Cell& cell : this->row(row)) text.push_back(static_cast<char>(cell.glyph));
-    return text;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(m_cols));
+    for (const Cell& cell : this->row(row)) {
+        if (cell.width == CellWidth::Continuation) continue;
+        const std::optional<std::uint8_t> byte =
+            cell.glyph == 0 ? std::optional<std::uint8_t>(0) : text::unicodeToCp437(cell.glyph);
+        bytes.push_back(static_cast<char>(byte.value_or('?')));
+    }
+    return bytes;
+}
+
+std::string ScreenBuffer::rowUtf8(int row) const {
+    std::string out;
+    for (const Cell& cell : this->row(row)) {
+        if (cell.width == CellWidth::Continuation) continue;
+        text::appendUtf8(out, cell.glyph == 0 ? U' ' : cell.glyph);
+        for (const char32_t mark : cell.marks) {
+            if (mark != 0) text::appendUtf8(out, mark);
+        }
+    }
+    return out;
 }
 
 }  // namespace krx::term

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,17 +11,33 @@
 #include <type_traits>
 #include <vector>
 
+#include "services/text/cp437.h"
+
 namespace krx::term {
 
-// One character cell: a code page 437 byte and its two colours (0..15, DOS order).
+// How much of its glyph a cell holds: all of a one-cell glyph, the first cell of a wide
+// one, or the second (whose own glyph is not shown).
+enum class CellWidth : std::uint16_t { Continuation = 0, One = 1, Two = 2 };
+
+// One character cell: the glyph it shows with up to two combining marks, its two colours
+// (0..15, DOS order) and its part of the glyph. Glyph 0 shows as a blank, as code page
+// 437 shows byte 0x00, and stays a cell apart from a space. In a buffer a Two cell is
+// always followed by its Continuation, in the same colours.
 struct Cell {
-    std::uint8_t glyph = ' ';
+    char32_t glyph = ' ';
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
+    CellWidth width = CellWidth::One;
+    std::array<char32_t, 2> marks{};
     bool operator==(const Cell&) const = default;
+
+    // The cell of a code page 437 byte.
+    static Cell cp437(std::uint8_t byte, int fg, int bg) {
+        return Cell{text::cp437CellGlyph(byte), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    }
 };
 
-static_assert(sizeof(Cell) == 3 && std::has_unique_object_representations_v<Cell>,
+static_assert(sizeof(Cell) == 16 && std::has_unique_object_representations_v<Cell>,
               "rows of cells are compared as bytes");
 
 // Whether count cells from a and from b are the same, compared as bytes.
@@ -47,8 +64,12 @@ public:
         return {&m_cells[static_cast<std::size_t>(row * m_cols)], static_cast<std::size_t>(m_cols)};
     }
     void put(int row, int col, Cell cell);
-    // Writes bytes left to right from (row, col), one cell per byte, clipped at the edge.
+    // Writes code page 437 bytes left to right from (row, col), one cell per byte,
+    // clipped at the edge.
     void putText(int row, int col, std::string_view bytes, int fg, int bg);
+    // Writes cells left to right from (row, col), clipped at the edge. A wide glyph cut
+    // by the edge, or by this write over part of it, leaves a blank.
+    void putCells(int row, int col, std::span<const Cell> cells);
     // Copies count cells from (from, col) to (to, col), clipped at the edges. When row
     // `to` then holds the cells of row `from`, it takes that row's stamp, as a copy does:
     // so a scrolled text's rows are known by their stamps wherever they moved.
@@ -62,8 +83,11 @@ public:
     int cursorCol() const { return m_cursorCol; }
     bool cursorVisible() const { return m_cursorVisible; }
 
-    // The glyph bytes of one row, for tests and golden pictures.
+    // The code page 437 bytes of one row's glyphs ('?' for a glyph it lacks, nothing for
+    // the second cell of a wide one), for tests and golden pictures.
     std::string rowText(int row) const;
+    // The same in UTF-8, marks included, 0 as a blank.
+    std::string rowUtf8(int row) const;
 
     // A mark that changes whenever anything writes into the row. A mark names the cells
     // the row held when it got it: marks are never reused for other cells, and copies
@@ -99,6 +123,9 @@ private:
     bool inside(int row, int col) const;
     Span clip(int row, int col, std::size_t count);
     void stamp(int firstRow, int lastRow);
+    // Cells [from, to) of a row were just written: a wide glyph they cut in two leaves a
+    // blank in its other half.
+    void mend(int row, int from, int to);
 
     int m_rows;
     int m_cols;

@@ -89,4 +89,18 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
 
 char cp437ToAscii(std::uint8_t byte) { return kAscii[byte]; }
 
+char asciiStandIn(char32_t ch) {
+    if (ch == 0) return ' ';
+    if (ch < 0x80) return kAscii[ch];
+    if (std::optional<std::uint8_t> byte = unicodeToCp437(ch)) return kAscii[*byte];
+    switch (ch) {
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return '-';
+    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return '\'';
+    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return '"';
+    case 0x2026: return '.';
+    case 0x20AC: return 'E';
+    default: return '?';
+    }
+}
+
 }  // namespace krx::text

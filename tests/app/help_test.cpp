@@ -67,7 +67,7 @@ std::optional<Frame> frameAround(const term::ScreenBuffer& screen, std::string_v
         if (left == std::string::npos || right == std::string::npos) continue;
         Frame frame{row, static_cast<int>(left), 0, static_cast<int>(right)};
         for (int below = row + 1; below < screen.rows(); ++below) {
-            if (screen.at(below, frame.left).glyph == 0xC8 && screen.at(below, frame.right).glyph == 0xBC) {
+            if (screen.at(below, frame.left).glyph == U'╚' && screen.at(below, frame.right).glyph == U'╝') {
                 frame.bottom = below;
                 return frame;
             }
@@ -116,8 +116,8 @@ TEST_P(HelpOnScreen, EveryLineStandsWholeInsideTheBox) {
         const std::string expected = " " + lines[i];
         ASSERT_LE(expected.size(), inside.size()) << "line " << i << " is wider than the box: " << lines[i];
         EXPECT_EQ(inside, expected + std::string(inside.size() - expected.size(), ' ')) << "row " << row;
-        EXPECT_EQ(screen.at(row, frame->left).glyph, 0xBA) << "row " << row;
-        EXPECT_EQ(screen.at(row, frame->right).glyph, 0xBA) << "row " << row;
+        EXPECT_EQ(screen.at(row, frame->left).glyph, U'║') << "row " << row;
+        EXPECT_EQ(screen.at(row, frame->right).glyph, U'║') << "row " << row;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/signal_end.h"
+#include "services/forms/text_box.h"
 #include "tests/app/editor_fixture.h"
 
 // The program while it waits on a tune: the screen shows every change made before the
@@ -93,50 +94,89 @@ INSTANTIATE_TEST_SUITE_P(
                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class HeldInTheLeaveCue : public WaitsTest {
+protected:
+    // The program on msg.txt, the keys typed and then Ctrl+F4, run on a thread of its own
+    // until it waits on the leave cue; there `whileHeld` runs on this thread (the
+    // program's stands still), then the program goes on to its end. Its exit status.
+    int run(std::string_view typed, const std::function<void(Program&)>& whileHeld) {
+        soundOn();
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool released = false;
+        useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
+            if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
+            std::unique_lock lock(mutex);
+            if (held) return;
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }));
+        Program& program = build(m_mail, "msg.txt");
+        for (char c : typed) backend().push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(c), {}});
+        backend().push(term::KeyEvent{Key::F4, 0, {.ctrl = true}});
+        backend().push(term::EndOfInput{});
+        int status = -1;
+        std::thread running([&] { status = program.run(); });
+        bool reached = false;
+        {
+            std::unique_lock lock(mutex);
+            reached = changed.wait_for(lock, 10s, [&] { return held; });
+        }
+        if (reached) whileHeld(program);
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        running.join();
+        EXPECT_TRUE(reached) << "the program never waited on the leave cue";
+        return status;
+    }
+
+    // A signal's two steps, as its handler takes them; the report it writes.
+    std::string signal() {
+        ::testing::internal::CaptureStderr();
+        SignalEnd::rescue();
+        SignalEnd::report(SIGTERM);
+        return ::testing::internal::GetCapturedStderr();
+    }
+};
+
 // A signal while the leave cue waits for the tunes before it: the edited text is
 // rescued beside the file, the report names it, and the trace gets the signal's exit.
-TEST_F(WaitsTest, ASignalDuringATuneRescuesTheTextAndReportsIt) {
-    soundOn();
+TEST_F(HeldInTheLeaveCue, ASignalDuringATuneRescuesTheTextAndReportsIt) {
     m_root.writeFile("MAIL/msg.txt", "old");
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false;
-    bool released = false;
-    useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
-        if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
-        std::unique_lock lock(mutex);
-        if (held) return;
-        held = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return released; });
-    }));
-    Program& program = build(m_mail, "msg.txt");
-    for (char c : std::string("new ")) backend().push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(c), {}});
-    backend().push(term::KeyEvent{Key::F4, 0, {.ctrl = true}});
-    backend().push(term::EndOfInput{});
-    int status = -1;
-    std::thread running([&] { status = program.run(); });
-
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return held; }));
-    }
-    ::testing::internal::CaptureStderr();
-    SignalEnd::rescue();
-    SignalEnd::report(SIGTERM);
-    const std::string report = ::testing::internal::GetCapturedStderr();
-    {
-        std::lock_guard lock(mutex);
-        released = true;
-    }
-    changed.notify_all();
-    running.join();
+    std::string report;
+    EXPECT_EQ(run("new ", [&](Program&) { report = signal(); }), 0);
 
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt.save"), "new old");
     EXPECT_EQ(report, "krx: ended by signal 15 (text rescued in " + (m_mail / "msg.txt.save").native() + ")\n");
     EXPECT_EQ(trace(), (std::vector<std::string>{std::string(kStartTune), std::string(kLeaveTune), "exit 143",
                                                  "shell cls", "exit 0"}));
-    EXPECT_EQ(status, 0);
+}
+
+// The rescue reads the pieces it took when the program began to wait. Whatever reads the
+// text meanwhile (a copy, a setting) moves no byte of them, so a signal that comes after
+// such a read still rescues the text as it stands, never a byte the read moved or freed.
+// The text is long and the gap at its start, so that closing the gap would move the bytes
+// after it over one another.
+TEST_F(HeldInTheLeaveCue, ReadsWhileTheProgramWaitsLeaveTheRescuedTextRight) {
+    std::string file;
+    for (int i = 0; i < 20000; ++i) file += static_cast<char>('a' + i % 26);
+    m_root.writeFile("MAIL/msg.txt", file);
+    EXPECT_EQ(run("new ",
+                  [&](Program& program) {
+                      forms::Window& editor = program.toolkit().window("Editform");
+                      const auto& box = editor.control<forms::TextBox>("Text1");
+                      EXPECT_EQ(std::get<std::string>(editor.control("Text1").property("Text")), "new " + file);
+                      EXPECT_EQ(box.text(), "new " + file);
+                      EXPECT_EQ(box.pieces().joined(), "new " + file);
+                      signal();
+                  }),
+              0);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt.save"), "new " + file);
 }
 
 }  // namespace

@@ -31,17 +31,20 @@ TEST_F(FileOperations, ReadingForTheLoadCreatesAMissingFileEmpty) {
     EXPECT_FALSE(dir.exists("OTHER.TXT"));
 }
 
-TEST_F(FileOperations, ReadsWholeBlocksUntilAShortOneOrPastTheLimit) {
+// The whole file, or one byte past the limit, which tells the caller it is too long.
+TEST_F(FileOperations, ReadsTheWholeFileOrOneBytePastTheLimit) {
     std::string bytes;
-    for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i);
+    for (int i = 0; i < 3000000; ++i) bytes += static_cast<char>(i % 251);
     struct Case {
         std::size_t size;
         std::size_t limit;
         std::size_t read;
     };
     const Case cases[] = {
-        {0, 100, 0},     {127, 100, 127}, {128, 1000, 128}, {300, 1000, 300}, {1000, 1000, 1000},
-        {1000, 256, 384}, {1000, 255, 256}, {1000, 0, 128},
+        {0, 100, 0},      {127, 100, 101}, {128, 1000, 128}, {300, 1000, 300}, {1000, 1000, 1000},
+        {1000, 256, 257}, {1000, 255, 256}, {1000, 0, 1},     {1000, 999, 1000},
+        // Past the size of one read.
+        {3000000, std::size_t{64} << 20, 3000000}, {3000000, 2500000, 2500001},
     };
     for (const Case& c : cases) {
         dir.writeFile("data.bin", bytes.substr(0, c.size));

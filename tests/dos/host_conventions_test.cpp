@@ -78,11 +78,38 @@ TEST(HostConventions, EachHostHasItsConventionsAndEachVariableOverridesOne) {
     }
 }
 
+// The platform's limit by default; a unix host takes long texts; KRX_LIMIT sets it in
+// either host.
+TEST(HostConventions, TheTextLimitIsTheHostsUnlessKrxLimitSetsIt) {
+    const std::pair<Variables, std::size_t> cases[] = {
+        {{}, 32767},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, 64u << 20},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}, {"KRX_LIMIT", "1000000"}}, 1000000},
+        {{{"KRX_LIMIT", "100"}}, 100},
+        {{{"KRX_LIMIT", "1"}}, 1},
+        {{{"KRX_LIMIT", "67108864"}}, 67108864},
+        {{{"KRX_LIMIT", "000040000"}}, 40000},
+        {{{"KRX_LIMIT", ""}}, 32767},
+    };
+    for (const auto& [variables, limit] : cases) {
+        std::string shown;
+        for (const auto& [name, value] : variables) shown += name + "=" + value + " ";
+        EXPECT_EQ(read(variables).textLimit, limit) << shown;
+    }
+}
+
 TEST(HostConventions, ABadValueNamesTheVariableAndTheValuesItTakes) {
     const std::pair<Variables, std::string> cases[] = {
         {{{"KRX_HOST", "linux"}}, "krx: KRX_HOST=linux is not known; it takes dos or unix"},
         {{{"KRX_EOL", "cr"}}, "krx: KRX_EOL=cr is not known; it takes crlf, lf or auto"},
         {{{"KRX_CHARSET", "utf8"}}, "krx: KRX_CHARSET=utf8 is not known; it takes cp437, utf-8 or latin-1"},
+        {{{"KRX_LIMIT", "0"}}, "krx: KRX_LIMIT=0 is not known; it takes a number of bytes from 1 to 67108864"},
+        {{{"KRX_LIMIT", "67108865"}}, "krx: KRX_LIMIT=67108865 is not known; it takes a number of bytes from 1 to 67108864"},
+        {{{"KRX_LIMIT", "99999999999999999999"}},
+         "krx: KRX_LIMIT=99999999999999999999 is not known; it takes a number of bytes from 1 to 67108864"},
+        {{{"KRX_LIMIT", "1M"}}, "krx: KRX_LIMIT=1M is not known; it takes a number of bytes from 1 to 67108864"},
+        {{{"KRX_LIMIT", "-5"}}, "krx: KRX_LIMIT=-5 is not known; it takes a number of bytes from 1 to 67108864"},
+        {{{"KRX_LIMIT", " 5"}}, "krx: KRX_LIMIT= 5 is not known; it takes a number of bytes from 1 to 67108864"},
         {{{"KRX_HOST", "unix"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or $HOME/.config/krx, "
                                  "and neither is set to a full path; set one of them, or KRX_CONFIG=PATH"},
         {{{"KRX_HOST", "unix"}, {"HOME", "relative"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or "

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,7 +77,9 @@ bool editorFrameIntact(const std::string& screen) {
         } else if (r == 23) {
             intact = rows[r] == "║└" + repeated("─", 76) + "┘║";
         } else if (r == 24) {
-            intact = rows[r] == "╚" + repeated("═", 78) + "╝";
+            // The frame's bottom line, the cursor's line and column near its right end.
+            static const std::regex bottom("╚(═)+ [0-9]+:[0-9]+ ══╝");
+            intact = std::regex_match(rows[r], bottom);
         } else {
             intact = join(cells, 0, 2) == "║│" && join(cells, 78, 2) == "│║";
         }
@@ -225,7 +228,7 @@ TEST_F(BadInput, AllByteValuesShowAsAsciiStandInsInAPlainLocale) {
     EXPECT_EQ(rows[1], "|  File  Help  Options" + std::string(57, ' ') + "|");
     EXPECT_EQ(rows[2], "|+" + std::string(76, '-') + "+|");
     EXPECT_EQ(rows[23], "|+" + std::string(76, '-') + "+|");
-    EXPECT_EQ(rows[24], "+" + std::string(78, '-') + "+");
+    EXPECT_EQ(rows[24], "+" + std::string(71, '-') + " 1:1 --+");
     // NUL and 255 are blanks; LF (10) breaks the line; every other byte is one stand-in
     // (the strings are split where two question marks would begin a trigraph). The long
     // line wraps after its one blank (32), then at the width.

@@ -126,6 +126,21 @@ TEST_F(Terminals, ABlockCopiedOrCutGoesToTheTerminalsClipboard) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "> Gr\x81\xe1" "e\r\nsecond line\r\n\r\n");
 }
 
+// Blocks copied in one burst of input reach the clipboard once, as the last of them,
+// after the frame is drawn.
+TEST_F(Terminals, ARunOfCopiesSendsTheLastBlockOnce) {
+    m_root.writeFile("MAIL/msg.txt", "abcdef\r\n");
+    auto krx = start("tmux-256color");
+    ASSERT_TRUE(krx->waitForText("abcdef")) << krx->screen();
+    const std::string extendAndCopy = "\x1b[1;2C\x1b[2;5~";
+    krx->sendBytes(extendAndCopy + extendAndCopy + extendAndCopy);
+    ASSERT_TRUE(eventually([&] { return !krx->buffers().empty(); }, std::chrono::seconds(10)));
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(krx->buffers(), "buffer0\n") << krx->buffers();
+    EXPECT_EQ(krx->newestBuffer(), "abc");
+}
+
 // Switched off, or on a terminal that does not take it, the clipboard gets nothing;
 // the block is still krx's own to paste.
 TEST_F(Terminals, NoClipboardWhereItIsOffOrNotTaken) {

@@ -81,7 +81,7 @@ TEST_F(DrawingTest, KeysTheBoxTakesDrawWhatAWholeFrameWould) {
 TEST_F(DrawingTest, WhatAChangeProcedureSetsIsDrawnAtOnce) {
     open([](forms::Window& w) {
         w.on("Text1", Event::Change, [&w] {
-            const std::size_t length = w.control<forms::TextBox>("Text1").textView().size();
+            const std::size_t length = w.control<forms::TextBox>("Text1").size();
             w.control("Status").setProperty("Caption", std::to_string(length) + " bytes");
         });
     });

@@ -29,7 +29,7 @@ void expectReads(const GapText& gap, const std::string& want) {
         for (std::size_t length = 0; pos + length <= want.size(); ++length) {
             const std::string bytes = want.substr(pos, length);
             ASSERT_EQ(gap.substr(pos, length), bytes) << pos << "+" << length;
-            ASSERT_EQ(gap.span(pos, length), bytes) << pos << "+" << length;
+            ASSERT_EQ(gap.pieces(pos, length).joined(), bytes) << pos << "+" << length;
             ASSERT_TRUE(gap.holdsAt(pos, bytes));
             if (length > 0) {
                 std::string other = bytes;
@@ -82,8 +82,6 @@ TEST_P(GapTextEdits, LeaveTheBytesAFlatTextWouldHold) {
         ASSERT_EQ(gap.size(), flat.size());
     }
     if (flat.size() <= 64) expectReads(gap, flat);
-    EXPECT_EQ(gap.view(), flat);
-    EXPECT_TRUE(gap.pieces().second.empty());
 }
 
 const std::string kLong = std::string(5000, 'l') + "\r\n" + std::string(3000, 'm');
@@ -106,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"FarApartInALongText", kLong, {{7000, 0, "x"}, {3, 0, "y"}, {8001, 1, ""}, {5000, 2, "\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Random edits against a flat copy, the gap wandering, widening and now and then closed
-// by view().
+// Random edits against a flat copy, the gap wandering and widening.
 TEST(GapText, RandomEditsKeepTheBytesOfAFlatText) {
     std::mt19937 random(20261225);
     const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
@@ -120,21 +117,21 @@ TEST(GapText, RandomEditsKeepTheBytesOfAFlatText) {
         for (std::size_t n = pick(5) == 0 ? pick(2000) : pick(3); n > 0; --n) bytes += static_cast<char>(pick(256));
         gap.replace(pos, length, bytes);
         flat.replace(pos, length, bytes);
-        if (pick(50) == 0) {
-            ASSERT_EQ(gap.view(), flat);
-        }
         ASSERT_EQ(gap.pieces().joined(), flat) << "step " << i;
         const std::size_t at = pick(flat.size() + 1);
         const std::size_t span = std::min(pick(90), flat.size() - at);
-        ASSERT_EQ(gap.span(at, span), flat.substr(at, span)) << "step " << i;
+        ASSERT_EQ(gap.pieces(at, span).joined(), flat.substr(at, span)) << "step " << i;
+        std::string copied = "old";
+        gap.copyTo(at, span, copied);
+        ASSERT_EQ(copied, flat.substr(at, span)) << "step " << i;
     }
 }
 
-// What a signal handler holds stays put: no read but view() moves a byte.
-TEST(GapText, ReadsOtherThanTheWholeViewMoveNothing) {
+// What a signal handler holds stays put: no read moves a byte.
+TEST(GapText, NoReadMovesAByte) {
     const GapText gap = withGapAt("one\ntwo\nthree", 6);
     const text::TextPieces before = gap.pieces();
-    EXPECT_EQ(gap.span(2, 8), "e\ntwo\nth");
+    EXPECT_EQ(gap.pieces(2, 8).joined(), "e\ntwo\nth");
     EXPECT_EQ(gap.substr(4, 5), "two\nt");
     EXPECT_EQ(gap.find('\n', 5, 8), 7u);
     EXPECT_EQ(gap.findLast('\n', 0, 13), 7u);
@@ -143,6 +140,22 @@ TEST(GapText, ReadsOtherThanTheWholeViewMoveNothing) {
     EXPECT_EQ(after.second.data(), before.second.data());
     EXPECT_EQ(after.first, "one\ntw");
     EXPECT_EQ(after.second, "o\nthree");
+}
+
+// A call outside the text is a fault of its caller, stopped where it happens in the
+// builds that test.
+TEST(GapTextDeathTest, CallsOutsideTheTextAreStopped) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "built without the checks";
+#endif
+    GapText gap = withGapAt("0123456789", 4);
+    EXPECT_DEATH((void)gap[10], "");
+    EXPECT_DEATH((void)gap.pieces(8, 3), "");
+    EXPECT_DEATH((void)gap.find('1', 11, 0), "");
+    EXPECT_DEATH(gap.replace(9, 2, "x"), "");
+    // Bytes of the text itself would be moved under the copy.
+    const std::string_view inside = gap.pieces().second;
+    EXPECT_DEATH(gap.replace(0, 0, inside), "");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(ListsTest, TheFileListShowsMatchingFilesButNoHiddenOnesOrDirectories) {
     EXPECT_EQ(fileRow(3), padded("notes.msg"));
     EXPECT_EQ(fileRow(4), padded(""));
     // A control byte in a name is held as its glyph byte, never sent as a control.
-    EXPECT_EQ(driver.screen().at(4, 28).glyph, 0x07);
+    EXPECT_EQ(driver.screen().at(4, 28).glyph, U'•');
     list<forms::FileList>("File1").setProperty("Pattern", std::string("*.msg"));
     EXPECT_EQ(fileRow(0), padded("A.TXT"));  // the screen shows the next present
     driver.key(Key::Tab, {});

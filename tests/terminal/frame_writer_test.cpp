@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "services/terminal/frame_writer.h"
+#include "services/text/char_width.h"
+#include "services/text/utf8.h"
 
 namespace krx::term {
 namespace {
 
 constexpr int kDefault = -1;  // the terminal's own colour, or a cell nobody wrote
+constexpr int kContinuation = -2;
 
 struct ModelCell {
     int glyph = kDefault;
@@ -24,7 +28,8 @@ struct ModelCell {
 
 // Just enough of a terminal: absolute and one-step moves, a pen of two colours, clear,
 // a scroll region whose lines move up from its bottom row and down from its top row,
-// autowrap with the wait at the right edge, and a cursor shape.
+// cells inserted and deleted inside a row, autowrap with the wait at the right edge, and
+// a cursor shape.
 class ModelTerminal {
 public:
     // cornerScrolls: writing the bottom right cell would scroll the screen; erasesInPen:
@@ -35,8 +40,15 @@ public:
 
     void feed(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+                const text::Utf8Step step = text::utf8StepAt(bytes, i);
+                ASSERT_TRUE(step.valid) << "sent a byte that is no UTF-8";
+                glyph(static_cast<int>(step.value), text::charWidth(step.value));
+                i += step.length - 1;
+                continue;
+            }
             if (bytes[i] != '<') {
-                glyph(static_cast<unsigned char>(bytes[i]));
+                glyph(static_cast<unsigned char>(bytes[i]), 1);
                 continue;
             }
             const std::size_t end = bytes.find('>', i);
@@ -54,9 +66,12 @@ public:
 private:
     ModelCell& cell(int row, int col) { return m_cells[static_cast<std::size_t>(row * m_cols + col)]; }
 
-    void glyph(int byte) {
+    // A wide glyph's second cell shows kContinuation.
+    void glyph(int code, int width) {
         EXPECT_FALSE(m_wrapPending) << "wrote past the right edge";
-        cell(m_row, m_col) = ModelCell{byte, m_fg, m_bg};
+        ASSERT_TRUE(width == 1 || m_col + 1 < m_cols) << "a wide glyph split at the right edge";
+        cell(m_row, m_col) = ModelCell{code, m_fg, m_bg};
+        if (width == 2) cell(m_row, ++m_col) = ModelCell{kContinuation, m_fg, m_bg};
         if (m_col < m_cols - 1) {
             ++m_col;
         } else if (m_autowrap) {
@@ -124,7 +139,7 @@ private:
         case '0': m_fg = m_bg = kDefault; break;
         case 'F': m_fg = a; break;
         case 'B': m_bg = a; break;
-        case 'g': glyph(a); break;
+        case 'g': glyph(a, 1); break;
         case 'C':
             std::fill(m_cells.begin(), m_cells.end(), ModelCell{kDefault, kDefault, erased()});
             m_row = m_col = 0;
@@ -158,6 +173,21 @@ private:
             ASSERT_LE(m_col + a, m_cols) << "erased past the right edge";
             for (int c = m_col; c < m_col + a; ++c) cell(m_row, c) = ModelCell{' ', kDefault, erased()};
             break;
+        case '@':
+        case 'P': {
+            EXPECT_FALSE(m_wrapPending);
+            ASSERT_TRUE(a > 0 && m_col + a <= m_cols) << "moved cells past the right edge";
+            ModelCell* row = &cell(m_row, 0);
+            const ModelCell blank{' ', kDefault, erased()};
+            if (name == '@') {
+                std::copy_backward(row + m_col, row + m_cols - a, row + m_cols);
+                std::fill_n(row + m_col, a, blank);
+            } else {
+                std::copy(row + m_col + a, row + m_cols, row + m_col);
+                std::fill_n(row + m_cols - a, a, blank);
+            }
+            break;
+        }
         case '[': m_autowrap = false; break;
         case ']': m_autowrap = true; break;
         case 'h': m_shape = 'h'; break;
@@ -185,7 +215,7 @@ private:
 
 std::string token(char name, int a) { return "<" + std::string(1, name) + " " + std::to_string(a) + ">"; }
 
-TerminalControls modelControls(bool moveLines) {
+TerminalControls modelControls(bool moveLines, bool shiftCells = false) {
     TerminalControls c;
     c.moveTo = [](int row, int col) { return "<M " + std::to_string(row) + " " + std::to_string(col) + ">"; };
     c.moveToColumn = [](int col) { return token('c', col); };
@@ -212,15 +242,16 @@ TerminalControls modelControls(bool moveLines) {
         c.scrollUp = "<N>";
         c.scrollDown = "<V>";
     }
+    if (shiftCells) {
+        c.insertCells = [](int count) { return token('@', count); };
+        c.deleteCells = [](int count) { return token('P', count); };
+    }
     c.cornerBefore = "<[>";
     c.cornerAfter = "<]>";
     c.hideCursor = "<h>";
     c.showCursor = "<s>";
     c.veryVisibleCursor = "<v>";
-    for (int b = 0; b < 256; ++b) {
-        const bool plain = b >= 0x20 && b < 0x7F && b != '<' && b != '>';
-        c.glyphs[static_cast<std::size_t>(b)] = plain ? std::string(1, static_cast<char>(b)) : token('g', b);
-    }
+    c.utf8 = true;
     return c;
 }
 
@@ -238,7 +269,13 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
             if (r < rows && c < cols) {
                 // A blank shows its background only.
                 const Cell& want = screen.at(originRow + r, originCol + c);
-                if (got.glyph == want.glyph && (got.fg == want.fg || want.glyph == ' ') && got.bg == want.bg) continue;
+                // Half a wide glyph that the view's edge cuts shows as a blank.
+                const bool cut = (want.width == CellWidth::Two && c == cols - 1) ||
+                                 (want.width == CellWidth::Continuation && c == 0);
+                int glyph = want.glyph == 0 ? ' ' : static_cast<int>(want.glyph);
+                if (want.width == CellWidth::Continuation) glyph = kContinuation;
+                if (cut) glyph = ' ';
+                if (got.glyph == glyph && (got.fg == want.fg || glyph == ' ') && got.bg == want.bg) continue;
             } else if (got.bg == kDefault && (got.glyph == kDefault || got.glyph == ' ')) {
                 continue;
             }
@@ -261,19 +298,19 @@ void expectShows(const ModelTerminal& term, int termRows, int termCols, bool ski
 
 // An editor-like picture: a frame, a text of numbered lines scrolled to top, a status row.
 void drawLine(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int row, int fg, int bg) {
-    screen.put(row, 0, Cell{0xBA, 15, 1});
+    screen.put(row, 0, Cell::cp437(0xBA, 15, 1));
     const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
     screen.fill(row, 1, 1, screen.cols() - 2, blank);
     const std::size_t line = static_cast<std::size_t>(top + row - 1);
     if (line < lines.size()) screen.putText(row, 1, lines[line], fg, bg);
-    screen.put(row, screen.cols() - 1, Cell{0xBA, 15, 1});
+    screen.put(row, screen.cols() - 1, Cell::cp437(0xBA, 15, 1));
 }
 
 void drawText(ScreenBuffer& screen, const std::vector<std::string>& lines, int top, int fg, int bg) {
     screen.clear(Cell{' ', 15, 1});
     for (int c = 0; c < screen.cols(); ++c) {
-        screen.put(0, c, Cell{0xCD, 15, 1});
-        screen.put(screen.rows() - 1, c, Cell{0xCD, 15, 1});
+        screen.put(0, c, Cell::cp437(0xCD, 15, 1));
+        screen.put(screen.rows() - 1, c, Cell::cp437(0xCD, 15, 1));
     }
     for (int r = 1; r < screen.rows() - 1; ++r) drawLine(screen, lines, top, r, fg, bg);
 }
@@ -306,6 +343,7 @@ struct TerminalSetup {
     bool moveLines;
     bool skipCorner;
     bool erasesInPen;
+    bool shiftCells = false;
 };
 
 TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
@@ -318,16 +356,23 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         {"larger, erasing in the pen", 30, 90, true, false, true},
         {"smaller", 20, 70, true, false, false},
         {"smaller, erasing in the pen", 20, 70, true, false, true},
+        {"80 x 25 moving cells", 25, 80, true, false, false, true},
+        {"80 x 25 moving cells, erasing in the pen", 25, 80, true, false, true, true},
+        {"80 x 25 moving cells, scrolling at its corner", 25, 80, false, true, false, true},
+        {"larger, moving cells", 30, 90, true, false, false, true},
+        {"smaller, moving cells, erasing in the pen", 20, 70, true, false, true, true},
     };
     for (const TerminalSetup& setup : setups) {
         std::mt19937 random(7);
         std::vector<std::string> lines;
         for (int i = 0; i < 200; ++i) {
             const auto length = static_cast<std::size_t>(random() % 60);
-            lines.push_back("line " + std::to_string(i) + std::string(length, static_cast<char>('a' + i % 26)));
+            std::string line = "line " + std::to_string(i);
+            for (std::size_t j = 0; j < length; ++j) line.push_back(static_cast<char>('a' + (i + j * j) % 26));
+            lines.push_back(line);
         }
         ModelTerminal term(setup.termRows, setup.termCols, setup.skipCorner, setup.erasesInPen);
-        TerminalControls controls = modelControls(setup.moveLines);
+        TerminalControls controls = modelControls(setup.moveLines, setup.shiftCells);
         controls.skipCorner = setup.skipCorner;
         controls.lateWrap = !setup.skipCorner;
         controls.blankInPen = setup.erasesInPen;
@@ -337,8 +382,9 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         int top = 0;
         int fg = 7;
         int bg = 8;
-        for (int step = 0; step < 400; ++step) {
-            const unsigned kind = random() % 9;
+        int moves = 0;
+        for (int step = 0; step < 600; ++step) {
+            const unsigned kind = random() % 12;
             const int before = top;
             if (kind == 0) top = std::min(top + 1, 150);
             if (kind == 1) top = std::max(top - 1, 0);
@@ -348,6 +394,28 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             if (kind == 5) lines[static_cast<std::size_t>(top + 2)] += "x";
             if (kind == 6) top = std::min(top + 22, 150);
             if (kind == 7 && random() % 4 == 0) fg = static_cast<int>(random() % 16);
+            // Typing and deleting inside lines, a few characters at a time: in one line,
+            // or in each of a run of lines, as a wrapped paragraph shifts.
+            if (kind == 9 || kind == 10) {
+                const std::size_t first = static_cast<std::size_t>(top + 1) + random() % 20;
+                const std::size_t at = random() % 12;
+                const std::size_t count = 1 + random() % 9;
+                const std::size_t run = random() % 3 == 0 ? 4 : 1;
+                for (std::size_t l = first; l < first + run && l < lines.size(); ++l) {
+                    std::string& line = lines[l];
+                    const std::size_t where = std::min(at, line.size());
+                    if (kind == 9) {
+                        line.insert(where, count, static_cast<char>('A' + step % 26));
+                    } else {
+                        line.erase(where, count);
+                    }
+                }
+            }
+            // A glyph sent as more than one byte, typed inside a line.
+            if (kind == 11) {
+                std::string& line = lines[static_cast<std::size_t>(top + 2)];
+                line.insert(line.size() / 2, 1, static_cast<char>(0xB3));
+            }
             // A cell put into the last frame leaves the other rows unwritten, which the
             // writer need not compare again.
             // Every other scroll moves the rows as copies.
@@ -357,7 +425,12 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
                 drawText(screen, lines, top, fg, bg);
             }
             const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
-            if (kind == 8) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
+            // Or a wide glyph, which may fall across the view's edge or the buffer's.
+            if (kind == 8 && step % 2 == 0) screen.put(pick(25), pick(80), Cell{'#', 14, 4});
+            if (kind == 8 && step % 2 == 1) {
+                const std::array<Cell, 2> wide{Cell{U'漢', 14, 4, CellWidth::Two}, Cell{0, 14, 4, CellWidth::Continuation}};
+                screen.putCells(pick(25), pick(81) - 1, wide);
+            }
             screen.setCursor(1 + pick(23), 1 + pick(78), pick(5) != 0);
             const int originRow = setup.termRows < 25 ? std::clamp(screen.cursorRow() - 10, 0, 25 - setup.termRows) : 0;
             const int originCol = setup.termCols < 80 ? std::clamp(screen.cursorCol() - 35, 0, 80 - setup.termCols) : 0;
@@ -365,11 +438,64 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             // A copy carries the rows' stamps along with their cells.
             writer.frame(step % 5 == 0 ? ScreenBuffer(screen) : screen, originRow, originCol, out);
             term.feed(out);
+            if (out.find("<@") != std::string::npos || out.find("<P") != std::string::npos) ++moves;
             expectShows(term, setup.termRows, setup.termCols, setup.skipCorner, screen, originRow, originCol,
                         std::string(setup.name) + ", step " + std::to_string(step));
             if (::testing::Test::HasFailure()) return;
         }
+        // The steps made cells move where the terminal can move them, and only there.
+        if (setup.shiftCells) {
+            EXPECT_GT(moves, 5) << setup.name;
+        } else {
+            EXPECT_EQ(moves, 0) << setup.name;
+        }
     }
+}
+
+TEST(FrameWriterTest, ATerminalWithoutUtf8GetsAsciiStandInsOneCellEach) {
+    TerminalControls controls = modelControls(false);
+    controls.utf8 = false;
+    FrameWriter writer(controls);
+    writer.reset(25, 80);
+    ScreenBuffer screen;
+    screen.putText(0, 0, "\xC9\xCD\x82", 7, 0);
+    const std::array<Cell, 5> cells{Cell{U'–', 7, 0}, Cell{U'漢', 7, 0, CellWidth::Two},
+                                    Cell{0, 7, 0, CellWidth::Continuation}, Cell{'e', 7, 0, CellWidth::One, {0x301, 0}},
+                                    Cell{0x20AC, 7, 0}};
+    screen.putCells(0, 3, cells);
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    EXPECT_NE(out.find("+-e-? eE"), std::string::npos) << out;
+    for (const char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << out;
+}
+
+TEST(FrameWriterTest, AWideGlyphIsSentOnceAndWholeWhenEitherHalfChanged) {
+    ModelTerminal term(25, 80, false, false);
+    FrameWriter writer(modelControls(false));
+    writer.reset(25, 80);
+    ScreenBuffer screen;
+    const auto wide = [](char32_t glyph, int fg) {
+        return std::array<Cell, 2>{Cell{glyph, static_cast<std::uint8_t>(fg), 0, CellWidth::Two},
+                                   Cell{0, static_cast<std::uint8_t>(fg), 0, CellWidth::Continuation}};
+    };
+    screen.putCells(2, 10, wide(U'漢', 7));
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    expectShows(term, 25, 80, false, screen, 0, 0, "first");
+    // A new glyph in the same two cells: sent from its first cell, once.
+    screen.putCells(2, 10, wide(U'字', 7));
+    out.clear();
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    EXPECT_EQ(out, "<M 2 10>字");
+    // A narrow glyph over its second half leaves a blank in the first.
+    screen.put(2, 11, Cell{'x', 7, 0});
+    out.clear();
+    writer.frame(screen, 0, 0, out);
+    term.feed(out);
+    expectShows(term, 25, 80, false, screen, 0, 0, "half overwritten");
+    EXPECT_EQ(screen.rowUtf8(2).substr(10, 2), " x");
 }
 
 // Numbered lines drawn into a screen and shown once on a model terminal.
@@ -493,7 +619,43 @@ TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     drawText(screen, lines, 11, 7, 8);
     erasing.frame(screen, 0, 0, out);
     // The pen is set for the new bottom row before it comes in; then only its frame.
-    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1><g 186><c 79><g 186><M 5 10>");
+    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1>║<c 79>║<M 5 10>");
+}
+
+// A character typed or deleted inside a line moves the rest of the line's text on the
+// terminal, short of the frame's right side, and only the new character is written.
+TEST(FrameWriterTest, TypingInsideALineMovesItsCells) {
+    struct ShiftCase {
+        const char* name;
+        std::string line;  // line 3 of the text, at row 4, as edited
+        int cursor;        // the cursor's column after the edit
+        std::string sent;
+    };
+    const std::vector<ShiftCase> cases = {
+        {"typed", "liXne 3 of a text long enough to move", 4, "<M 4 37><P 1><c 3><@ 1><F 7><B 8>X<M 5 10>"},
+        {"three typed", "liXYZne 3 of a text long enough to move", 6, "<M 4 37><P 3><c 3><@ 3><F 7><B 8>XYZ<M 5 10>"},
+        {"deleted", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1><F 7><B 8> <M 5 10>"},
+    };
+    for (const ShiftCase& c : cases) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i) + " of a text long enough to move");
+        ModelTerminal term(25, 80, false, false);
+        FrameWriter writer(modelControls(true, true));
+        writer.reset(25, 80);
+        ScreenBuffer screen;
+        const auto show = [&] {
+            drawText(screen, lines, 0, 7, 8);
+            screen.setCursor(5, 10, true);
+            std::string out;
+            writer.frame(screen, 0, 0, out);
+            term.feed(out);
+            return out;
+        };
+        show();
+        lines[3] = c.line;
+        EXPECT_EQ(show(), c.sent) << c.name;
+        expectShows(term, 25, 80, false, screen, 0, 0, c.name);
+    }
 }
 
 TEST(FrameWriterTest, CursorStepsNeverCrossTheScrollRegionsEdges) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +127,37 @@ TEST(ScreenBufferTest, EqualBuffersMayCarryDifferentStamps) {
     EXPECT_EQ(one, two);
     two.put(1, 1, Cell{'y', 7, 0});
     EXPECT_NE(one, two);
+}
+
+// Whatever writes over half of a wide glyph, its other half becomes a blank in its own
+// colours, so a Two cell is always followed by its Continuation.
+TEST(ScreenBufferTest, AWriteOverHalfAWideGlyphLeavesABlankInTheOtherHalf) {
+    const std::array<Cell, 2> wide{Cell{U'漢', 3, 4, CellWidth::Two}, Cell{0, 3, 4, CellWidth::Continuation}};
+    struct Case {
+        const char* write;
+        std::function<void(ScreenBuffer&)> apply;
+        const char* row;  // row 0 in UTF-8 afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](ScreenBuffer&) {}, "a漢defgh"},
+        {"first half", [](ScreenBuffer& s) { s.put(0, 1, Cell{'x', 1, 2}); }, "ax defgh"},
+        {"second half", [](ScreenBuffer& s) { s.put(0, 2, Cell{'x', 1, 2}); }, "a xdefgh"},
+        {"text over the second half", [](ScreenBuffer& s) { s.putText(0, 2, "xy", 1, 2); }, "a xyefgh"},
+        {"fill up to the first half", [](ScreenBuffer& s) { s.fill(0, 0, 1, 2, Cell{'-', 1, 2}); }, "-- defgh"},
+        {"a copy cutting it", [](ScreenBuffer& s) { s.copyCells(1, 0, 2, 2); }, "a 23efgh"},
+        {"another wide glyph a cell on",
+         [&](ScreenBuffer& s) { s.putCells(0, 2, std::array<Cell, 2>{Cell{U'字', 3, 4, CellWidth::Two}, wide[1]}); },
+         "a 字efgh"},
+        {"cut by the right edge", [&](ScreenBuffer& s) { s.putCells(0, 7, wide); }, "a漢defg "},
+    };
+    for (const Case& c : cases) {
+        ScreenBuffer screen(2, 8);
+        screen.putText(0, 0, "abcdefgh", 3, 4);
+        screen.putText(1, 0, "01234567", 3, 4);
+        screen.putCells(0, 1, wide);
+        c.apply(screen);
+        EXPECT_EQ(screen.rowUtf8(0), c.row) << c.write;
+    }
 }
 
 }  // namespace

@@ -33,17 +33,17 @@ void drawFrame(ScreenBuffer& screen) {
     const int fg = 15;
     const int bg = 1;
     screen.fill(0, 0, 25, 80, Cell{' ', fg, bg});
-    screen.put(0, 0, Cell{0xC9, fg, bg});
-    screen.put(0, 79, Cell{0xBB, fg, bg});
-    screen.put(24, 0, Cell{0xC8, fg, bg});
-    screen.put(24, 79, Cell{0xBC, fg, bg});
+    screen.put(0, 0, Cell::cp437(0xC9, fg, bg));
+    screen.put(0, 79, Cell::cp437(0xBB, fg, bg));
+    screen.put(24, 0, Cell::cp437(0xC8, fg, bg));
+    screen.put(24, 79, Cell::cp437(0xBC, fg, bg));
     for (int c = 1; c < 79; ++c) {
-        screen.put(0, c, Cell{0xCD, fg, bg});
-        screen.put(24, c, Cell{0xCD, fg, bg});
+        screen.put(0, c, Cell::cp437(0xCD, fg, bg));
+        screen.put(24, c, Cell::cp437(0xCD, fg, bg));
     }
     for (int r = 1; r < 24; ++r) {
-        screen.put(r, 0, Cell{0xBA, fg, bg});
-        screen.put(r, 79, Cell{0xBA, fg, bg});
+        screen.put(r, 0, Cell::cp437(0xBA, fg, bg));
+        screen.put(r, 79, Cell::cp437(0xBA, fg, bg));
     }
     const std::string caption = " Terminal demo ";
     screen.putText(0, (80 - static_cast<int>(caption.size())) / 2, caption, fg, bg);

@@ -59,6 +59,25 @@ Model removed(const Model& before, std::size_t from, std::size_t to) {
 
 bool pairAt(const std::string& text, std::size_t pos) { return text.compare(pos, 2, "\r\n") == 0; }
 
+bool wordByte(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// Where Ctrl+Del and Ctrl+Backspace stop: the line end alone when at one, else past the
+// blanks up to the line end and the word after them.
+std::size_t wordEndOf(const std::string& text, std::size_t pos) {
+    const auto lineEnd = [&](std::size_t at) { return text[at] == '\n' || pairAt(text, at); };
+    if (pos < text.size() && lineEnd(pos)) return pos + (pairAt(text, pos) ? 2 : 1);
+    while (pos < text.size() && !wordByte(text[pos]) && !lineEnd(pos)) ++pos;
+    while (pos < text.size() && wordByte(text[pos])) ++pos;
+    return pos;
+}
+
+std::size_t wordStartOf(const std::string& text, std::size_t pos) {
+    if (pos > 0 && text[pos - 1] == '\n') return pos >= 2 && pairAt(text, pos - 2) ? pos - 2 : pos - 1;
+    while (pos > 0 && !wordByte(text[pos - 1]) && text[pos - 1] != '\n') --pos;
+    while (pos > 0 && wordByte(text[pos - 1])) --pos;
+    return pos;
+}
+
 Model afterKey(const Model& before, const KeyEvent& key, bool multiLine, std::size_t cursor, std::size_t from,
                std::size_t to) {
     const Modifiers mods = key.mods;
@@ -73,6 +92,9 @@ Model afterKey(const Model& before, const KeyEvent& key, bool multiLine, std::si
     case Key::Enter:
         return multiLine && plain ? replaced(before, from, to, "\r\n") : before;
     case Key::Backspace:
+        if (mods == Modifiers{.ctrl = true}) {
+            return block ? removed(before, from, to) : removed(before, wordStartOf(before.text, cursor), cursor);
+        }
         if (!plain) return before;
         if (block) return removed(before, from, to);
         if (cursor == 0) return before;
@@ -82,6 +104,9 @@ Model afterKey(const Model& before, const KeyEvent& key, bool multiLine, std::si
             Model after = removed(before, from, to);
             if (block) after.clipboard = before.text.substr(from, to - from);
             return after;
+        }
+        if (mods == Modifiers{.ctrl = true}) {
+            return block ? removed(before, from, to) : removed(before, cursor, wordEndOf(before.text, cursor));
         }
         if (mods != Modifiers{}) return before;
         if (block) return removed(before, from, to);
@@ -128,7 +153,10 @@ public:
             const bool undoes = (key.key == Key::Char && key.mods.ctrl && key.ch == 'z') ||
                                 (key.key == Key::Backspace && key.mods.alt);
             const bool redoes = key.key == Key::Char && key.mods.ctrl && key.ch == 'y';
-            local = !undoes && !redoes;
+            // A word deleted may reach far from the cursor.
+            const bool byWords = key.mods == Modifiers{.ctrl = true} &&
+                                 (key.key == Key::Delete || key.key == Key::Backspace);
+            local = !undoes && !redoes && !byWords;
             if (local) {
                 expected = afterKey({before, m_clipboard}, key, m_editor.multiLine(), m_editor.cursor(), from, to);
             }
@@ -229,6 +257,12 @@ private:
         ASSERT_FALSE(insidePair(text, m_editor.cursor()));
         ASSERT_FALSE(insidePair(text, m_editor.blockStart()));
         ASSERT_FALSE(insidePair(text, m_editor.blockEnd()));
+        const std::size_t cursor = m_editor.cursor();
+        const std::size_t lineStart = cursor == 0 ? 0 : text.rfind('\n', cursor - 1) + 1;
+        const TextEditor::Position position{
+            1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cursor), '\n')),
+            cursor - lineStart + 1};
+        ASSERT_EQ(m_editor.position(), position);
         checkDrawing();
     }
 

@@ -1,0 +1,19 @@
+#include "dialogs/finding.h"
+
+namespace krx::dialogs {
+
+Finding::Finding(forms::Toolkit& toolkit)
+    : m_search(toolkit), m_findDialog(toolkit, m_search), m_replaceDialog(toolkit, m_search), m_gotoDialog(toolkit) {}
+
+void Finding::registerForms(forms::Toolkit& toolkit) {
+    toolkit.registerForm(m_findDialog);
+    toolkit.registerForm(m_replaceDialog);
+    toolkit.registerForm(m_gotoDialog);
+}
+
+void Finding::findAgain(text::SearchDirection direction) {
+    if (m_search.needle().empty()) return find();
+    m_search.find(direction);
+}
+
+}  // namespace krx::dialogs

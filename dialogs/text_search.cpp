@@ -1,0 +1,102 @@
+#include "dialogs/text_search.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/editor_window.h"
+#include "dialogs/figures.h"
+#include "services/forms/text_box.h"
+
+namespace krx::dialogs {
+
+namespace {
+
+constexpr std::string_view kFindTitle = " Find ";
+constexpr std::string_view kReplaceTitle = " Replace ";
+
+// Appends bytes [pos, pos + length) of the text, read across its pieces.
+void appendRange(std::string& out, text::TextPieces text, std::size_t pos, std::size_t length) {
+    const std::size_t split = text.first.size();
+    if (pos < split) {
+        const std::size_t inFirst = std::min(length, split - pos);
+        out.append(text.first.substr(pos, inFirst));
+        pos += inFirst;
+        length -= inFirst;
+    }
+    if (length > 0) out.append(text.second.substr(pos - split, length));
+}
+
+}  // namespace
+
+TextSearch::TextSearch(forms::Toolkit& toolkit) : m_toolkit(toolkit) {}
+
+forms::TextBox& TextSearch::editor() { return m_toolkit.window(kEditform).control<forms::TextBox>("Text1"); }
+
+bool TextSearch::find(text::SearchDirection direction) {
+    if (m_needle.empty()) return false;
+    forms::TextBox& box = editor();
+    const bool forward = direction == text::SearchDirection::Forward;
+    // From just after the start of a match marked, so the next one may overlap it.
+    std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
+    if (forward && box.hasBlock()) ++from;
+    const std::optional<text::Found> found = text::findText(box.pieces(), m_needle, from, direction);
+    if (!found) {
+        cannotFind();
+        return false;
+    }
+    box.markBlock(found->pos, found->pos + m_needle.size());
+    if (found->wrapped) {
+        m_toolkit.window(kEditform).showNote(forward ? "Search wrapped to the start" : "Search wrapped to the end");
+    }
+    return true;
+}
+
+void TextSearch::replaceAndFindNext() {
+    forms::TextBox& box = editor();
+    if (box.hasBlock() && box.blockEnd() - box.blockStart() == m_needle.size() &&
+        text::matchesAt(box.pieces(), box.blockStart(), m_needle)) {
+        if (!box.replace(box.blockStart(), m_needle.size(), m_replacement)) return tooLong();
+    }
+    find(text::SearchDirection::Forward);
+}
+
+void TextSearch::replaceAll() {
+    if (m_needle.empty()) return;
+    forms::TextBox& box = editor();
+    const text::TextPieces text = box.pieces();
+    // The matches from the start, each after the one before: none overlaps another.
+    std::vector<std::size_t> matches;
+    for (std::size_t from = 0;;) {
+        const std::optional<text::Found> found =
+            text::findText(text, m_needle, from, text::SearchDirection::Forward);
+        if (!found || found->wrapped) break;
+        matches.push_back(found->pos);
+        from = found->pos + m_needle.size();
+    }
+    if (matches.empty()) return cannotFind();
+    const std::size_t first = matches.front();
+    const std::size_t end = matches.back() + m_needle.size();
+    std::string replaced;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (i > 0) {
+            const std::size_t kept = matches[i - 1] + m_needle.size();
+            appendRange(replaced, text, kept, matches[i] - kept);
+        }
+        replaced += m_replacement;
+    }
+    if (!box.replace(first, end - first, replaced)) return tooLong();
+    const std::size_t count = matches.size();
+    m_toolkit.msgBox("Replaced " + figure(count) + (count == 1 ? " match." : " matches."), forms::BoxStyle::Ok,
+                     kReplaceTitle);
+}
+
+void TextSearch::cannotFind() {
+    m_toolkit.msgBox("Cannot find \"" + m_needle + "\"", forms::BoxStyle::Ok, kFindTitle);
+}
+
+void TextSearch::tooLong() {
+    m_toolkit.msgBox("The text would pass " + figure(editor().limit()) + " bytes: nothing was replaced.",
+                     forms::BoxStyle::Ok, kReplaceTitle);
+}
+
+}  // namespace krx::dialogs
