@@ -16,6 +16,7 @@
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
 #include "services/sound/output.h"
+#include "services/sound/output_choice.h"
 #include "services/sound/player.h"
 #include "services/terminal/ncurses_backend.h"
 #include "services/terminal/signals.h"
@@ -77,6 +78,11 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
 int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
         const dos::HostConventions host = dos::hostConventionsFromEnvironment();
+        const std::string sound = environment("KRX_SOUND");
+        if (!sound::outputChoice(sound)) {
+            return startupFailed(&trace, "krx: KRX_SOUND=" + sound + " is not known; it takes " +
+                                             std::string(sound::kOutputSettings));
+        }
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
         return runEditor(trace, files, arguments, host);
     } catch (const dos::StartupError& error) {

@@ -73,7 +73,7 @@ fi
 
 echo "krx: testing"
 tests=0
-ctest --test-dir "$build" -j "$(nproc)" 2>&1 </dev/null | tee "$build/ctest.log" |
+ctest --test-dir "$build" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" 2>&1 </dev/null | tee "$build/ctest.log" |
   progress tested '^ *([0-9]+)/([0-9]+) Test +#' || tests=$?
 
 # The output one test printed, from ctest's full log.
