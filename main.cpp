@@ -12,9 +12,11 @@
 #include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
+#include "services/dos/rescue_file.h"
 #include "services/text/printable.h"
 #include "services/dos/startup_error.h"
 #include "services/dos/trace.h"
+#include "services/dos/unfinished_file.h"
 #include "services/sound/output.h"
 #include "services/sound/output_choice.h"
 #include "services/sound/player.h"
@@ -34,10 +36,12 @@ int startupFailed(dos::Trace* trace, std::string message) {
     return kStartupFailed;
 }
 
-// A fatal signal: the speaker must not go on sounding, and the user's text is rescued.
+// A fatal signal: the speaker must not go on sounding, the user's text is rescued, and a
+// file a write left unfinished is removed.
 void onFatalSignal(int) {
     sound::emergencySilence();
     app::SignalEnd::rescue();
+    dos::UnfinishedFile::removeFromSignal();
 }
 
 // The same signal, once the terminal is the user's again.
@@ -50,7 +54,7 @@ std::string environment(const char* name) {
 
 // The player is stopped and the terminal handed back on every way out.
 int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& arguments,
-              const dos::HostConventions& host) {
+              const dos::HostConventions& host, const app::ReplySettings& reply) {
     // From here on the signals that end the program come through only where the program
     // waits (the backend's wait, Program), so that any thread a library starts keeps them
     // held too.
@@ -66,8 +70,8 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
         return startupFailed(&trace, error.what());
     }
 
-    app::Program program(*backend, files, trace, player, arguments, host, environment("HOME"),
-                         [](bool hold) { term::holdEndingSignals(hold); });
+    app::Program program(*backend, files, trace, player, arguments, host, dos::rescuePlacesFromEnvironment(),
+                         [](bool hold) { term::holdEndingSignals(hold); }, reply);
     const int status = program.run();
     player.stop();
     backend->release();
@@ -83,8 +87,9 @@ int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
             return startupFailed(&trace, "krx: KRX_SOUND=" + sound + " is not known; it takes " +
                                              std::string(sound::kOutputSettings));
         }
+        const app::ReplySettings reply = app::readReplySettings([](const char* name) { return std::getenv(name); });
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
-        return runEditor(trace, files, arguments, host);
+        return runEditor(trace, files, arguments, host, reply);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());
     }

@@ -6,16 +6,21 @@
 #include "app/key_list.h"
 #include "app/line_text.h"
 #include "app/rescue.h"
+#include "app/text_columns.h"
+#include "dialogs/box_words.h"
 #include "dialogs/editor_window.h"
+#include "dialogs/figures.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
+#include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
 #include "services/forms/text_box.h"
 #include "services/settings/print_form.h"
+#include "services/text/reflow.h"
 
 namespace krx::app {
 
@@ -36,7 +41,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
                    sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
                    dialogs::MessageFile& messageFile, Rescue& rescue,
                    std::string commandTail, std::optional<std::size_t> startLine,
-                   const dos::HostConventions& host)
+                   const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
@@ -44,6 +49,8 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
       m_finding(finding),
       m_messageFile(messageFile),
       m_rescue(rescue),
+      m_spellDialog(spellDialog),
+      m_reply(reply),
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
       m_host(host),
@@ -53,8 +60,9 @@ void Editform::bind(forms::Window& window) {
     m_window = &window;
     // The window is never discarded while the program runs: its unload ends it.
     m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
+    m_messageFile.onChangedOutside([this](std::string_view name) { return overwriteChangeMadeOutside(name); });
     window.onWindow(forms::Event::Load, [this] { load(); });
-    window.onUnload([this](int&) { close(); });
+    window.onUnload([this](int& cancel) { closeCommand(cancel); });
     window.on("Text1", forms::Event::GotFocus, [] {});
 
     window.on("mfiles_saveas", forms::Event::Click, [this] { m_fileDialog.saveAsCommand(); });
@@ -85,6 +93,9 @@ void Editform::bindKeys(forms::Window& window) {
     window.onKey({Key::F3, 0, {.shift = true}}, [this] { m_finding.findAgain(text::SearchDirection::Backward); });
     window.onKey({Key::Char, 'r', ctrl}, [this] { m_finding.replace(); });
     window.onKey({Key::Char, 'g', ctrl}, [this] { m_finding.goToLine(); });
+    window.onKey({Key::Char, 'p', {.alt = true}}, [this] { reflowCommand(); });
+    window.onKey({Key::F7, 0, {}}, [this] { m_spellDialog.spellCommand(); });
+    window.onKey({Key::Char, 'o', ctrl}, [this] { m_fileDialog.insertCommand(); });
     // The cursor's line and column, on the bottom line of the frame.
     const forms::TextBox& text = window.control<forms::TextBox>("Text1");
     window.setFrameStatus([&text] {
@@ -115,7 +126,7 @@ void Editform::load() {
         name = commandLineName.empty() ? m_defaultName : commandLineName;
         textBox("Text2").setText(name);
         if (commandLineName.empty()) {
-            m_messageFile.startEmpty(textBox("Text1"));
+            m_messageFile.startEmpty(name, textBox("Text1"));
         } else {
             m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             m_messageFile.load(name, textBox("Text1"));
@@ -148,13 +159,16 @@ std::string Editform::defaultFileName() const {
     return directory + "\\" + std::string(kDefaultName);
 }
 
-void Editform::writeCurrentFile() {
-    m_messageFile.save(textBox("Text2").text(), textBox("Text1").pieces());
+bool Editform::writeCurrentFile() {
+    // A change made outside that the user keeps: nothing written.
+    if (!m_messageFile.save(textBox("Text2").text(), textBox("Text1").pieces())) return false;
     m_rescue.textStored();
+    return true;
 }
 
 void Editform::exitCommand() {
-    writeCurrentFile();
+    // Kept, the change made outside leaves the user in the editing.
+    if (!writeCurrentFile()) return;
     m_window->hide();
     m_cues.leave();
     m_shell.run("CLS");
@@ -166,7 +180,7 @@ void Editform::exitCommand() {
 void Editform::saveCommand() {
     if (!m_defaultName.empty() && textBox("Text2").text() == m_defaultName) return m_fileDialog.saveAsCommand();
     try {
-        writeCurrentFile();
+        if (!writeCurrentFile()) return;
     } catch (const dos::RuntimeError& error) {
         m_toolkit.msgBox("Run-time error " + std::to_string(dos::numberOf(error.number())) + ": " + error.what() +
                              std::string(kLineBreak) + "The text was not saved.",
@@ -186,11 +200,29 @@ void Editform::quitCommand() {
     m_fileDialog.saveAsCommand();
 }
 
+void Editform::closeCommand(int& cancel) {
+    if (m_flags.PromptFlag == 0) close();
+    // The user asked to be warned: closing the window takes Quit's path, the last-minute
+    // Save As, as the Keys help promises. The window stays for it.
+    cancel = 1;
+    quitCommand();
+}
+
 void Editform::close() {
     m_cues.leave();
     m_window->hide();
     m_shell.run("cls");
     m_toolkit.end(0);
+}
+
+bool Editform::overwriteChangeMadeOutside(std::string_view name) {
+    m_cues.attention();
+    const std::string question = joinLines({
+        name,
+        "has been changed outside KRX since it was loaded",
+        "or saved. Overwrite the change made outside?",
+    });
+    return m_toolkit.msgBox(question, forms::BoxStyle::YesNo, "Changed outside!") == forms::Answer::Yes;
 }
 
 void Editform::promptQuestion() {
@@ -221,6 +253,25 @@ void Editform::colorsCommand() {
 }
 
 void Editform::showHelp(const HelpBox& box) { m_toolkit.msgBox(box.text, forms::BoxStyle::Ok, box.title); }
+
+void Editform::reflowCommand() {
+    forms::TextBox& box = textBox("Text1");
+    text::ReflowStyle style;
+    style.width = std::min<std::size_t>(m_reply.fillColumns, static_cast<std::size_t>(std::max(box.columns(), 1)));
+    style.lineEnd = m_messageFile.form().lineEnd;
+    style.columns = textColumns(dialogs::textEncoding(m_messageFile.form()));
+    const std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
+    const std::size_t to = box.hasBlock() ? box.blockEnd() : from;
+    const std::optional<text::Rewrap> rewrap = text::reflow(box.text(), from, to, style);
+    if (!rewrap) return;
+    if (box.replace(rewrap->from, rewrap->length, rewrap->replacement)) {
+        box.setSelStart(static_cast<int>(rewrap->cursor));
+    } else {
+        m_toolkit.msgBox("Rewrapped, the text would pass " + dialogs::figure(box.limit()) +
+                             " bytes.\r\nNothing was changed.",
+                         forms::BoxStyle::Ok, "Reflow");
+    }
+}
 
 void Editform::writeSettings() {
     ControlColors colours(textBox("Text1"));

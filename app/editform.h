@@ -7,12 +7,13 @@
 
 #include "app/cues.h"
 #include "app/help_texts.h"
+#include "app/reply_settings.h"
 #include "services/dos/error_number.h"
 #include "services/dos/host_conventions.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
 
-namespace krx::dialogs { class Filedlg; class Finding; class MessageFile; }
+namespace krx::dialogs { class Filedlg; class Finding; class MessageFile; class Spelldlg; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
 namespace krx::forms { class TextBox; }
 
@@ -29,7 +30,7 @@ public:
              sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
              dialogs::MessageFile& messageFile, Rescue& rescue,
              std::string commandTail, std::optional<std::size_t> startLine,
-             const dos::HostConventions& host);
+             const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -43,18 +44,23 @@ private:
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 
-    // Exit's and Ctrl+S's write of the text to the current file.
-    void writeCurrentFile();
+    // Exit's and Ctrl+S's write of the text to the current file; false, with nothing
+    // written, when the user keeps a change made to it outside.
+    bool writeCurrentFile();
     void exitCommand();
     void saveCommand();
     void quitCommand();
+    void closeCommand(int& cancel);
     [[noreturn]] void close();
 
+    // Asked before a save overwrites what another program wrote meanwhile.
+    bool overwriteChangeMadeOutside(std::string_view name);
     void promptQuestion();
     void soundQuestion();
     void colorsCommand();
     void showHelp(const HelpBox& box);
     void writeSettings();
+    void reflowCommand();
 
     forms::TextBox& textBox(std::string_view name);
 
@@ -65,6 +71,8 @@ private:
     dialogs::Finding& m_finding;
     dialogs::MessageFile& m_messageFile;
     Rescue& m_rescue;
+    dialogs::Spelldlg& m_spellDialog;
+    const ReplySettings m_reply;
     std::string m_commandTail;
     // The name settled when the command line named no file; empty when it named one.
     std::string m_defaultName;

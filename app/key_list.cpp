@@ -52,6 +52,11 @@ const std::vector<KeyGroup>& keyGroups() {
             {"Ctrl+Home, End", "text start, end"},
             {"PgUp, PgDn", "page up, down"},
         }},
+        {"Writing replies", {
+            {"Alt+P", "rewrap the paragraph"},
+            {"F7", "check the spelling"},
+            {"Ctrl+O", "insert a file"},
+        }},
         {"Menus and dialogs", {
             {"Alt+letter", "menu (Esc, letter)"},
             {"F10", "menu bar"},

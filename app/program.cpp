@@ -22,11 +22,13 @@ constexpr int kTerminalGoneStatus = 1;
 
 Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
                  sound::Player& player, const dos::Arguments& arguments,
-                 const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals)
-    : m_trace(trace),
+                 const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals,
+                 const ReplySettings& reply)
+    : m_files(files),
+      m_trace(trace),
       m_player(player),
       m_holdSignals(std::move(holdSignals)),
-      m_rescue(files, std::move(homeDirectory)),
+      m_rescue(files, std::move(rescuePlaces)),
       m_signalEnd(m_rescue, trace),
       m_toolkit(backend, files),
       m_shell(trace,
@@ -39,13 +41,15 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_messageFile(files, host.lineEnds, host.charset),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
       m_finding(m_toolkit),
+      m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,
-                 arguments.commandTail, arguments.startLine, host),
+                 arguments.commandTail, arguments.startLine, host, m_spellDialog, reply),
       m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);
+    m_toolkit.registerForm(m_spellDialog);
     m_finding.registerForms(m_toolkit);
     // The backend lets the signals through for its wait on input itself (Backend::next).
     m_toolkit.setWaitHooks({[this] { m_rescue.steady(); }, [this] { m_rescue.busy(); }});
@@ -55,9 +59,14 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                                waitBegins();
                            },
                            [this] { waitEnds(); }});
+    // A file on a stuck network or FUSE file system can make any read or write wait.
+    m_files.setWaitHooks({[this] { waitBegins(); }, [this] { waitEnds(); }});
 }
 
-Program::~Program() { m_player.setWaitHooks({}); }
+Program::~Program() {
+    m_files.setWaitHooks({});
+    m_player.setWaitHooks({});
+}
 
 void Program::holdSignals(bool hold) {
     if (m_holdSignals) m_holdSignals(hold);
@@ -78,14 +87,18 @@ int Program::run() {
     m_signalEnd.arm();
     const int status = runToolkit();
     // A signal held back on the way out ends the program now; its exit is traced then.
-    holdSignals(false);
+    if (!m_reported) holdSignals(false);
     m_signalEnd.disarm();
     m_trace.line("exit " + std::to_string(status));
     return status;
 }
 
 std::string Program::rescueNote() {
-    switch (m_rescue.rescueNow()) {
+    waitBegins();
+    const Rescue::Outcome outcome = m_rescue.rescueNow();
+    waitEnds();
+    m_reported = true;
+    switch (outcome) {
     case Rescue::Outcome::NotNeeded:
         return {};
     case Rescue::Outcome::Written:

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/editform.h"
 #include "app/rescue.h"
@@ -10,6 +11,7 @@
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
+#include "dialogs/spelldlg.h"
 #include "services/dos/command_interpreter.h"
 #include "services/forms/forms.h"
 
@@ -20,8 +22,8 @@ namespace krx::app {
 
 // The whole program on a given terminal, file system, trace and tune player: the three
 // windows on one toolkit, started from the editor window. The user's text is rescued on
-// every way out but the leaving paths (Rescue, SignalEnd); homeDirectory is the rescue
-// file's second place, empty for none. The arguments' request is the caller's business:
+// every way out but the leaving paths (Rescue, SignalEnd); rescuePlaces are the rescue
+// file's places after the one beside the file (dos::rescuePlaces). The arguments' request is the caller's business:
 // the program takes their command tail and start line. The host's conventions decide
 // line ends, character set, the settings file's place, the screen on leaving and the
 // status after a failed load.
@@ -33,7 +35,8 @@ public:
 
     Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& trace,
             sound::Player& player, const dos::Arguments& arguments,
-            const dos::HostConventions& host, std::string homeDirectory, HoldSignals holdSignals = {});
+            const dos::HostConventions& host, std::vector<std::string> rescuePlaces, HoldSignals holdSignals = {},
+            const ReplySettings& reply = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -43,8 +46,10 @@ public:
     // 1 when the terminal is gone. The terminal is released before any report, and the
     // trace gets its exit line on every way out. The report names the rescue file.
     // While it runs, the signals that end the program are held back but where it waits:
-    // for input (the backend lets them through), or for the tune player (holdSignals). Before a wait on the player, and before a
-    // command, the screen shows every change so far.
+    // for input (the backend lets them through), for the tune player or for a file
+    // (holdSignals). Before a wait on the player, and before a command, the screen shows
+    // every change so far. A signal that comes before a run-time error is reported ends
+    // the program in its place, with its own line alone.
     int run();
 
     forms::Toolkit& toolkit() { return m_toolkit; }
@@ -53,15 +58,20 @@ private:
     int runToolkit();
     // What the report adds about the rescue: "", or where the text went, or that it
     // could not be rescued.
+    // The rescue is a wait on files like any other: a signal held back before it, or one
+    // that comes while it writes, ends the program in place of the report to come.
     std::string rescueNote();
     void holdSignals(bool hold);
     // A wait on the player begins: the rescue takes its view and the signals come through.
     void waitBegins();
     void waitEnds();
 
+    dos::FileSystem& m_files;
     dos::Trace& m_trace;
     sound::Player& m_player;
     HoldSignals m_holdSignals;
+    // After a run-time error's report the end is that one: no held signal ends it again.
+    bool m_reported = false;
     Rescue m_rescue;
     SignalEnd m_signalEnd;
     forms::Toolkit m_toolkit;
@@ -69,6 +79,7 @@ private:
     dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
     dialogs::Finding m_finding;
+    dialogs::Spelldlg m_spellDialog;
     Editform m_editform;
     dialogs::Colinit m_colourDialog;
 };

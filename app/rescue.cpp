@@ -22,8 +22,8 @@ bool namesAFile(std::string_view fileName) {
 
 }  // namespace
 
-Rescue::Rescue(dos::FileSystem& files, std::string homeDirectory)
-    : m_files(files), m_home(std::move(homeDirectory)) {}
+Rescue::Rescue(dos::FileSystem& files, std::vector<std::string> otherPlaces)
+    : m_files(files), m_otherPlaces(std::move(otherPlaces)) {}
 
 void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName,
                    const dialogs::MessageFile& messageFile) {
@@ -75,19 +75,24 @@ void Rescue::settleForm() {
 
 Rescue::Outcome Rescue::rescueNow() {
     if (m_text == nullptr) return Outcome::NotNeeded;
-    settleFile(m_fileName->text());
-    settleForm();
-    return write(m_text->pieces());
+    steady();
+    return write(m_view);
 }
 
 Rescue::Outcome Rescue::write(text::TextPieces text) noexcept {
     if (!m_stored || text::digestOf(text) == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
-    return dos::writeRescueFile(m_base.data(), m_home, text, m_chosen, m_rescueForm) ? Outcome::Written
-                                                                        : Outcome::Failed;
+    dos::liftFileSizeLimit();
+    const bool written = dos::writeRescueFile(m_base.data(), m_otherPlaces, text, m_chosen, m_rescueForm);
+    m_made.store(written ? Outcome::Written : Outcome::Failed);
+    return m_made.load();
 }
 
 Rescue::Outcome Rescue::rescueFromSignal() noexcept {
+    if (m_taken.load()) {
+        const Outcome made = m_made.load();
+        return made == Outcome::NotNeeded ? Outcome::Failed : made;
+    }
     if (!m_steady.load()) return Outcome::NotNeeded;
     return write(m_view);
 }

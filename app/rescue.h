@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/dos/rescue_file.h"
 #include "services/dos/text_form.h"
@@ -37,8 +38,9 @@ class Rescue {
 public:
     enum class Outcome { NotNeeded, Written, Failed };
 
-    // homeDirectory is the second place for the rescue file; empty for none.
-    Rescue(dos::FileSystem& files, std::string homeDirectory);
+    // otherPlaces are where the rescue file goes, in order, when it cannot go beside the
+    // file (dos::rescuePlaces).
+    Rescue(dos::FileSystem& files, std::vector<std::string> otherPlaces);
     Rescue(const Rescue&) = delete;
     Rescue& operator=(const Rescue&) = delete;
 
@@ -54,12 +56,13 @@ public:
     void busy();
 
     // After the event loop has ended without a procedure ending it: rescues the text
-    // the editing box holds now. path() names the file after Written.
+    // the editing box holds now, steady from here on. path() names the file after Written.
     Outcome rescueNow();
     std::string_view path() const { return m_chosen.data(); }
 
     // A signal's part: rescues the text when the program is steady (NotNeeded when it
-    // is not). Safe inside a signal handler.
+    // is not), or tells where it went when that is done already (Failed when the signal
+    // cut it short). Safe inside a signal handler.
     Outcome rescueFromSignal() noexcept;
 
 private:
@@ -69,7 +72,7 @@ private:
     Outcome write(text::TextPieces text) noexcept;
 
     dos::FileSystem& m_files;
-    const std::string m_home;
+    const std::vector<std::string> m_otherPlaces;
     const forms::TextBox* m_text = nullptr;
     const forms::TextBox* m_fileName = nullptr;
     const dialogs::MessageFile* m_messageFile = nullptr;
@@ -90,6 +93,8 @@ private:
     std::atomic<bool> m_steady{false};
     // Whoever takes it first writes the rescue file; any other comer does nothing.
     std::atomic<bool> m_taken{false};
+    // What the one who took it made of it, once it is done.
+    std::atomic<Outcome> m_made{Outcome::NotNeeded};
     std::array<char, dos::kRescuePathSize> m_chosen{};
 };
 

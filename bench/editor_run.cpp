@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 #include <stdexcept>
 
 namespace krx::bench {
@@ -32,7 +33,7 @@ struct Timing {
 
 // Under valgrind everything runs some fifty times slower.
 Timing timingFor(Measure measure) {
-    if (measure == Measure::Instructions) {
+    if (measure != Measure::Time) {
         return {milliseconds(500), milliseconds(120000), milliseconds(50), milliseconds(5000),
                 milliseconds(120000)};
     }
@@ -83,6 +84,31 @@ double callgrindTotal(const std::string& path) {
     return summary;
 }
 
+// Instructions and first-level instruction cache misses from cachegrind's summary.
+std::pair<double, double> cachegrindTotals(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::vector<std::string> events;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        if (tag == "events:") {
+            for (std::string name; fields >> name;) events.push_back(name);
+        } else if (tag == "summary:") {
+            double instructions = -1;
+            double misses = -1;
+            double value = 0;
+            for (std::size_t i = 0; fields >> value && i < events.size(); ++i) {
+                if (events[i] == "Ir") instructions = value;
+                if (events[i] == "I1mr") misses = value;
+            }
+            if (instructions >= 0 && misses >= 0) return {instructions, misses};
+        }
+    }
+    throw std::runtime_error("no instruction cache figures in " + path);
+}
+
 std::vector<std::string> childEnvironment(const std::string& home) {
     const char* path = std::getenv("PATH");
     return {
@@ -112,13 +138,22 @@ Run runEditor(const EditorUnderTest& editor, const std::vector<Step>* session, c
 
     std::vector<std::string> argv = commandFor(editor, kMessageFile);
     std::string callgrindOut;
+    std::string cachegrindOut;
+    const std::string outDir = options.keepDirectory.empty() ? directory.path() : options.keepDirectory;
     if (options.measure == Measure::Instructions) {
-        const std::string outDir = options.keepDirectory.empty() ? directory.path() : options.keepDirectory;
         callgrindOut = fs::absolute(outDir + "/callgrind.out." + editor.name + "." + label).string();
         const std::vector<std::string> valgrind = {
             "valgrind", "--tool=callgrind", "--collect-atstart=yes", "-q",
             "--log-file=" + directory.path() + "/valgrind.log",
             "--callgrind-out-file=" + callgrindOut,
+        };
+        argv.insert(argv.begin(), valgrind.begin(), valgrind.end());
+    } else if (options.measure == Measure::Cache) {
+        cachegrindOut = fs::absolute(outDir + "/cachegrind.out." + editor.name + "." + label).string();
+        const std::vector<std::string> valgrind = {
+            "valgrind", "--tool=cachegrind", "--cache-sim=yes", "-q",
+            "--log-file=" + directory.path() + "/valgrind.log",
+            "--cachegrind-out-file=" + cachegrindOut,
         };
         argv.insert(argv.begin(), valgrind.begin(), valgrind.end());
     }
@@ -136,12 +171,16 @@ Run runEditor(const EditorUnderTest& editor, const std::vector<Step>* session, c
     if (session) {
         for (const auto& step : *session) {
             const long before = child.outputBytes();
+            const Clock::time_point written = Clock::now();
             child.write(keyBytes(step, child.applicationCursorKeys()));
             if (!child.settle(timing.quiet, timing.firstOutput)) {
                 run.error = "the editor ended or never came to rest during the session";
                 return run;
             }
             run.stepBytes[static_cast<std::size_t>(step.key)] += child.outputBytes() - before;
+            if (child.outputBytes() > before) {
+                run.latenciesMs.push_back(std::chrono::duration<double, std::milli>(child.lastByte() - written).count());
+            }
         }
     }
     run.peakRssKilobytes = child.peakRssKilobytes();
@@ -167,6 +206,7 @@ Run runEditor(const EditorUnderTest& editor, const std::vector<Step>* session, c
                       fs::copy_options::overwrite_existing);
     }
     if (!callgrindOut.empty()) run.instructions = callgrindTotal(callgrindOut);
+    if (!cachegrindOut.empty()) std::tie(run.instructions, run.icacheMisses) = cachegrindTotals(cachegrindOut);
     return run;
 }
 

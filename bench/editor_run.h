@@ -13,7 +13,9 @@ namespace krx::bench {
 // The message's name in the editor's working directory.
 inline constexpr const char* kMessageFile = "msg.txt";
 
-enum class Measure { Time, Instructions };
+// Time: timed figures; Instructions: callgrind's count; Cache: cachegrind's count of
+// instructions and of first-level instruction cache misses.
+enum class Measure { Time, Instructions, Cache };
 
 struct RunOptions {
     Measure measure = Measure::Time;
@@ -31,7 +33,10 @@ struct Run {
     // costs the terminal what.
     std::array<long, kKeyKinds> stepBytes{};
     long savedBytes = -1;
-    double instructions = 0;  // under callgrind only
+    double instructions = 0;   // under callgrind or cachegrind only
+    double icacheMisses = 0;   // under cachegrind only
+    // For each key that drew something, from its write to the last byte of its answer.
+    std::vector<double> latenciesMs;
 };
 
 // Starts the editor on `message`, waits for its first frame, goes through `session` when

@@ -39,6 +39,8 @@ public:
 
     Clock::time_point started() const { return m_started; }
     long outputBytes() const { return m_outputBytes; }
+    // When the last byte of output was read.
+    Clock::time_point lastByte() const { return m_lastByte; }
     // Whether the child last asked for application cursor keys (DECCKM), so that arrows
     // are sent the way a real xterm would send them now.
     bool applicationCursorKeys() const { return m_applicationCursor; }

@@ -18,6 +18,13 @@
 //   session minus baseline, divided by the session's keystrokes. Peak RSS is the
 //   session run's VmHWM, read just before it quits (ru_maxrss would also count the
 //   benchmark's own pages that the fork copied before the exec).
+// - Latency: for each key that drew something, from its write to the last byte of its
+//   answer; the 95th percentile over the session.
+// - With --edits the session edits as people do (typing inside lines and inside a long
+//   paragraph, Enter, Backspace and Delete in the middle, arrows, PgDn), one key per
+//   write, on a text whose body opens with a 3,000-byte paragraph on one line.
+// - With --cachegrind, instructions and first-level instruction cache misses per key
+//   come from cachegrind's simulated caches (session minus baseline, as above).
 // - Rounds alternate the editors; the figures are medians over the rounds.
 
 #include <algorithm>
@@ -49,6 +56,7 @@ struct Config {
     int rounds = 0;
     RunOptions run;
     bool bursts = false;
+    bool edits = false;
     bool verbose = false;
 };
 
@@ -66,6 +74,8 @@ struct Figures {
     std::vector<double> rssMiB;
     std::vector<double> instructionsPerKey;
     std::vector<double> baselineInstructions;
+    std::vector<double> missesPerKey;
+    std::vector<double> latencyP95Ms;
     int failures = 0;
 };
 
@@ -78,7 +88,8 @@ BuiltPrograms builtBesideUs() {
 
 void usage(std::ostream& out) {
     out << "usage: bench_session [--cmd COMMAND] [--keys RECIPE] [--vs COMMAND [--keys RECIPE]]...\n"
-           "                     [--rounds N] [--bursts] [--callgrind] [--keep DIR] [--verbose]\n"
+           "                     [--rounds N] [--bursts | --edits] [--callgrind | --cachegrind]\n"
+           "                     [--keep DIR] [--verbose]\n"
            "COMMAND is krx, nano, ne, idle (the least an editor does per key: wait, read,\n"
            "answer with one byte), or a command split at blanks, with {} for the file\n"
            "(appended when absent). The default is the krx built beside this program.\n"
@@ -86,6 +97,8 @@ void usage(std::ostream& out) {
            "\\e Esc, \\r, \\t, \\s blank, \\xHH, ^X Ctrl+X. Presets: krx '\\ef x', nano '^S ^X',\n"
            "ne '\\ex'.\n"
            "--bursts writes each run of typed text at once rather than one key per write.\n"
+           "--edits runs the session that edits inside the text (see the opening comment).\n"
+           "--cachegrind counts instructions and instruction cache misses with cachegrind.\n"
            "--callgrind counts instructions with valgrind instead of timing (1 round unless\n"
            "--rounds). --keep DIR keeps there each run's saved file, all it wrote to the\n"
            "terminal, and the callgrind outputs (see bench/annotate). --verbose prints each\n"
@@ -112,8 +125,12 @@ Config parseArguments(int argc, char** argv) {
             config.rounds = std::stoi(value());
         } else if (arg == "--bursts") {
             config.bursts = true;
+        } else if (arg == "--edits") {
+            config.edits = true;
         } else if (arg == "--callgrind") {
             config.run.measure = Measure::Instructions;
+        } else if (arg == "--cachegrind") {
+            config.run.measure = Measure::Cache;
         } else if (arg == "--keep") {
             config.run.keepDirectory = value();
         } else if (arg == "--verbose") {
@@ -125,7 +142,8 @@ Config parseArguments(int argc, char** argv) {
             throw std::invalid_argument("unknown argument " + arg);
         }
     }
-    if (config.rounds <= 0) config.rounds = config.run.measure == Measure::Instructions ? 1 : 5;
+    if (config.rounds <= 0) config.rounds = config.run.measure == Measure::Time ? 5 : 1;
+    if (config.bursts && config.edits) throw std::invalid_argument("--bursts and --edits are two sessions");
     for (const auto& editor : config.editors) {
         if (editor.saveAndQuit.empty()) throw std::invalid_argument(editor.name + " needs --keys");
     }
@@ -148,49 +166,70 @@ std::string column(const std::string& text, std::size_t width) {
 
 // Output bytes per keystroke of each kind, arrows taken together.
 std::string stepBreakdown(const Run& run, const std::array<std::size_t, kKeyKinds>& counts) {
-    auto at = [](const auto& values, Key key) { return values[static_cast<std::size_t>(key)]; };
-    auto perKey = [](double bytes, double keys) { return fixed(keys > 0 ? bytes / keys : 0, 1); };
-    const double arrowBytes = static_cast<double>(at(run.stepBytes, Key::Up) + at(run.stepBytes, Key::Down) +
-                                                  at(run.stepBytes, Key::Left) + at(run.stepBytes, Key::Right));
-    const double arrows = static_cast<double>(at(counts, Key::Up) + at(counts, Key::Down) +
-                                              at(counts, Key::Left) + at(counts, Key::Right));
-    return "typed " + perKey(static_cast<double>(at(run.stepBytes, Key::Text)), static_cast<double>(at(counts, Key::Text))) +
-           " B, arrows " + perKey(arrowBytes, arrows) + " B, Enter " +
-           perKey(static_cast<double>(at(run.stepBytes, Key::Enter)), static_cast<double>(at(counts, Key::Enter))) + " B";
+    auto perKey = [&](std::initializer_list<Key> keys) {
+        double bytes = 0;
+        double count = 0;
+        for (Key key : keys) {
+            bytes += static_cast<double>(run.stepBytes[static_cast<std::size_t>(key)]);
+            count += static_cast<double>(counts[static_cast<std::size_t>(key)]);
+        }
+        return fixed(count > 0 ? bytes / count : 0, 1);
+    };
+    return "typed " + perKey({Key::Text}) + " B, arrows " + perKey({Key::Up, Key::Down, Key::Left, Key::Right}) +
+           " B, Enter " + perKey({Key::Enter}) + " B, Backspace and Delete " + perKey({Key::Backspace, Key::Delete}) +
+           " B, PgDn " + perKey({Key::PageDown}) + " B";
+}
+
+const char* measureName(Measure measure) {
+    return measure == Measure::Instructions ? "callgrind" : measure == Measure::Cache ? "cachegrind" : "timed";
+}
+
+double percentile95(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 95 / 100)];
 }
 
 void report(const Config& config, const std::vector<Figures>& figures, std::size_t keys) {
-    const bool timed = config.run.measure == Measure::Time;
-    std::cout << (timed ? "\n                startup ms  CPU us/key  out B/key  peak RSS MiB\n"
-                        : "\n                 instr/key  start+quit instr\n");
+    const Measure measure = config.run.measure;
+    std::vector<std::size_t> widths;
+    if (measure == Measure::Time) {
+        std::cout << "\n                startup ms  CPU us/key  out B/key  peak RSS MiB  p95 latency ms\n";
+        widths = {10, 12, 11, 14, 16};
+    } else if (measure == Measure::Instructions) {
+        std::cout << "\n                 instr/key  start+quit instr\n";
+        widths = {10, 18};
+    } else {
+        std::cout << "\n                 instr/key  I1 misses/key\n";
+        widths = {10, 15};
+    }
+    const std::vector<int> decimals = measure == Measure::Time ? std::vector<int>{1, 1, 1, 1, 1}
+                                                               : std::vector<int>{0, measure == Measure::Cache ? 1 : 0};
     std::vector<std::vector<double>> medians;
     for (std::size_t e = 0; e < config.editors.size(); ++e) {
         const Figures& f = figures[e];
-        std::vector<double> row = timed
-            ? std::vector<double>{median(f.startupMs), median(f.cpuPerKey), median(f.bytesPerKey), median(f.rssMiB)}
-            : std::vector<double>{median(f.instructionsPerKey), median(f.baselineInstructions)};
+        std::vector<double> row;
+        if (measure == Measure::Time) {
+            row = {median(f.startupMs), median(f.cpuPerKey), median(f.bytesPerKey), median(f.rssMiB), median(f.latencyP95Ms)};
+        } else if (measure == Measure::Instructions) {
+            row = {median(f.instructionsPerKey), median(f.baselineInstructions)};
+        } else {
+            row = {median(f.instructionsPerKey), median(f.missesPerKey)};
+        }
         medians.push_back(row);
         std::cout << config.editors[e].name << std::string(16 - std::min<std::size_t>(15, config.editors[e].name.size()), ' ');
-        if (f.cpuPerKey.empty() && f.instructionsPerKey.empty()) {
+        if (f.cpuPerKey.empty()) {
             std::cout << "no complete round\n";
             continue;
         }
-        if (timed) {
-            std::cout << column(fixed(row[0], 1), 10) << column(fixed(row[1], 1), 12)
-                      << column(fixed(row[2], 1), 11) << column(fixed(row[3], 1), 14);
-        } else {
-            std::cout << column(fixed(row[0], 0), 10) << column(fixed(row[1], 0), 18);
-        }
+        for (std::size_t c = 0; c < row.size(); ++c) std::cout << column(fixed(row[c], decimals[c]), widths[c]);
         if (f.failures > 0) std::cout << "  (" << f.failures << " round(s) failed)";
         std::cout << "\n";
     }
     for (std::size_t e = 1; e < config.editors.size(); ++e) {
         const std::string label = config.editors[0].name + "/" + config.editors[e].name;
         std::cout << label << std::string(16 - std::min<std::size_t>(15, label.size()), ' ');
-        const std::size_t columns = medians[0].size();
-        const std::vector<std::size_t> widths = timed ? std::vector<std::size_t>{10, 12, 11, 14}
-                                                      : std::vector<std::size_t>{10, 18};
-        for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t c = 0; c < medians[0].size(); ++c) {
             const double ours = medians[0][c];
             const double other = medians[e][c];
             std::cout << column(ours > 0 && other > 0 ? fixed(ours / other, 2) : "-", widths[c]);
@@ -211,16 +250,22 @@ int main(int argc, char** argv) {
         if (!timed) ensureProgram("valgrind", "valgrind");
         if (!config.run.keepDirectory.empty()) fs::create_directories(config.run.keepDirectory);
 
-        const std::string message = MailText(1).message(kFileBytes);
-        const std::vector<Step> session = config.bursts ? sessionSteps() : oneKeyPerStep(sessionSteps());
+        const std::string message = config.edits ? editingText(kFileBytes) : MailText(1).message(kFileBytes);
+        const std::vector<Step> session = config.edits    ? editingSteps()
+                                          : config.bursts ? sessionSteps()
+                                                          : oneKeyPerStep(sessionSteps());
         const std::size_t keys = keystrokes(session);
-        const std::size_t added = addedBytes(session);
+        const long added = addedBytes(session);
         const auto byKind = keystrokesByKind(session);
-        std::cout << "session: " << (timed ? "timed" : "callgrind") << ", " << config.rounds
-                  << " round(s); 80 x 25, TERM=xterm-256color; " << kFileBytes
-                  << "-byte CR LF file; " << keys
-                  << " keystrokes (2000 typed " << (config.bursts ? "in 40 bursts" : "one per write")
-                  << ", 500 arrows, 100 Enters)\n";
+        const auto count = [&byKind](Key key) { return byKind[static_cast<std::size_t>(key)]; };
+        std::cout << "session: " << (timed ? "timed" : measureName(config.run.measure)) << ", " << config.rounds
+                  << " round(s); 80 x 25, TERM=xterm-256color; " << message.size() << "-byte CR LF file; " << keys
+                  << " keystrokes (" << count(Key::Text) << " typed "
+                  << (config.bursts ? "in bursts of 50" : "one per write") << ", "
+                  << count(Key::Up) + count(Key::Down) + count(Key::Left) + count(Key::Right) << " arrows, "
+                  << count(Key::Enter) << " Enters, " << count(Key::Backspace) + count(Key::Delete)
+                  << " Backspaces and Deletes, " << count(Key::PageDown) << " PgDn; "
+                  << (config.edits ? "editing inside the text" : "typing at line ends") << ")\n";
         for (const auto& editor : config.editors) {
             std::cout << "  " << editor.name << ":";
             for (const auto& arg : commandFor(editor, kMessageFile)) std::cout << " " << arg;
@@ -231,10 +276,10 @@ int main(int argc, char** argv) {
             for (const auto& editor : config.editors) runEditor(editor, nullptr, config.run, message, "warmup");
         }
         std::vector<Figures> figures(config.editors.size());
-        const std::size_t count = config.editors.size();
+        const std::size_t editors = config.editors.size();
         for (int round = 0; round < config.rounds; ++round) {
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t e = (static_cast<std::size_t>(round) + k) % count;
+            for (std::size_t k = 0; k < editors; ++k) {
+                const std::size_t e = (static_cast<std::size_t>(round) + k) % editors;
                 const EditorUnderTest& editor = config.editors[e];
                 const std::string tag = std::to_string(round + 1);
                 const Run base = runEditor(editor, nullptr, config.run, message, "baseline." + tag);
@@ -246,7 +291,7 @@ int main(int argc, char** argv) {
                     ++f.failures;
                     continue;
                 }
-                const long expected = static_cast<long>(message.size() + added);
+                const long expected = static_cast<long>(message.size()) + added;
                 if (editor.edits && (full.savedBytes < expected || full.savedBytes > expected + 2)) {
                     std::cerr << "warning: " << editor.name << " round " << tag << " saved " << full.savedBytes
                               << " bytes, expected " << expected << " (+2 for a final line end)\n";
@@ -259,6 +304,8 @@ int main(int argc, char** argv) {
                 f.rssMiB.push_back(static_cast<double>(full.peakRssKilobytes) / 1024.0);
                 f.instructionsPerKey.push_back((full.instructions - base.instructions) * perKey);
                 f.baselineInstructions.push_back(base.instructions);
+                f.missesPerKey.push_back((full.icacheMisses - base.icacheMisses) * perKey);
+                f.latencyP95Ms.push_back(percentile95(full.latenciesMs));
                 if (config.verbose) {
                     std::cerr << editor.name << " round " << tag << ": startup " << fixed(base.startupMs, 1) << "/"
                               << fixed(full.startupMs, 1) << " ms, cpu " << base.usage.cpuMicroseconds << "/"
@@ -267,6 +314,9 @@ int main(int argc, char** argv) {
                               << full.outputBytes << " B, rss " << full.peakRssKilobytes << " KiB, saved "
                               << full.savedBytes << " B";
                     if (!timed) std::cerr << ", instr " << fixed(base.instructions, 0) << "/" << fixed(full.instructions, 0);
+                    if (config.run.measure == Measure::Cache) {
+                        std::cerr << ", I1 misses " << fixed(base.icacheMisses, 0) << "/" << fixed(full.icacheMisses, 0);
+                    }
                     std::cerr << "\n  output per key: " << stepBreakdown(full, byKind) << "\n";
                 }
             }

@@ -1,11 +1,13 @@
 #include "dialogs/filedlg.h"
 
+#include <optional>
 #include <string>
 
 #include "dialogs/editor_window.h"
 #include "dialogs/file_names.h"
 #include "dialogs/message_file.h"
 #include "services/dos/command_interpreter.h"
+#include "services/dos/runtime_error.h"
 #include "services/forms/dir_list.h"
 #include "services/forms/drive_list.h"
 #include "services/forms/file_list.h"
@@ -20,6 +22,7 @@ using forms::Event;
 
 constexpr std::string_view kRefusal = "Please select a VALID filename, or CLOSE the window.";
 constexpr std::string_view kRefusalTitle = "Is this your first error today?";
+constexpr std::string_view kInsertCaption = "Insert File";
 
 }  // namespace
 
@@ -97,13 +100,16 @@ void Filedlg::saveAsCommand() {
     dialog.show();
 }
 
-void Filedlg::openCommand() {
-    forms::Window& dialog = m_toolkit.window(kName);
+void Filedlg::openCommand() { showFileMode(m_toolkit.window(kName), "Open"); }
+
+void Filedlg::insertCommand() { showFileMode(m_toolkit.window(kName), kInsertCaption); }
+
+void Filedlg::showFileMode(forms::Window& dialog, std::string_view caption) {
     dialog.control("Command2").setVisible(false);
     dialog.control("Text1").setVisible(false);
     dialog.control("Label1").setVisible(false);
     dialog.control("File1").setVisible(true);
-    dialog.setCaption("Open");
+    dialog.setCaption(caption);
     dialog.control<forms::TextBox>("Text2").setText(editor("Text2").text());
     dialog.show();
 }
@@ -120,7 +126,17 @@ void Filedlg::accept(forms::Window& dialog) {
     if (dialog.control("Text1").visible()) {
         save(dialog);
     } else if (dialog.control("File1").visible()) {
-        open(dialog);
+        const std::string name = dialog.control<forms::FileList>("File1").fileName();
+        if (name.empty()) {
+            refuse(dialog);
+            return;
+        }
+        const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+        if (dialog.caption() == kInsertCaption) {
+            insert(dialog, name, target);
+        } else {
+            open(dialog, name, target);
+        }
     } else {
         ending(dialog);
     }
@@ -137,19 +153,16 @@ void Filedlg::save(forms::Window& dialog) {
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
     // One safe whole-file write: an existing file stays whole when writing fails.
-    m_messageFile.save(target, editor("Text1").pieces());
+    if (!m_messageFile.save(target, editor("Text1").pieces())) {
+        keptTheChangeMadeOutside(dialog);
+        return;
+    }
     if (m_textStored) m_textStored();
     dialog.control<forms::FileList>("File1").refresh();
     ending(dialog);
 }
 
-void Filedlg::open(forms::Window& dialog) {
-    const std::string name = dialog.control<forms::FileList>("File1").fileName();
-    if (name.empty()) {
-        refuse(dialog);
-        return;
-    }
-    const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+void Filedlg::open(forms::Window& dialog, const std::string& name, const std::string& target) {
     dialog.control<forms::TextBox>("Text1").setText(name);
     // The box's text is replaced once the whole file is in. A read that fails, or a file
     // past the box's limit (run-time error 5 from the box), leaves the user's text in the
@@ -158,6 +171,39 @@ void Filedlg::open(forms::Window& dialog) {
     editor("Text2").setText(target);
     if (m_textStored) m_textStored();
     ending(dialog);
+}
+
+void Filedlg::insert(forms::Window& dialog, const std::string& name, const std::string& target) {
+    forms::TextBox& box = editor("Text1");
+    const std::size_t at = box.selStart();
+    std::optional<std::string> bytes;
+    std::optional<dos::ErrorNumber> failure;
+    try {
+        bytes = m_messageFile.insertion(target, box.limit() - box.pieces().size());
+    } catch (const dos::RuntimeError& error) {
+        failure = error.number();
+    }
+    // The dialog goes first, so that the box stands over the editing box alone.
+    ending(dialog);
+    if (failure) {
+        m_toolkit.msgBox("Run-time error " + std::to_string(dos::numberOf(*failure)) + ": " +
+                             std::string(dos::errorMessage(*failure)),
+                         forms::BoxStyle::Ok, "Cannot insert " + name);
+    } else if (!bytes) {
+        m_toolkit.msgBox("The file holds characters that the text's character set lacks.", forms::BoxStyle::Ok,
+                         "Cannot insert " + name);
+    } else {
+        box.replace(at, 0, *bytes);
+    }
+}
+
+void Filedlg::keptTheChangeMadeOutside(forms::Window& dialog) {
+    // After Quit any move away from the dialog ends the run: it stays for another name.
+    if (leaveMarkerSet()) {
+        dialog.control<forms::TextBox>("Text1").setFocus();
+        return;
+    }
+    dialog.hide();
 }
 
 void Filedlg::refuse(forms::Window& dialog) {

@@ -13,8 +13,9 @@ namespace krx::dialogs {
 
 class MessageFile;
 
-// The file dialog: Save As and Open in one window. Its mode is not stored but read from
-// the controls: the name box shown means Save As, the file list shown means Open. It
+// The file dialog: Save As, Open and Insert in one window. Its mode is not stored but
+// read from the window: the name box shown means Save As, the file list shown means Open,
+// or Insert under Insert's caption. It
 // reaches the editor window only through that window's Text1 (the message), Text2 (the
 // current file name) and Text3 (the leave marker).
 class Filedlg final : public forms::FormModule {
@@ -30,6 +31,9 @@ public:
     // Quit, which sets the leave marker first.
     void saveAsCommand();
     void openCommand();
+    // Open's controls under a caption of its own; its accept inserts the chosen file at
+    // the cursor of the editing box in one undo step, and the current file stays.
+    void insertCommand();
 
     // Runs once the editing box holds what the current file holds: after a save has
     // written it, and after an open has read it.
@@ -41,7 +45,12 @@ private:
 
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
-    void open(forms::Window& dialog);
+    // The file list's chosen file, by its name and its path.
+    void open(forms::Window& dialog, const std::string& name, const std::string& target);
+    void insert(forms::Window& dialog, const std::string& name, const std::string& target);
+    void showFileMode(forms::Window& dialog, std::string_view caption);
+    // Save As onto the current file, which changed outside, and the user kept the change.
+    void keptTheChangeMadeOutside(forms::Window& dialog);
     void refuse(forms::Window& dialog);
     void ending(forms::Window& dialog);
     void closeStep(forms::Window& dialog);

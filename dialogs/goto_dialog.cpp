@@ -15,6 +15,7 @@ namespace krx::dialogs {
 namespace {
 
 constexpr int kWidth = 66;
+constexpr std::size_t kLabelWidth = kWidth - 4;
 
 // A line number as typed: digits, blanks around them allowed; none for anything else.
 std::optional<std::size_t> lineNumber(std::string_view typed) {
@@ -32,14 +33,15 @@ std::optional<std::size_t> lineNumber(std::string_view typed) {
 Gotodlg::Gotodlg(forms::Toolkit& toolkit) : m_toolkit(toolkit) {}
 
 forms::WindowDesign Gotodlg::design() const {
-    forms::WindowDesign d = dialogWindow(kName, "Go to line", 8, (80 - kWidth) / 2, 9, kWidth);
+    forms::WindowDesign d = dialogWindow(kName, "Go to line", 7, (80 - kWidth) / 2, 10, kWidth);
     d.controls = {
-        labelAt("Label1", 0, 1, kWidth - 4, ""),
-        labelAt("Label2", 2, 1, 11, "Go to line:"),
-        textBoxAt("Text1", 1, 13, 14, 0),
-        buttonAt("Command1", 4, 13, 10, "&Go", 1),
-        buttonAt("Command2", 4, 30, 12, "&Close", 2),
+        labelAt("Label1", 0, 1, static_cast<int>(kLabelWidth), ""),
+        labelAt("Label2", 3, 1, 11, "Go to line:"),
+        textBoxAt("Text1", 2, 13, 14, 0),
+        buttonAt("Command1", 5, 13, 10, "&Go", 1),
+        buttonAt("Command2", 5, 30, 12, "&Close", 2),
     };
+    d.controls[0].height = 2;
     return d;
 }
 
@@ -55,10 +57,14 @@ void Gotodlg::goToLineCommand() {
     const text::TextPieces text = editor.pieces();
     const auto position = editor.position();
     forms::Window& dialog = m_toolkit.window(kName);
-    dialog.control<forms::Label>("Label1").setCaption(
-        "Line " + figure(position.line) + " of " + figure(text::lineCount(text)) + ", column " +
-        figure(position.column) + "; " + figure(text::wordCount(text)) + " words, " + figure(text.size()) +
-        " of " + figure(editor.limit()) + " bytes");
+    const std::string where =
+        "Line " + figure(position.line) + " of " + figure(text::lineCount(text)) + ", column " + figure(position.column);
+    const std::string size = figure(text::wordCount(text)) + " words, " + figure(text.size()) + " of " +
+                             figure(editor.limit()) + " bytes";
+    // One line when it fits; a big text's figures take two.
+    const std::string oneLine = where + "; " + size;
+    dialog.control<forms::Label>("Label1").setCaption(oneLine.size() <= kLabelWidth ? oneLine
+                                                                                     : where + ";\r\n" + size);
     forms::TextBox& number = dialog.control<forms::TextBox>("Text1");
     number.setText("");
     dialog.show();

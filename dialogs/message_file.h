@@ -1,8 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "services/dos/file_stamp.h"
 #include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
 #include "services/dos/text_form.h"
@@ -27,14 +31,27 @@ public:
     // they are go in as appending block by block would, so a file past the box's limit leaves the box
     // holding the blocks that fit; a converted text goes in whole or not at all.
     void load(std::string_view name, forms::TextBox& box);
-    // A start without a file: the box takes typing as a new, empty file would.
-    void startEmpty(forms::TextBox& box);
+    // A start without a file: the box takes typing as a new, empty file would, and the
+    // file of the name given is as it is now.
+    void startEmpty(std::string_view name, forms::TextBox& box);
     // Open: the named file replaces the box's text once all of it is in; a failure
     // leaves the box as it was.
     void open(std::string_view name, forms::TextBox& box);
-    // Exit and Save As: the text in the file's form, with its line end, replacing the
-    // whole file safely.
-    void save(std::string_view name, text::TextPieces text);
+    // Insert: the named file's bytes in the box's form, for a place in the text with
+    // `room` bytes to spare: under the platform's conventions as they are, else with the
+    // text's line end for every CR LF and LF and in the text's character set. A read that
+    // fails raises its error; a file past the room raises 5. None when the text's
+    // character set cannot hold the file's characters.
+    std::optional<std::string> insertion(std::string_view name, std::size_t room);
+    // Exit, Save As and saving in place: the text in the file's form, with its line
+    // end, replacing the whole file safely. When the name reaches the file last loaded
+    // or written and that file has changed since (dos::FileStamp: another program's
+    // write, another editor's save), the question of onChangedOutside decides first:
+    // false, with nothing written, when it says no.
+    [[nodiscard]] bool save(std::string_view name, text::TextPieces text);
+    // The question before a change made outside is overwritten: true to overwrite it.
+    // Until one is set, the change is overwritten.
+    void onChangedOutside(std::function<bool(std::string_view name)> overwrite);
 
     // The name Save As writes: `target`, or `current` where target is only another
     // spelling of the current file's name that would reach a different host file (two
@@ -52,11 +69,21 @@ private:
     // The box gets the text, and the form and its typing are the text's.
     void show(dos::BoxText box, forms::TextBox& control);
     void takeForm(const dos::TextForm& form, forms::TextBox& control);
+    // The file of this name is as krx has it now: just loaded or written.
+    void remember(std::string_view name);
+    bool changedOutside(std::string_view name) const;
 
     dos::FileSystem& m_files;
     const dos::LineEnds m_lineEnds;
     const dos::Charset m_charset;
     dos::TextForm m_form;
+    // The file last loaded or written, and its stamp then (none: there was no file).
+    struct Known {
+        std::filesystem::path host;
+        std::optional<dos::FileStamp> stamp;
+    };
+    std::optional<Known> m_known;
+    std::function<bool(std::string_view name)> m_overwriteChange;
 };
 
 }  // namespace krx::dialogs

@@ -4,16 +4,18 @@
 # what building krx itself needs; other arguments name packages needed beyond these
 # (fuzz/run adds clang).
 # git, sudo (visudo) and multimail, with zip and unzip for its packets, are the programs
-# the end-to-end tests run with krx as their editor.
+# the end-to-end tests run with krx as their editor; hunspell-en-us is the dictionary
+# their spelling check uses (krx builds with libhunspell's header and loads the library
+# at the first check).
 # Usage: scripts/deps.sh [--build] [PACKAGE...]
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libhunspell-dev)
 if [ "${1:-}" = --build ]; then
   shift
 else
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux
              dpkg-dev file lintian groff-base man-db
-             git sudo multimail zip unzip)
+             git sudo multimail zip unzip hunspell-en-us)
 fi
 packages+=("$@")
 missing=()

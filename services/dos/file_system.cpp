@@ -199,29 +199,61 @@ std::string FileSystem::fullDirectory(std::string_view dosPath) const {
     return dosForm(locateDirectory(dosPath));
 }
 
+void FileSystem::setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }
+
+FileSystem::Waiting::Waiting(const FileSystem& files) : m_files(files) {
+    if (m_files.m_waitDepth++ == 0 && m_files.m_waitHooks.before) m_files.m_waitHooks.before();
+}
+
+FileSystem::Waiting::~Waiting() {
+    if (--m_files.m_waitDepth == 0 && m_files.m_waitHooks.after) m_files.m_waitHooks.after();
+}
+
 std::vector<std::string> FileSystem::subdirectories(std::string_view dosDirectory) const {
+    const Waiting waiting(*this);
     return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Directories, {}, m_hostNames);
 }
 
 std::vector<std::string> FileSystem::files(std::string_view dosDirectory, std::string_view pattern) const {
+    const Waiting waiting(*this);
     return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Files, pattern, m_hostNames);
 }
 
 std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const {
-    return dos::readBlocks(hostFile(dosPath), access, limit);
+    const fs::path host = hostFile(dosPath);
+    const Waiting waiting(*this);
+    return dos::readBlocks(host, access, limit);
 }
 
 std::string FileSystem::readHostBlocks(const fs::path& host, ReadAccess access, std::size_t limit) const {
+    const Waiting waiting(*this);
     return dos::readBlocks(host, access, limit);
 }
 
 void FileSystem::replaceFile(std::string_view dosPath, std::string_view bytes) {
-    dos::replaceFile(hostFile(dosPath), bytes);
+    const fs::path host = hostFile(dosPath);
+    const Waiting waiting(*this);
+    dos::replaceFile(host, bytes);
 }
 
-void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) { dos::replaceFile(host, bytes); }
+void FileSystem::replaceHostFile(const fs::path& host, std::string_view bytes) {
+    const Waiting waiting(*this);
+    dos::replaceFile(host, bytes);
+}
+
+std::optional<FileStamp> FileSystem::stampOf(std::string_view dosPath) const {
+    fs::path host;
+    try {
+        host = hostFile(dosPath);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+    const Waiting waiting(*this);
+    return dos::stampOf(host);
+}
 
 void FileSystem::makeHostDirectories(const fs::path& host) {
+    const Waiting waiting(*this);
     fs::path made;
     for (const fs::path& part : host) {
         made /= part;

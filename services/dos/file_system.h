@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "services/dos/drive_map.h"
+#include "services/dos/file_stamp.h"
 #include "services/dos/host_names.h"
+#include "services/dos/wait_hooks.h"
 #include "services/dos/read_blocks.h"
 
 namespace krx::dos {
@@ -71,7 +73,26 @@ public:
     void replaceHostFile(const std::filesystem::path& host, std::string_view bytes);
     void makeHostDirectories(const std::filesystem::path& host);
 
+    // The stamp of the file a DOS path names (FileStamp); nothing when it names none.
+    std::optional<FileStamp> stampOf(std::string_view dosPath) const;
+
+    // Called around every read, write and directory listing (WaitHooks), so that the
+    // program can take what may be a long wait as it takes any other.
+    void setWaitHooks(WaitHooks hooks);
+
 private:
+    // The hooks' pair around one operation; an operation inside another makes none.
+    class Waiting {
+    public:
+        explicit Waiting(const FileSystem& files);
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        const FileSystem& m_files;
+    };
+
     // A DOS path taken apart: its drive and the components below the drive's root, in
     // the host's spelling where they match an existing entry.
     struct Location {
@@ -102,6 +123,8 @@ private:
     std::optional<CallerSpelling> m_callerSpelling;
     char m_currentDrive = 'C';
     std::vector<std::string> m_currentParts;
+    WaitHooks m_waitHooks;
+    mutable int m_waitDepth = 0;
 };
 
 }  // namespace krx::dos

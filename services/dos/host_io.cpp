@@ -44,6 +44,7 @@ ErrorNumber errorNumberForPath(int hostErrno, const std::filesystem::path& host)
 }
 
 void raiseForPath(int hostErrno, const std::filesystem::path& host) {
+    if (hostErrno != ENOENT) raiseFromErrno(hostErrno);
     raise(errorNumberForPath(hostErrno, host));
 }
 

@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "services/dos/unfinished_file.h"
 #include "services/dos/whole_file_write.h"
 #include "services/text/write_all.h"
 
@@ -63,6 +64,7 @@ bool replaceByRename(const fs::path& real, const Opened& target, std::string_vie
     if (target.status.st_nlink != 1 || hasAccessList(target)) return false;
     std::optional<Temporary> temporary = createTemporary(real.parent_path());
     if (!temporary) return false;
+    const UnfinishedFile unfinished(temporary->path);
     const auto discard = [&temporary] {
         temporary->file.close();
         ::unlink(temporary->path.c_str());

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/dos/planted_link.h"
 #include "services/dos/rename_over.h"
 #include "services/dos/runtime_error.h"
+#include "services/dos/unfinished_file.h"
 #include "services/dos/whole_file_write.h"
 
 namespace krx::dos {
@@ -17,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Opens the target for writing, creating it when missing (through a dangling link
-// too: the kernel creates the file it points to). `created` tells that there was no
-// file, so that a failed write may remove it again.
+// Opens the target for writing, creating it new (O_EXCL) when missing: never through a
+// link, so a dangling one is refused. `created` tells that there was no file, so that a
+// failed write may remove it again.
 Opened openTarget(const fs::path& host, bool& created) {
     created = false;
     Opened target = openHostFile(host, O_WRONLY);
@@ -28,9 +30,9 @@ Opened openTarget(const fs::path& host, bool& created) {
     if (target.file.isOpen()) {
         created = true;
     } else if (target.error == EEXIST) {
-        target = openHostFile(host, O_WRONLY | O_CREAT);
-        // Empty, it holds nothing to lose; with content it was there after all.
-        created = target.file.isOpen() && S_ISREG(target.status.st_mode) && target.status.st_size == 0;
+        // Made meanwhile by another, or a link to nothing: only an existing file is opened.
+        target = openHostFile(host, O_WRONLY);
+        if (!target.file.isOpen() && target.error == ENOENT) target.error = EACCES;
     }
     return target;
 }
@@ -38,9 +40,12 @@ Opened openTarget(const fs::path& host, bool& created) {
 }  // namespace
 
 void replaceFile(const fs::path& host, std::string_view bytes) {
+    refusePlantedLink(host);
     bool created = false;
     Opened target = openTarget(host, created);
     if (!target.file.isOpen()) raiseForPath(target.error, host);
+    // A link put in its place between the look and the open.
+    refusePlantedLink(host);
     if (!S_ISREG(target.status.st_mode)) {
         writeDevice(target, bytes);
         return;
@@ -50,6 +55,7 @@ void replaceFile(const fs::path& host, std::string_view bytes) {
 
     const std::optional<fs::path> real = realPath(target);
     if (created) {
+        const UnfinishedFile unfinished(real.value_or(host));
         try {
             writeInPlace(target, bytes);
         } catch (...) {

@@ -1,8 +1,13 @@
 #include "services/dos/rescue_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "services/dos/fixed_text.h"
@@ -14,7 +19,7 @@ namespace krx::dos {
 namespace {
 
 constexpr std::string_view kSuffix = ".save";
-constexpr std::string_view kHomeName = "krx";
+constexpr std::string_view kPlaceName = "krx";
 // Past this many taken names a place counts as refusing.
 constexpr unsigned kMaxNumber = 999;
 
@@ -89,20 +94,55 @@ bool writeBeside(std::string_view base, text::TextPieces text, std::span<char> c
 
 }  // namespace
 
-bool writeRescueFile(std::string_view base, std::string_view home, text::TextPieces text,
+std::vector<std::string> rescuePlaces(std::string_view homeVariable, std::string_view passwordHome,
+                                      std::string_view workingDirectory, std::string_view tmpdirVariable,
+                                      unsigned uid) {
+    const auto absolute = [](std::string_view path) { return !path.empty() && path.front() == '/'; };
+    const auto in = [](std::string_view folder, std::string_view name) {
+        std::string base(folder);
+        if (base.back() != '/') base += '/';
+        return base + std::string(name);
+    };
+    std::vector<std::string> places;
+    const auto add = [&places](std::string place) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(std::move(place));
+    };
+    const std::string_view home = absolute(homeVariable) ? homeVariable : passwordHome;
+    if (absolute(home)) add(in(home, kPlaceName));
+    if (absolute(workingDirectory)) add(in(workingDirectory, kPlaceName));
+    add(in(absolute(tmpdirVariable) ? tmpdirVariable : "/tmp", std::string(kPlaceName) + "-" + std::to_string(uid)));
+    return places;
+}
+
+std::vector<std::string> rescuePlacesFromEnvironment() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value == nullptr ? "" : value);
+    };
+    const passwd* entry = ::getpwuid(::getuid());
+    const std::string_view passwordHome = entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+    std::error_code error;
+    const std::string workingDirectory = std::filesystem::current_path(error).native();
+    return rescuePlaces(variable("HOME"), passwordHome, error ? std::string() : workingDirectory,
+                        variable("TMPDIR"), ::getuid());
+}
+
+bool writeRescueFile(std::string_view base, std::span<const std::string> otherPlaces, text::TextPieces text,
                      std::span<char> chosen, const RescueForm& form) noexcept {
     if (chosen.empty()) return false;
     if (writeBeside(base, text, chosen, form)) return true;
-    if (!home.empty()) {
-        char homeBase[kRescuePathSize];
-        FixedText inHome(homeBase);
-        inHome.append(home);
-        if (home.back() != '/') inHome.append("/");
-        inHome.append(kHomeName);
-        if (!inHome.cut() && writeBeside(inHome.view(), text, chosen, form)) return true;
+    for (const std::string& place : otherPlaces) {
+        if (writeBeside(place, text, chosen, form)) return true;
     }
     chosen[0] = '\0';
     return false;
+}
+
+void liftFileSizeLimit() noexcept {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace krx::dos

@@ -34,7 +34,16 @@ std::string_view errorMessage(ErrorNumber number) {
 RuntimeError::RuntimeError(ErrorNumber number)
     : std::runtime_error(std::string(errorMessage(number))), m_number(number) {}
 
+RuntimeError::RuntimeError(ErrorNumber number, std::string_view why)
+    : std::runtime_error(std::string(errorMessage(number)) + " (" + std::string(why) + ")"), m_number(number) {}
+
 void raise(ErrorNumber number) { throw RuntimeError(number); }
+
+void raiseFromErrno(int hostErrno) {
+    // The disk may have room: the limit is the user's, and worth naming.
+    if (hostErrno == EFBIG) throw RuntimeError(ErrorNumber::DiskFull, "file size limit");
+    raise(errorNumberFromErrno(hostErrno));
+}
 
 ErrorNumber errorNumberFromErrno(int hostErrno) {
     switch (hostErrno) {

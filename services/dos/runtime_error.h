@@ -12,6 +12,8 @@ namespace krx::dos {
 class RuntimeError : public std::runtime_error {
 public:
     explicit RuntimeError(ErrorNumber number);
+    // what() adds why in brackets: "Disk full (file size limit)".
+    RuntimeError(ErrorNumber number, std::string_view why);
     ErrorNumber number() const { return m_number; }
 
 private:
@@ -25,5 +27,7 @@ std::string_view errorMessage(ErrorNumber number);
 
 // Maps a host errno to the platform's error number.
 ErrorNumber errorNumberFromErrno(int hostErrno);
+// Raises the platform's number for a host failure; one the file size limit caused says so.
+[[noreturn]] void raiseFromErrno(int hostErrno);
 
 }  // namespace krx::dos

@@ -26,7 +26,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-void raiseHostError(int hostErrno) { raise(errorNumberFromErrno(hostErrno)); }
+void raiseHostError(int hostErrno) { raiseFromErrno(hostErrno); }
 
 bool stillNames(const fs::path& path, const struct stat& status) {
     struct stat now {};

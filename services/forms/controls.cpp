@@ -12,6 +12,7 @@ std::unique_ptr<PlacedControl> makeControl(WindowImpl& owner, const ControlDesig
     case ControlKind::DriveList: return std::make_unique<DriveList>(owner, design);
     case ControlKind::DirList: return std::make_unique<DirList>(owner, design);
     case ControlKind::FileList: return std::make_unique<FileList>(owner, design);
+    case ControlKind::ListBox: return std::make_unique<ListBox>(owner, design);
     }
     throw std::logic_error("control " + design.name + " of a kind a design cannot hold");
 }

@@ -7,6 +7,7 @@
 #include "services/forms/drive_list.h"
 #include "services/forms/file_list.h"
 #include "services/forms/label.h"
+#include "services/forms/list_box.h"
 #include "services/forms/text_box.h"
 
 namespace krx::forms {

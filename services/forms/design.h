@@ -13,7 +13,7 @@ inline constexpr Rect kWholeScreen{0, 0, term::ScreenBuffer::kRows, term::Screen
 
 // The types of control a design places in a window's client area; menu entries come
 // from the menu design.
-enum class ControlKind { TextBox, Button, Label, DriveList, DirList, FileList };
+enum class ControlKind { TextBox, Button, Label, DriveList, DirList, FileList, ListBox };
 
 // One control of a window's design. Positions are cells relative to the window's
 // client area; sizes include the border.

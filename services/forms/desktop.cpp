@@ -59,7 +59,6 @@ void Desktop::unload(std::string_view name) {
 }
 
 void Desktop::discard(Form& f) {
-    m_drawAll = true;
     WindowImpl* window = f.window.get();
     window->markDiscarded();
     if (m_menu.window() == window) m_menu.close();
@@ -80,7 +79,6 @@ void Desktop::raise(WindowImpl& window) {
 WindowImpl* Desktop::topmostVisible() const { return m_zOrder.empty() ? nullptr : m_zOrder.back(); }
 
 void Desktop::showWindow(WindowImpl& window) {
-    m_drawAll = true;
     if (window.discarded()) return;
     window.setShown(true);
     raise(window);
@@ -88,7 +86,6 @@ void Desktop::showWindow(WindowImpl& window) {
 }
 
 void Desktop::hideWindow(WindowImpl& window) {
-    m_drawAll = true;
     if (!window.visible()) return;
     window.setShown(false);
     if (window.focused() != nullptr) window.focused()->closePopup();
@@ -102,7 +99,6 @@ void Desktop::hideWindow(WindowImpl& window) {
 // on the way may move the focus again; then the rest of this move is dropped.
 void Desktop::activate(WindowImpl* target) {
     if (m_active == target) return;
-    m_drawAll = true;
     WindowImpl* old = m_active;
     m_active = target;
     m_menu.close();
@@ -121,7 +117,6 @@ void Desktop::activate(WindowImpl* target) {
 }
 
 void Desktop::focusWithin(WindowImpl& window, PlacedControl* control) {
-    m_drawAll = true;
     if (!window.visible()) {
         window.setFocused(control);
         return;
@@ -147,16 +142,11 @@ void Desktop::focusWithin(WindowImpl& window, PlacedControl* control) {
 Answer Desktop::msgBox(std::string_view text, BoxStyle style, std::string_view title) {
     MessageBox box(text, style, title);
     m_menu.close();
-    m_drawAll = true;
     m_boxes.push_back(&box);
     struct Pop {
         std::vector<const MessageBox*>& boxes;
-        bool& drawAll;
-        ~Pop() {
-            boxes.pop_back();
-            drawAll = true;
-        }
-    } pop{m_boxes, m_drawAll};
+        ~Pop() { boxes.pop_back(); }
+    } pop{m_boxes};
     while (!box.answered()) {
         if (!m_backend->inputPending()) present();
         term::InputEvent event = nextEvent();

@@ -18,7 +18,6 @@
 namespace krx::forms {
 
 class MessageBox;
-class TextBox;
 
 // The program ends inside a procedure: this unwinds to run(), which returns the
 // status. Not a std::exception, so that a procedure catching std::exception (its
@@ -60,26 +59,7 @@ public:
     // After a cut or copy: the terminal's clipboard is offered the block too.
     void clipboardSet() { m_backend->setClipboard(m_clipboard); }
 
-    // The procedure as bound to an event: a procedure may change anything, so after it
-    // the next frame draws every window again.
-    template <class... Args>
-    std::function<void(Args...)> drawingAllAfter(std::function<void(Args...)> procedure) {
-        if (!procedure) return procedure;
-        return [this, procedure = std::move(procedure)](Args... args) {
-            // After it as well: a message box inside it draws frames of its own.
-            const DrawAllAfter after{m_drawAll};
-            m_drawAll = true;
-            procedure(args...);
-        };
-    }
-
 private:
-    // Marks the next frame whole when it goes out of scope, however the scope is left.
-    struct DrawAllAfter {
-        bool& drawAll;
-        ~DrawAllAfter() { drawAll = true; }
-    };
-
     struct Form {
         FormModule* module = nullptr;
         std::unique_ptr<WindowImpl> window;
@@ -94,8 +74,6 @@ private:
     void loop();
     void present();
     void draw();
-    void drawAll();
-    const TextBox* drawableAlone() const;
     term::InputEvent nextEvent();
     void dispatch(const term::InputEvent& event);
     void key(const term::KeyEvent& key);
@@ -133,18 +111,6 @@ private:
     std::string m_clipboard;
     PlacedControl* m_mouseCapture = nullptr;  // the control a press went to, for drags
     bool m_escapeArmed = false;  // a lone Esc makes the next letter an Alt+letter
-
-    // A frame draws every window unless, since the last one, only keys and pastes taken
-    // by the focused text box came and no procedure ran: then it draws that box alone,
-    // when the last whole frame found nothing over it. Whatever else may change the
-    // screen (events, procedures, windows shown, focus moved) sets m_drawAll. Code that
-    // runs between events outside a procedure only reads windows.
-    bool m_drawAll = true;
-    const TextBox* m_alone = nullptr;
-    // Where it draws, found by that whole frame: nothing that comes between whole frames
-    // moves a window or a control.
-    std::optional<Painter> m_alonePainter;
-    bool m_boxTookEvent = false;
 };
 
 }  // namespace krx::forms

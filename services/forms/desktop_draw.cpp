@@ -1,9 +1,34 @@
+// How the screen is drawn, from a window's procedure to the terminal.
+//
+// One frame is made whenever no input waits (Desktop::loop, and a message box's own
+// loop): every visible window is drawn, bottom first, into the one ScreenBuffer, then
+// the open menu and the message boxes, and the buffer goes to the backend. Nothing
+// records what an event changed: every frame draws everything, and the buffer finds
+// out what is new.
+//
+// 1. The screen buffer gives each row a stamp, which changes when a write changes the
+//    row's cells and only then (screen_buffer.h). Drawing a row as it already stands
+//    leaves its stamp; so does a frame that draws everything as it was.
+// 2. Windows draw so that no cell is written twice in a frame: the background is filled
+//    only inside the frame and around the controls that paint all of their rectangle
+//    (WindowImpl::fillBackground).
+// 3. The one cache: the editing box (TextEditor) keeps, for each row of its view, what
+//    it last drew there and the stamp the row had right after. A row that still carries
+//    that stamp still shows that drawing; when the row wanted now is the same, it is
+//    left, or copied from the row of the view that shows it (a scroll), and not drawn.
+//    Everything else is drawn each frame.
+// 4. The backend's FrameWriter keeps what the terminal shows and the stamps of the rows
+//    it showed: a row whose stamp it has seen is skipped at the cost of one compare, the
+//    others are compared cell by cell, and only the cells that differ are sent, with
+//    the terminal moving lines and cells itself where that sends less. The builds that
+//    test (KRX_CHECKS) check that every row it skipped shows what is wanted.
+// 5. A resize (or the return from a stop) starts a screen buffer of new stamps, which no
+//    cache has seen, and the terminal is cleared: that frame is drawn whole.
 #include "services/forms/desktop.h"
 
 #include <algorithm>
 
 #include "services/forms/message_box.h"
-#include "services/forms/text_box.h"
 
 namespace krx::forms {
 
@@ -12,26 +37,10 @@ void Desktop::present() {
     m_backend->present(m_screen);
 }
 
-void Desktop::showChanges() {
-    m_drawAll = true;
-    present();
-    // The procedure goes on and may change more before the next frame.
-    m_drawAll = true;
-}
+void Desktop::showChanges() { present(); }
 
 void Desktop::draw() {
-    if (m_drawAll || m_alone == nullptr) return drawAll();
-    // Nothing but this box changed, and it paints every cell of its rectangle.
-    m_screen.setCursor(0, 0, false);
-    m_alone->draw(*m_alonePainter, true);
-    // Its frame's status may follow the box's cursor.
-    m_active->drawBottomLine(m_screen);
-    if (!m_screen.cursorVisible()) lookAt(focusArea(*m_active));
-}
-
-void Desktop::drawAll() {
-    m_drawAll = false;
-    // Each window fills its own rectangle first; the screen needs clearing only when the
+    // Each window fills its own rectangle; the screen needs clearing only when the
     // bottom one leaves some of it uncovered.
     const Rect whole{0, 0, m_screen.rows(), m_screen.cols()};
     if (m_zOrder.empty() || m_zOrder.front()->geometry().intersect(whole) != whole) m_screen.clear();
@@ -44,24 +53,6 @@ void Desktop::drawAll() {
     if (!m_boxes.empty()) lookAt(m_boxes.back()->focusRect());
     m_menu.draw(m_screen);
     for (const MessageBox* box : m_boxes) box->draw(m_screen);
-    m_alone = drawableAlone();
-    m_alonePainter.reset();
-    if (m_alone != nullptr) m_alonePainter = m_active->controlPainter(m_screen, *m_alone);
-}
-
-// The focused text box of the topmost window, when nothing is drawn over it: no menu,
-// message box or later control of its window.
-const TextBox* Desktop::drawableAlone() const {
-    if (m_zOrder.empty() || m_active != m_zOrder.back() || m_menu.open() || !m_boxes.empty()) return nullptr;
-    const auto* box = dynamic_cast<const TextBox*>(m_active->focused());
-    if (box == nullptr || !box->visible() || box->popupOpen()) return nullptr;
-    const auto& controls = m_active->controls();
-    auto after = std::find_if(controls.begin(), controls.end(), [box](const auto& c) { return c.get() == box; });
-    for (++after; after != controls.end(); ++after) {
-        const Rect overlap = (*after)->geometry().intersect(box->geometry());
-        if ((*after)->visible() && overlap.height > 0 && overlap.width > 0) return nullptr;
-    }
-    return box;
 }
 
 Rect Desktop::focusArea(const WindowImpl& window) const {

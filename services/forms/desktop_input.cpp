@@ -40,20 +40,20 @@ term::InputEvent Desktop::nextEvent() {
         return m_backend->next();
     }();
     if (std::holds_alternative<term::EndOfInput>(event)) throw TerminalGone();
+    // The terminal's picture is gone: a screen of new stamps draws every cell anew.
+    if (std::holds_alternative<term::ResizeEvent>(event)) m_screen = term::ScreenBuffer(m_screen.rows(), m_screen.cols());
     return event;
 }
 
 void Desktop::dispatch(const term::InputEvent& event) {
-    m_boxTookEvent = false;
     // A note lasts until the user does something.
     const bool userAction = !std::holds_alternative<term::ResizeEvent>(event);
     for (WindowImpl* window : m_zOrder) {
-        if (userAction && window->clearNote()) m_drawAll = true;
+        if (userAction) window->clearNote();
     }
     if (const auto* k = std::get_if<term::KeyEvent>(&event)) key(*k);
     if (const auto* m = std::get_if<term::MouseEvent>(&event)) mouse(*m);
     if (const auto* p = std::get_if<term::PasteEvent>(&event)) paste(*p);
-    if (!m_boxTookEvent) m_drawAll = true;
 }
 
 // A key goes to the open menu first, then to the menu and access keys of the active
@@ -75,10 +75,7 @@ void Desktop::key(const term::KeyEvent& key) {
     if (window == nullptr) return;
     if (key.key == Key::F4 && key.mods.ctrl) return unload(window->name());
     PlacedControl* focused = window->focused();
-    if (focused != nullptr && focused->key(key)) {
-        m_boxTookEvent = !m_drawAll && focused == m_alone;
-        return;
-    }
+    if (focused != nullptr && focused->key(key)) return;
     if (window->fireKey(key)) return;
     if (key.key == Key::Escape && key.mods == term::Modifiers{}) m_escapeArmed = true;
     if (key.key == Key::Tab) {
@@ -218,7 +215,7 @@ void Desktop::closePopup(WindowImpl& window) {
 void Desktop::paste(const term::PasteEvent& event) {
     if (m_menu.open() || m_active == nullptr) return;
     PlacedControl* focused = m_active->focused();
-    if (focused != nullptr && focused->paste(event.bytes)) m_boxTookEvent = !m_drawAll && focused == m_alone;
+    if (focused != nullptr) focused->paste(event.bytes);
 }
 
 }  // namespace krx::forms

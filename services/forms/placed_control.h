@@ -35,6 +35,9 @@ public:
 
     // Draws the control into a painter whose origin is its top left cell.
     virtual void draw(const Painter& painter, bool focused) const = 0;
+    // Whether draw() leaves every cell of the control's rectangle as it wants it, so
+    // nothing needs to be drawn under it.
+    virtual bool paintsWholeArea() const { return false; }
     // Input while it has the focus; false when the key is not its own.
     virtual bool key(const term::KeyEvent&) { return false; }
     virtual bool paste(std::string_view) { return false; }

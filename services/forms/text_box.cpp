@@ -35,6 +35,8 @@ bool TextBox::replace(std::size_t pos, std::size_t length, std::string_view byte
     return changed(result);
 }
 
+int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + inner().top + cursorRow(); }
+
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
 Rect TextBox::inner() const {
@@ -50,29 +52,12 @@ void TextBox::resized() {
 
 void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
-    const bool kept = untouched(painter, in);
-    if (!kept) m_drawn.reset();
     const Rect area = geometry();
-    if (in.top == 1 && !kept) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
-    // The editor paints every cell of its view that changed, and the area's clip keeps
-    // it there.
+    if (in.top == 1) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
+    // The editor paints every cell of its view, and the area's clip keeps it there.
     if (in.height > 0 && in.width > 0) {
         m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);
     }
-    keepDrawn(painter, in);
-}
-
-bool TextBox::untouched(const Painter& painter, const Rect& in) const {
-    if (!m_drawn || !(m_drawn->painter == painter) || m_drawn->inner != in || m_drawn->fg != foreColor() ||
-        m_drawn->bg != backColor() || m_drawn->screenStamps.size() != static_cast<std::size_t>(geometry().height)) {
-        return false;
-    }
-    return painter.carries(m_drawn->screenStamps);
-}
-
-void TextBox::keepDrawn(const Painter& painter, const Rect& in) const {
-    if (!m_drawn) m_drawn.emplace(Drawn{painter, in, foreColor(), backColor(), {}});
-    painter.rowStamps(geometry().height, m_drawn->screenStamps);
 }
 
 bool TextBox::changed(TextEditor::Result result) {

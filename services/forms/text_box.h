@@ -37,6 +37,10 @@ public:
     void setSelStart(int offset);
 
     bool hasBlock() const { return m_editor.hasBlock(); }
+    // The screen row the cursor is on, for a dialog that must leave it in sight.
+    int cursorScreenRow() const;
+    // The columns a line of the text has before the box wraps it.
+    int columns() const { return inner().width; }
     std::size_t blockStart() const { return m_editor.blockStart(); }
     std::size_t blockEnd() const { return m_editor.blockEnd(); }
     // The block [start, end), with the cursor at its end, scrolled into view.
@@ -53,7 +57,10 @@ public:
     // typing until set.
     void setTypingForm(TypingForm form);
 
+    // The frame and every cell inside it; the editor leaves the rows the screen still
+    // shows as it drew them.
     void draw(const Painter& painter, bool focused) const override;
+    bool paintsWholeArea() const override { return true; }
     bool key(const term::KeyEvent& key) override;
     bool paste(std::string_view bytes) override;
     void mouse(const term::MouseEvent& event, int row, int col) override;
@@ -65,22 +72,8 @@ private:
     Rect inner() const;
     bool changed(TextEditor::Result result);
 
-    bool untouched(const Painter& painter, const Rect& in) const;
-    void keepDrawn(const Painter& painter, const Rect& in) const;
-
     int m_border;
     TextEditor m_editor;
-    // What the last frame left on the screen: where, in which colours, and each row's
-    // stamp after it. A frame that finds the rows so (nothing drew over them since)
-    // leaves the frame as it is, and the editor draws only the rows that changed.
-    struct Drawn {
-        Painter painter;
-        Rect inner;
-        int fg;
-        int bg;
-        std::vector<std::uint64_t> screenStamps;
-    };
-    mutable std::optional<Drawn> m_drawn;
 };
 
 }  // namespace krx::forms

@@ -663,7 +663,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         m_change = {};
         m_drawn = DrawnRows{painter, m_cols, fg, bg, {}};
     }
-    if (drawnAsBefore(painter, focused) || drawnAroundChange(painter, fg, bg, focused)) return;
     std::vector<DrawnRow>& before = m_drawn.rows;
     m_drawing.resize(m_rows);
     m_sources.assign(m_rows, -1);
@@ -745,91 +744,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     m_drawn.blockEnd = hasBlock() ? blockEnd() : 0;
 }
 
-// An edit that left the view's first row where it was, with no block on either side:
-// the rows before the change stand as drawn, the few rows of the change are drawn
-// again, and when the row after them starts where a row drawn then starts now, at the
-// same place in the view, the rest stand as drawn too and only their places in the text
-// move. Otherwise (lines came in or went, the view scrolled) the whole drawing runs.
-bool TextEditor::drawnAroundChange(const Painter& painter, int fg, int bg, bool focused) const {
-    constexpr std::size_t kFewRows = 3;
-    std::vector<DrawnRow>& rows = m_drawn.rows;
-    if (!m_change.any || m_drawn.top != m_top || rows.size() != m_rows || hasBlock() || m_drawn.blockStart != 0 ||
-        m_drawn.blockEnd != 0) {
-        return false;
-    }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!stillShown(rows[r], painter, static_cast<int>(r))) return false;
-    }
-    std::size_t first = 0;
-    while (first < rows.size() && rows[first].laidOut && readUpTo(rows[first].line) <= m_change.from) ++first;
-    std::size_t start = first == 0 ? m_top : rows[first - 1].line.next;
-    bool more = true;
-    std::size_t resume = first;
-    m_drawing.clear();
-    for (; resume < rows.size(); ++resume) {
-        const DrawnRow& then = rows[resume];
-        if (more && then.laidOut) {
-            const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(then.line.start) + m_change.shift;
-            if (moved >= static_cast<std::ptrdiff_t>(m_change.to) && static_cast<std::size_t>(moved) == start) break;
-        }
-        // Past the text's end the rows drawn then were blank as well.
-        if (!more && !then.laidOut) break;
-        if (m_drawing.size() == kFewRows) return false;
-        const Row line = more ? row(start) : Row{start, 0, false, start, false};
-        m_drawing.push_back(DrawnRow{0, line, more, 0, 0, false});
-        more = more && line.hasNext;
-        start = line.next;
-    }
-    for (std::size_t i = 0; i < m_drawing.size(); ++i) {
-        DrawnRow& row = rows[first + i];
-        const int y = static_cast<int>(first + i);
-        row.line = m_drawing[i].line;
-        row.laidOut = m_drawing[i].laidOut;
-        drawSpan(painter, y, row.line.start, row.line.length, fg, bg);
-        painter.fill(y, static_cast<int>(row.line.length), 1, static_cast<int>(m_cols - row.line.length), ' ', fg, bg);
-        row.stamp = painter.rowStamp(y);
-    }
-    for (std::size_t r = resume; r < rows.size() && rows[r].laidOut; ++r) {
-        Row& line = rows[r].line;
-        line.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.start) + m_change.shift);
-        line.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.next) + m_change.shift);
-    }
-    m_change = {};
-    placeCursor(painter, focused);
-    return true;
-}
-
-// When neither the text, the view's first row nor the block moved since the last
-// drawing and the target still shows all of it, only the cursor is placed.
-bool TextEditor::drawnAsBefore(const Painter& painter, bool focused) const {
-    const std::vector<DrawnRow>& rows = m_drawn.rows;
-    if (m_change.any || m_drawn.top != m_top || rows.size() != m_rows ||
-        m_drawn.blockStart != (hasBlock() ? blockStart() : 0) || m_drawn.blockEnd != (hasBlock() ? blockEnd() : 0)) {
-        return false;
-    }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!stillShown(rows[r], painter, static_cast<int>(r))) return false;
-    }
-    placeCursor(painter, focused);
-    return true;
-}
-
-// The screen cursor on the text cursor, in the rows as drawn.
-void TextEditor::placeCursor(const Painter& painter, bool focused) const {
-    if (focused && cursorJustAbove()) {
-        painter.cursor(0, 0);
-        return;
-    }
-    const std::vector<DrawnRow>& rows = m_drawn.rows;
-    for (std::size_t r = 0; focused && r < rows.size() && rows[r].laidOut; ++r) {
-        const Row& line = rows[r].line;
-        if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
-            placeCursor(painter, static_cast<int>(r), m_cursor - line.start);
-            return;
-        }
-    }
-}
-
 // The screen cursor at column col of view row r: the end of a full row shows at the
 // start of the row below.
 void TextEditor::placeCursor(const Painter& painter, int r, std::size_t col) const {
@@ -847,6 +761,7 @@ bool TextEditor::cursorJustAbove() const {
     const std::size_t own = rowStart(m_cursor);
     return m_cursor - own == m_cols && row(own).next == m_top;
 }
+
 
 // Whether the painter's row r still holds what was drawn there: it carries the stamp it
 // had right after. A row outside the clip (stamp 0) holds nothing.

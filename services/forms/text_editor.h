@@ -211,9 +211,6 @@ private:
     };
 
     std::size_t readUpTo(const Row& line) const;
-    bool drawnAsBefore(const Painter& painter, bool focused) const;
-    bool drawnAroundChange(const Painter& painter, int fg, int bg, bool focused) const;
-    void placeCursor(const Painter& painter, bool focused) const;
     void placeCursor(const Painter& painter, int r, std::size_t col) const;
     bool cursorJustAbove() const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;

@@ -58,19 +58,18 @@ Control& WindowImpl::control(std::string_view name) {
 }
 
 void WindowImpl::on(std::string_view control, Event event, std::function<void()> procedure) {
-    this->control(control).bind(event, m_desktop->drawingAllAfter(std::move(procedure)));
+    this->control(control).bind(event, std::move(procedure));
 }
 
 void WindowImpl::onWindow(Event event, std::function<void()> procedure) {
-    m_handlers.bind(event, m_desktop->drawingAllAfter(std::move(procedure)));
+    m_handlers.bind(event, std::move(procedure));
 }
 
 void WindowImpl::onUnload(std::function<void(int& cancel)> procedure) {
-    m_unloadProcedure = m_desktop->drawingAllAfter(std::move(procedure));
+    m_unloadProcedure = std::move(procedure);
 }
 
 void WindowImpl::onKey(const term::KeyEvent& key, std::function<void()> procedure) {
-    procedure = m_desktop->drawingAllAfter(std::move(procedure));
     for (auto& [bound, boundProcedure] : m_keys) {
         if (bound == key) {
             boundProcedure = std::move(procedure);
@@ -193,9 +192,42 @@ Painter WindowImpl::controlPainter(term::ScreenBuffer& screen, const PlacedContr
     return clientPainter(screen).area(r.top, r.left, r.height, r.width);
 }
 
+// The window's background: inside its frame, which draws every cell of its own, and
+// around the controls that paint every cell of theirs. Every frame draws the window
+// again, and a cell written twice in one frame would change its row's stamp for nothing.
+void WindowImpl::fillBackground(const Painter& window) const {
+    const bool frame = framed() && m_geometry.height >= 2 && m_geometry.width >= 2;
+    const Rect inside = frame ? Rect{1, 1, m_geometry.height - 2, m_geometry.width - 2}
+                              : Rect{0, 0, m_geometry.height, m_geometry.width};
+    std::vector<Rect> covered;
+    const Rect client = clientRect();
+    for (const auto& c : m_controls) {
+        if (!c->visible() || !c->paintsWholeArea()) continue;
+        Rect r = screenRect(*c).intersect(client);
+        r.top -= m_geometry.top;
+        r.left -= m_geometry.left;
+        if (r.height > 0 && r.width > 0) covered.push_back(r);
+    }
+    for (int row = inside.top; row < inside.bottom(); ++row) {
+        int col = inside.left;
+        while (col < inside.right()) {
+            // The next covered cell of the row from col on, and where its cover ends.
+            int next = inside.right();
+            int end = next;
+            for (const Rect& r : covered) {
+                if (row < r.top || row >= r.bottom() || r.right() <= col || r.left >= next) continue;
+                next = std::max(r.left, col);
+                end = r.right();
+            }
+            window.fill(row, col, 1, next - col, ' ', m_fg, m_bg);
+            col = next == inside.right() ? next : end;
+        }
+    }
+}
+
 void WindowImpl::draw(term::ScreenBuffer& screen) const {
     Painter window = Painter(screen).area(m_geometry.top, m_geometry.left, m_geometry.height, m_geometry.width);
-    window.fill(0, 0, m_geometry.height, m_geometry.width, ' ', m_fg, m_bg);
+    fillBackground(window);
     if (framed()) {
         window.frame(0, 0, m_geometry.height, m_geometry.width, FrameStyle::Double, m_fg, m_bg);
         int room = m_geometry.width - 10;
@@ -223,11 +255,7 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
     }
 }
 
-bool WindowImpl::clearNote() {
-    if (m_note.empty()) return false;
-    m_note.clear();
-    return true;
-}
+void WindowImpl::clearNote() { m_note.clear(); }
 
 void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
     const int width = m_geometry.width;

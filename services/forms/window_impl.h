@@ -49,7 +49,7 @@ public:
     void setFrameStatus(std::function<std::string()> status) override { m_frameStatus = std::move(status); }
     void showNote(std::string_view note) override { m_note = note; }
     // Drops the note; true when there was one.
-    bool clearNote();
+    void clearNote();
     Rect geometry() const override { return m_geometry; }
     void setGeometry(const Rect& geometry) override;
     int foreColor() const { return m_fg; }
@@ -109,6 +109,7 @@ public:
     Painter controlPainter(term::ScreenBuffer& screen, const PlacedControl& control) const;
 
 private:
+    void fillBackground(const Painter& window) const;
     Desktop* m_desktop;
     std::string m_name;
     std::string m_caption;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "services/text/cp437.h"
@@ -97,6 +98,9 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         throw std::out_of_range("view outside the screen buffer");
     }
     const auto stamps = screen.rowStamps().subspan(static_cast<std::size_t>(m_originRow), static_cast<std::size_t>(rows));
+#ifndef NDEBUG
+    checkSkippedRows(screen, stamps);
+#endif
     m_unchanged.assign(static_cast<std::size_t>(rows), 1);
     int top = rows;  // the first and last rows that changed
     int bottom = -1;
@@ -120,6 +124,18 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
     }
     std::copy(stamps.begin(), stamps.end(), m_seen.begin());
     placeCursor(screen, out);
+}
+
+// The stamps' promise: a row that carries the stamp of the cells the terminal shows
+// there is skipped, and must show what is wanted.
+void FrameWriter::checkSkippedRows(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps) const {
+    for (int r = 0; r < m_viewRows; ++r) {
+        if (m_seen[static_cast<std::size_t>(r)] != stamps[static_cast<std::size_t>(r)]) continue;
+        if (!rowShown(r, wanted(screen, r))) {
+            throw std::logic_error("row " + std::to_string(m_originRow + r) +
+                                   " carries the stamp of the cells shown, but holds others");
+        }
+    }
 }
 
 void FrameWriter::clear(std::string& out) {

@@ -96,6 +96,7 @@ private:
     };
 
     void clear(std::string& out);
+    void checkSkippedRows(const ScreenBuffer& screen, std::span<const std::uint64_t> stamps) const;
     Row wanted(const ScreenBuffer& screen, int row) const {
         return screen.row(m_originRow + row)
             .subspan(static_cast<std::size_t>(m_originCol), static_cast<std::size_t>(m_viewCols));

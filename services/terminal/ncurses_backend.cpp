@@ -187,20 +187,18 @@ public:
 
 private:
     static int number(const char* name) { return std::max(tigetnum(name), 0); }
-    // Cells inserted or deleted count at a time, or one at a time as often; none when
-    // the terminal has neither.
+    // Cells inserted or deleted count at a time, or one at a time as often, whichever
+    // is shorter; none when the terminal has neither.
     static std::function<std::string(int)> cellMove(const char* many, const char* one) {
-        if (std::string format = capability(many); !format.empty()) {
-            return [format = Expansions(format)](int count) mutable { return format(count); };
-        }
-        if (std::string single = capability(one); !single.empty()) {
-            return [single](int count) {
-                std::string out;
-                for (int i = 0; i < count; ++i) out += single;
-                return out;
-            };
-        }
-        return {};
+        std::string format = capability(many);
+        std::string single = capability(one);
+        if (format.empty() && single.empty()) return {};
+        return [format = Expansions(format), single](int count) mutable {
+            std::string ones;
+            for (int i = 0; i < count && !single.empty(); ++i) ones += single;
+            const std::string& counted = format(count);
+            return ones.empty() || (!counted.empty() && counted.size() < ones.size()) ? counted : ones;
+        };
     }
     // setaf takes ANSI numbers; the older setf takes the DOS order.
     static std::string colorString(const std::string& ansi, const std::string& dos, int color) {

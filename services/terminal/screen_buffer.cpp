@@ -69,7 +69,9 @@ const Cell& ScreenBuffer::at(int row, int col) const {
 
 void ScreenBuffer::put(int row, int col, Cell cell) {
     if (!inside(row, col)) return;
-    m_cells[static_cast<std::size_t>(row * m_cols + col)] = cell;
+    Cell& at = m_cells[static_cast<std::size_t>(row * m_cols + col)];
+    if (at == cell) return;
+    at = cell;
     mend(row, col, col + 1);
     stamp(row, row + 1);
 }
@@ -103,10 +105,14 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     const Span span = clip(row, col, bytes.size());
     const auto f = static_cast<std::uint8_t>(fg);
     const auto b = static_cast<std::uint8_t>(bg);
+    bool changed = false;
     for (std::size_t i = 0; i < span.count; ++i) {
-        span.cells[i] = Cell{text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i])), f, b};
+        const Cell cell{text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i])), f, b};
+        changed = changed || span.cells[i] != cell;
+        span.cells[i] = cell;
     }
-    if (span.count == 0) return;
+    // Cells written as they stood leave the row as it was, wide glyphs and all.
+    if (!changed) return;
     const int first = static_cast<int>(span.cells - &m_cells[static_cast<std::size_t>(row * m_cols)]);
     mend(row, first, first + static_cast<int>(span.count));
     stamp(row, row + 1);
@@ -115,7 +121,9 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
 void ScreenBuffer::putCells(int row, int col, std::span<const Cell> cells) {
     const Span span = clip(row, col, cells.size());
     if (span.count == 0) return;
-    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(span.skip), span.count, span.cells);
+    const Cell* from = cells.data() + span.skip;
+    if (sameCells(span.cells, from, span.count)) return;
+    std::copy_n(from, span.count, span.cells);
     const int first = static_cast<int>(span.cells - &m_cells[static_cast<std::size_t>(row * m_cols)]);
     mend(row, first, first + static_cast<int>(span.count));
     stamp(row, row + 1);
@@ -130,11 +138,12 @@ void ScreenBuffer::copyCells(int from, int to, int col, int count) {
     const Cell* source = &m_cells[static_cast<std::size_t>(from) * cols];
     const auto first = static_cast<std::size_t>(span.cells - target);
     const std::size_t end = first + span.count;
+    const bool changes = !sameCells(span.cells, source + first, span.count);
     std::copy_n(source + first, span.count, span.cells);
     mend(to, static_cast<int>(first), static_cast<int>(end));
     if (sameCells(target, source, first) && sameCells(target + end, source + end, cols - end)) {
         m_stamps[static_cast<std::size_t>(to)] = m_stamps[static_cast<std::size_t>(from)];
-    } else {
+    } else if (changes) {
         stamp(to, to + 1);
     }
 }
@@ -152,14 +161,16 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
     for (int r = firstRow; r < lastRow; ++r) {
         Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)];
+        const bool changes = !std::all_of(row, row + count, [cell](const Cell& c) { return c == cell; });
+        if (!changes) continue;
         if (r == firstRow || count < kCopiedWidth) {
             std::fill_n(row, count, cell);
         } else {
             std::copy_n(first, count, row);
         }
         mend(r, firstCol, lastCol);
+        stamp(r, r + 1);
     }
-    stamp(firstRow, lastRow);
 }
 
 void ScreenBuffer::clear(Cell cell) { fill(0, 0, m_rows, m_cols, cell); }

@@ -89,12 +89,13 @@ public:
     // The same in UTF-8, marks included, 0 as a blank.
     std::string rowUtf8(int row) const;
 
-    // A mark that changes whenever anything writes into the row. A mark names the cells
-    // the row held when it got it: marks are never reused for other cells, and copies
-    // keep them (of the buffer, or of a row into another that copyCells leaves the
-    // same). So a row that carries a mark seen before holds the same cells as then, in
-    // this buffer or a copy: whoever draws from the buffer can skip the rows it has
-    // already seen.
+    // A mark that changes whenever a write changes the row's cells; a write that leaves
+    // them as they were leaves it. A mark names the cells the row held when it got it:
+    // marks are never reused for other cells, and copies keep them (of the buffer, or
+    // of a row into another that copyCells leaves the same). So a row that carries a
+    // mark seen before holds the same cells as then, in this buffer or a copy: whoever
+    // draws from the buffer can skip the rows it has already seen, and a frame drawn
+    // whole again leaves the marks of the rows it did not change.
     // 0 for a row outside the buffer, which no write reaches.
     std::uint64_t rowStamp(int row) const {
         return row >= 0 && row < m_rows ? m_stamps[static_cast<std::size_t>(row)] : 0;

@@ -55,8 +55,9 @@ Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::s
     m_player.emplace(m_output ? std::move(m_output) : std::make_unique<InstantOutput>(),
                      [this](std::string_view line) { m_trace->line(line); });
     const dos::Arguments arguments{.commandTail = std::string(commandTail), .startLine = m_startLine};
-    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_host, m_home.string(),
-                             [this](bool hold) { m_letThrough.store(!hold); });
+    return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_host,
+                             std::vector<std::string>{(m_home / "krx").string()},
+                             [this](bool hold) { m_letThrough.store(!hold); }, m_reply);
 }
 
 void EditorTest::writeSettings(std::string_view bytes) { m_root.writeFile("MAIL/krx.cfg", bytes); }

@@ -75,6 +75,8 @@ protected:
     std::optional<std::size_t> m_startLine;
     // The host's conventions for the next start: the platform's own unless a test says.
     dos::HostConventions m_host;
+    // The tools for replies for the next start: no dictionary unless a test gives one.
+    ReplySettings m_reply{.dictionaryFolders = {}};
 
 private:
     term::HeadlessBackend m_backend;

@@ -42,6 +42,13 @@ TEST(KeyList, NamesEveryKeyOfTheEditor) {
     }
 }
 
+TEST(KeyList, NamesTheKeysForWritingReplies) {
+    const std::string text = keyListBox().text;
+    EXPECT_NE(text.find(" Alt+P            rewrap the paragraph"), std::string::npos) << text;
+    EXPECT_NE(text.find("F7               check the spelling"), std::string::npos) << text;
+    EXPECT_NE(text.find(" Ctrl+O           insert a file"), std::string::npos) << text;
+}
+
 struct LayoutCase {
     std::vector<KeyGroup> groups;
     std::vector<std::string> lines;

@@ -228,8 +228,24 @@ TEST_F(EditorTest, ExitIntoAReadOnlyFileKeepsItsContent) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
 }
 
-TEST_F(EditorTest, CloseLeavesWithoutSavingAndWithoutTheWarning) {
+// With the warning on, closing is Quit: the last-minute Save As, the window kept for it.
+TEST_F(EditorTest, CloseWithTheWarningOnTakesQuitsPath) {
     promptOn();
+    m_root.writeFile("MAIL/msg.txt", "old");
+    start("msg.txt");
+    driver().type("new ");
+    driver().key(Key::F4, {.ctrl = true});
+
+    ASSERT_FALSE(driver().finished());
+    EXPECT_EQ(text("Editform", "Text3"), "wegermee");
+    EXPECT_EQ(number("Filedlg", "", "Visible"), -1);
+    EXPECT_EQ(std::get<std::string>(*driver().setting("Filedlg", "", "Caption")), "Save As...");
+    EXPECT_EQ(number("Editform", "", "Visible"), -1);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(EditorTest, CloseWithTheWarningOffLeavesWithoutSaving) {
     m_root.writeFile("MAIL/msg.txt", "old");
     start("msg.txt");
     driver().type("new ");
@@ -282,6 +298,63 @@ TEST_F(EditorTest, QuitWithTheWarningOffersTheLastMinuteSaveAs) {
     EXPECT_EQ(trace(),
               (std::vector<std::string>{std::string(kStartTune), std::string(kAttentionTune)}));
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "old");
+}
+
+// After Quit the Save As onto a file changed outside asks first; No keeps the dialog, as
+// any move away from it would end the run unsaved.
+TEST_F(EditorTest, QuitsSaveAsOntoAFileChangedOutsideStaysForAnotherNameOnNo) {
+    promptOn();
+    m_root.writeFile("MAIL/msg.txt", "old");
+    start("msg.txt");
+    driver().type("new ");
+    m_root.writeFile("MAIL/msg.txt", "changed outside");
+    driver().alt('f');
+    driver().type("q");
+    driver().key(Key::Tab);
+    driver().key(Key::Tab);
+    driver().key(Key::Tab);
+    driver().key(Key::Enter);
+    ASSERT_TRUE(driver().screenContains("Changed outside!")) << driver().screenText();
+    EXPECT_TRUE(driver().screenContains("C:\\MAIL\\MSG.TXT")) << driver().screenText();
+    driver().type("n");
+
+    ASSERT_FALSE(driver().finished());
+    EXPECT_FALSE(driver().screenContains("Changed outside!"));
+    EXPECT_EQ(number("Filedlg", "", "Visible"), -1);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
+    // The name box has the focus again.
+    driver().key(Key::End);
+    for (int i = 0; i < 7; ++i) driver().key(Key::Backspace);
+    driver().type("KEPT.TXT");
+    driver().key(Key::Tab);
+    driver().key(Key::Enter);
+    ASSERT_TRUE(driver().finished());
+    EXPECT_EQ(m_root.readFile("MAIL/KEPT.TXT"), "new old\r\n");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
+}
+
+// Saving in place is Exit's write: it asks before overwriting a change made outside,
+// and No writes nothing. Its own write is no change from outside.
+TEST_F(EditorTest, SavingInPlaceAsksBeforeOverwritingAChangeMadeOutside) {
+    m_root.writeFile("MAIL/msg.txt", "old");
+    start("msg.txt");
+    driver().type("new ");
+    m_root.writeFile("MAIL/msg.txt", "changed outside");
+    driver().ctrl('s');
+    ASSERT_TRUE(driver().screenContains("Changed outside!")) << driver().screenText();
+    driver().type("n");
+    EXPECT_FALSE(driver().screenContains("Changed outside!"));
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "changed outside");
+
+    driver().ctrl('s');
+    ASSERT_TRUE(driver().screenContains("Changed outside!")) << driver().screenText();
+    driver().type("y");
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "new old\r\n");
+    driver().type("more ");
+    driver().ctrl('s');
+    EXPECT_FALSE(driver().screenContains("Changed outside!"));
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "new more old\r\n");
+    ASSERT_FALSE(driver().finished());
 }
 
 }  // namespace

@@ -90,7 +90,10 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     EXPECT_EQ(cell.fg, 9);
     EXPECT_EQ(cell.bg, 9);
 
+    // With the warning on, closing is Quit: its Save As, cancelled, ends the run.
     driver().key(Key::F4, {.ctrl = true});
+    ASSERT_FALSE(driver().finished());
+    clickControl(driver(), "Filedlg", "Command2");
     EXPECT_TRUE(driver().finished());
 }
 

@@ -56,10 +56,11 @@ TEST_F(ReplaceFile, WritesThroughASymbolicLink) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
     EXPECT_EQ(dir.readFile("real/target.txt"), "new");
 
+    // A new file is made only where its name is, never through a link to nothing.
     fs::create_symlink("real/later.txt", dir.path() / "dangling.txt");
-    files.replaceFile("dangling.txt", "made");
+    EXPECT_EQ(errorNumberOf([&] { files.replaceFile("dangling.txt", "made"); }), 75);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.txt"));
-    EXPECT_EQ(dir.readFile("real/later.txt"), "made");
+    EXPECT_FALSE(dir.exists("real/later.txt"));
 }
 
 TEST_F(ReplaceFile, RefusesWhatIsNoFile) {

@@ -30,14 +30,17 @@ protected:
 
     // Writes through a fresh path buffer; the chosen path, or "" when nothing was written
     // ("?" when the result and the path disagree).
+    // homeDir stands for the other places: it is the one base after the file's own.
     static std::string rescue(const fs::path& base, std::string_view bytes, const fs::path& homeDir) {
         std::array<char, kRescuePathSize> chosen;
         chosen.fill('x');
-        const bool written = writeRescueFile(base.native(), homeDir.native(), {bytes, {}}, chosen);
+        const std::vector<std::string> places{homeDir.native()};
+        const bool written = writeRescueFile(base.native(), places, {bytes, {}}, chosen);
         const std::string path = chosen.data();
         return written == !path.empty() ? path : "?";
     }
-    std::string rescue(const fs::path& base, std::string_view bytes) { return rescue(base, bytes, home); }
+    std::string rescue(const fs::path& base, std::string_view bytes) { return rescue(base, bytes, home / "krx"); }
+    std::vector<std::string> places() const { return {(home / "krx").native()}; }
 
     test::TempDir dir;
     fs::path mail;
@@ -57,7 +60,7 @@ TEST_F(RescueFile, AFormWritesEachByteAsItsFormAndTheLineEndWhenMissing) {
     };
     for (const auto& [bytes, written] : cases) {
         std::array<char, kRescuePathSize> chosen;
-        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), {bytes, {}}, chosen, form));
+        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), places(), {bytes, {}}, chosen, form));
         std::ifstream in(chosen.data(), std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content, written) << bytes.size();
@@ -92,7 +95,7 @@ TEST_F(RescueFile, TwoPiecesWriteAsTheOneTextTheyHold) {
             const text::TextPieces pieces{text.substr(0, split), text.substr(split)};
             for (const auto& [form, written] : {std::pair{&asIs, &c.asIs}, std::pair{&inForm, &c.inForm}}) {
                 std::array<char, kRescuePathSize> chosen;
-                ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), home.native(), pieces, chosen, *form));
+                ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), places(), pieces, chosen, *form));
                 std::ifstream in(chosen.data(), std::ios::binary);
                 const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 EXPECT_EQ(content, *written) << c.text.size() << " bytes split at " << split;
@@ -175,9 +178,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Fallback{"TakenInHome", "gone/MSG.TXT", {"krx.save", "krx.save.1"}, "krx.save.2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RescueFile, HomeWithATrailingSlashGivesOneSeparator) {
-    EXPECT_EQ(rescue(fs::path(), "text", home.native() + "/"), (home / "krx.save").native());
+// Each place is tried in turn until one takes the file whole.
+TEST_F(RescueFile, GoesOnToTheNextPlaceUntilOneTakesIt) {
+    const fs::path work = dir.makeDirectory("work");
+    const fs::path tmp = dir.makeDirectory("tmp");
+    const std::vector<std::string> places{(dir.path() / "gone/krx").native(), (work / "krx").native(),
+                                          (tmp / "krx-0").native()};
+    std::array<char, kRescuePathSize> chosen;
+    ASSERT_TRUE(writeRescueFile((dir.path() / "gone/MSG.TXT").native(), places, {"text", {}}, chosen));
+    EXPECT_EQ(chosen.data(), (work / "krx.save").native());
+    dir.writeFile("work/krx.save.1", "taken");
+    fs::remove(work / "krx.save");
+    fs::create_symlink(tmp / "elsewhere", work / "krx.save");
+    // Another place's names are numbered as the first place's are.
+    ASSERT_TRUE(writeRescueFile("", std::span(places).subspan(1), {"more", {}}, chosen));
+    EXPECT_EQ(chosen.data(), (work / "krx.save.2").native());
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere"));
+    ASSERT_TRUE(writeRescueFile("", std::span(places).subspan(2), {"last", {}}, chosen));
+    EXPECT_EQ(chosen.data(), (tmp / "krx-0.save").native());
+    EXPECT_EQ(dir.readFile("tmp/krx-0.save"), "last");
 }
+
+struct Places {
+    const char* name;
+    std::string home;
+    std::string passwordHome;
+    std::string working;
+    std::string tmpdir;
+    std::vector<std::string> expected;
+};
+
+class RescuePlaces : public ::testing::TestWithParam<Places> {};
+
+TEST_P(RescuePlaces, HomeThenTheWorkingDirectoryThenTheTemporaryFolder) {
+    const Places& c = GetParam();
+    EXPECT_EQ(rescuePlaces(c.home, c.passwordHome, c.working, c.tmpdir, 1000), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, RescuePlaces,
+    ::testing::Values(
+        Places{"AbsoluteHome", "/home/ann", "/home/pw", "/w", "", {"/home/ann/krx", "/w/krx", "/tmp/krx-1000"}},
+        Places{"TrailingSlash", "/home/ann/", "/home/pw", "/w/", "/t/", {"/home/ann/krx", "/w/krx", "/t/krx-1000"}},
+        Places{"EmptyHomeTakesThePasswordOne", "", "/home/pw", "/w", "", {"/home/pw/krx", "/w/krx", "/tmp/krx-1000"}},
+        Places{"RelativeHomeTakesThePasswordOne", "ann", "/home/pw", "/w", "", {"/home/pw/krx", "/w/krx", "/tmp/krx-1000"}},
+        Places{"NoHomeAtAll", "", "", "/w", "", {"/w/krx", "/tmp/krx-1000"}},
+        Places{"HomeIsTheWorkingDirectory", "/w", "", "/w", "", {"/w/krx", "/tmp/krx-1000"}},
+        Places{"RelativeTmpdir", "/h", "", "", "tmp", {"/h/krx", "/tmp/krx-1000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RescueFile, ADirectoryThatRefusesSendsItHome) {
     fs::permissions(mail, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -197,7 +245,7 @@ TEST_F(RescueFile, ADirectoryThatRefusesSendsItHome) {
 
 TEST_F(RescueFile, NoPlaceAtAllWritesNothing) {
     EXPECT_EQ(rescue(dir.path() / "gone/MSG.TXT", "text", ""), "");
-    EXPECT_EQ(rescue(dir.path() / "gone/MSG.TXT", "text", dir.path() / "gone"), "");
+    EXPECT_EQ(rescue(dir.path() / "gone/MSG.TXT", "text", dir.path() / "gone" / "krx"), "");
 }
 
 TEST_F(RescueFile, AWriteThatFailsPartWayLeavesNoFileBehind) {

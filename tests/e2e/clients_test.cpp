@@ -262,5 +262,93 @@ TEST_F(ClientsEndToEnd, AMultiMailReplyHoldsTheTypedLinesWithoutCrInItsCharacter
     expectSettingsInTheConfigurationFolderOnly();
 }
 
+// A reply as its writer makes it: the initials quote trimmed and rewrapped (Alt+P), the
+// answer's spelling checked (F7, hunspell-en-us) and a signature file inserted (Ctrl+O).
+TEST_F(ClientsEndToEnd, AMultiMailReplyIsTrimmedRewrappedSpellCheckedAndSigned) {
+    if (!installed("mm") || !installed("zip") || !installed("unzip")) GTEST_SKIP() << "multimail, zip or unzip missing";
+    const fs::path down = m_root.makeDirectory("home/mmail/down");
+    const fs::path up = m_root.makeDirectory("home/mmail/up");
+    m_root.writeFile("home/a.sig", "-- \nAnn User\n");
+    QwkPacket packet;
+    packet.add("JOHN DOE", "ANN USER", "Slides", "Hi Ann,\xe3\xe3"
+               "Can you bring the slides to the meeting on Friday? We also need the projector, the long "
+               "grey cable and the notes from the last time we met at the library.\xe3\xe3"
+               "Thanks,\xe3John\xe3");
+    ASSERT_TRUE(packet.write(m_root.makeDirectory("packet"), down));
+    m_root.writeFile("home/.mmailrc", "UserName: Ann User\nmmHomeDir: " + (m_home / "mmail").string() +
+                                          "\neditor: KRX_CHARSET=latin-1 KRX_SPELL=en_US KRX_FILL=50 " KRX_BINARY
+                                          "\nCharset: Latin-1\nUseTaglines: No\nAutoSaveReplies: Yes\n");
+
+    auto session = start({"mm"}, m_home);
+    if (session->waitForText("Edit .mmailrc now?", std::chrono::seconds(5))) {
+        session->type("n");
+        session->sendKeys({"Enter"});
+    }
+    ASSERT_TRUE(session->waitForText("TESTBBS")) << session->screen();
+    session->sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(session->waitForText("Main Board")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("Slides")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("Can you bring")) << session->screen();
+    session->type("r");
+    ASSERT_TRUE(session->waitForText("Reply goes to area")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("Re: Slides")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("Make letter private?")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("Korvane V2.2")) << session->screen();
+    ASSERT_TRUE(session->waitForText("JD> Can you bring")) << session->screen();
+    const std::time_t shown = std::time(nullptr);
+
+    // Trimmed: the greeting and the sign-off go, each with Shift+Down and Shift+Del.
+    session->sendKeys({"Down", "Down", "S-Down", "S-Down", "S-DC"});
+    ASSERT_TRUE(session->waitForScreen([](const std::string& s) { return s.find("Hi Ann") == std::string::npos; }))
+        << session->screen();
+    // Rewrapped to KRX_FILL: the cursor goes on to the blank line after the quote.
+    session->sendKeys({"M-p"});
+    ASSERT_TRUE(session->waitForText(" JD> Friday? We also need the projector, the long ")) << session->screen();
+    session->sendKeys({"Down", "S-Down", "S-Down", "S-DC"});
+    ASSERT_TRUE(session->waitForScreen([](const std::string& s) { return s.find("Thanks,") == std::string::npos; }))
+        << session->screen();
+    session->type("Sure, I will bring evrything.");
+    session->sendKeys({"Enter", "Enter"});
+    // Spell-checked from the cursor, then from the start: the quote is passed over.
+    session->sendKeys({"F7"});
+    ASSERT_TRUE(session->waitForText("Not in the dictionary: evrything")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("1 word was changed.")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("Sure, I will bring everything.")) << session->screen();
+    // Signed: the signature file of the home folder, two up from where MultiMail runs krx.
+    session->sendKeys({"C-End", "C-o"});
+    ASSERT_TRUE(session->waitForText("Insert File")) << session->screen();
+    session->sendKeys({"Up", "Up", "Enter"});
+    ASSERT_TRUE(session->waitForText("a.sig")) << session->screen();
+    session->sendKeys({"Tab", "Tab", "Tab", "Down", "Enter"});
+    ASSERT_TRUE(session->waitForText("Ann User")) << session->screen();
+    ASSERT_TRUE(eventually([shown] { return std::time(nullptr) > shown; }));
+    session->sendKeys({"M-f", "x"});
+
+    const auto replyPacket = [&up] {
+        for (const char* name : {"testbbs.rep", "TESTBBS.REP"}) {
+            if (fs::exists(up / name)) return up / name;
+        }
+        return fs::path();
+    };
+    ASSERT_TRUE(eventually([&] { return !replyPacket().empty(); })) << session->screen();
+    const std::string letter = output("unzip -p " + quoted(replyPacket()));
+    EXPECT_NE(letter.find(" JD> Can you bring the slides to the meeting on\xe3"
+                          " JD> Friday? We also need the projector, the long\xe3"
+                          " JD> grey cable and the notes from the last time\xe3"
+                          " JD> we met at the library.\xe3"
+                          "\xe3Sure, I will bring everything.\xe3\xe3-- \xe3" "Ann User\xe3"),
+              std::string::npos)
+        << letter;
+    EXPECT_EQ(letter.find("Hi Ann"), std::string::npos) << letter;
+    EXPECT_EQ(letter.find("Thanks,"), std::string::npos) << letter;
+}
+
 }  // namespace
 }  // namespace krx::e2e

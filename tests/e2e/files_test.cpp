@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,34 @@ protected:
         fs::permissions(m_work, fs::perms::all);
         fs::permissions(m_home, fs::perms::all);
         return true;
+    }
+
+    // krx started on a text longer than a pipe of one page holds, "P.S. " typed, then
+    // Save As onto the FIFO pipe.msg beside it, whose reader takes nothing: once the
+    // first bytes are in the pipe, krx waits for room. The reader stays open.
+    void saveAsOntoAFullFifo(std::unique_ptr<TmuxSession>& krx, int& reader, std::string& text) {
+        for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
+        m_root.writeFile("work/reply.msg", text);
+        const fs::path fifo = m_work / "pipe.msg";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        // One page of room, so that the text cannot all be in the pipe.
+        ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+
+        krx = start({"reply.msg"});
+        ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
+        krx->type("P.S. ");
+        ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
+        krx->sendKeys({"M-f", "a"});
+        ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
+        // The focus starts in the directory list; the name box is two Tabs on.
+        krx->sendKeys({"Tab", "Tab", "End"});
+        for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
+        krx->type("PIPE.MSG");
+        krx->sendKeys({"Tab", "Enter"});
+        pollfd written{reader, POLLIN, 0};
+        ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
     }
 
     void exitAfterTyping(TmuxSession& krx, const std::string& shown, const std::string& typed) {
@@ -202,40 +232,186 @@ TEST_F(FilesEndToEnd, ExitDoesNotFollowALinkTheKernelRefuses) {
     EXPECT_EQ(m_root.readFile("victim.txt"), "precious");
 }
 
+// The file's folder refuses the rescue and HOME is of no use (empty, or relative): a
+// signal's rescue goes on to the working directory, and the line says so.
+TEST_F(FilesEndToEnd, TheRescueGoesOnPastHomeToTheWorkingDirectory) {
+    if (!asRootForOthers()) GTEST_SKIP() << "needs root and setpriv to run krx where it may not write";
+    const fs::path locked = m_root.makeDirectory("locked");
+    m_root.writeFile("locked/m.txt", "Dear Ann,");
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    for (const std::string home : {"", "relative/home"}) {
+        SCOPED_TRACE("HOME='" + home + "'");
+        auto krx = start({"\\locked\\m.txt"}, kAsNobody, {{"HOME", home}, {"TMPDIR", m_home.string()}});
+        ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+        krx->type("Hi! ");
+        ASSERT_TRUE(krx->waitForText("Hi! Dear Ann,")) << krx->screen();
+        ASSERT_TRUE(krx->signalProgram(SIGTERM));
+        EXPECT_EQ(krx->waitForExit(), 128 + SIGTERM) << krx->screen();
+        const std::string line = "krx: ended by signal 15 (text rescued in " + (m_work / "krx.save").string() + ")";
+        EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+        EXPECT_EQ(m_root.readFile("work/krx.save"), "Hi! Dear Ann,");
+        fs::remove(m_work / "krx.save");
+    }
+    EXPECT_EQ(m_root.readFile("locked/m.txt"), "Dear Ann,");
+}
+
+// Links that another user planted in a folder its group may write (where the kernel's
+// protection of links in sticky folders does not reach), for root's krx: krx.cfg, the
+// message file and a Save As name are refused with error 75 before anything is made or
+// written, and the rescue makes a file of its own beside them.
+TEST_F(FilesEndToEnd, LinksAnotherUserPlantedInASharedFolderAreRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link owned by another user";
+    const fs::path victim = m_root.makeDirectory("victim");
+    m_root.writeFile("victim/secret", "root only");
+    ASSERT_EQ(::chmod((victim / "secret").c_str(), 0600), 0);
+    const std::string settings = " 7 \r\n 8 \r\n 0 \r\n 0 \r\n";
+    struct Case {
+        const char* what;
+        const char* link;
+        const char* target;  // in the victim's folder
+        // The load-failure box's title when the load refuses it; else nullptr and
+        // `run` drives krx to its end and checks what it shows.
+        const char* refusedAtLoad;
+        void (*run)(TmuxSession& krx, const fs::path& folder);
+    };
+    const Case cases[] = {
+        {"krx.cfg to a new file", "krx.cfg", "created", "ERROR 75 @ !", nullptr},
+        {"krx.cfg to a root-only file", "krx.cfg", "secret", "ERROR 75 @ !", nullptr},
+        {"the message file", "m.txt", "secret", "ERROR 75 @ M.TXT!", nullptr},
+        {"a Save As name", "out.txt", "secret", nullptr,
+         [](TmuxSession& krx, const fs::path& folder) {
+             ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+             krx.type("Hi! ");
+             ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+             krx.sendKeys({"M-f", "a"});
+             ASSERT_TRUE(krx.waitForText("Save-As Filename")) << krx.screen();
+             krx.sendKeys({"Tab", "Tab", "End"});
+             for (int i = 0; i < 5; ++i) krx.sendKeys({"BSpace"});
+             krx.type("OUT.TXT");
+             krx.sendKeys({"Tab", "Enter"});
+             EXPECT_EQ(krx.waitForExit(), 255) << krx.screen();
+             EXPECT_TRUE(krx.waitForTranscript("krx: run-time error 75: Path/File access error (text rescued in " +
+                                               (folder / "out.txt.save").string() + ")"))
+                 << krx.transcript();
+         }},
+        {"the rescue", "m.txt.save", "created", nullptr,
+         [](TmuxSession& krx, const fs::path& folder) {
+             ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+             krx.type("Hi! ");
+             ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+             ASSERT_TRUE(krx.signalProgram(SIGTERM));
+             EXPECT_EQ(krx.waitForExit(), 128 + SIGTERM) << krx.screen();
+             EXPECT_TRUE(krx.waitForTranscript("(text rescued in " + (folder / "m.txt.save.1").string() + ")"))
+                 << krx.transcript();
+         }},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = m_root.makeDirectory("shared" + std::to_string(++number));
+        ASSERT_EQ(::chown(folder.c_str(), 0, kNobody), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+        if (std::string_view(c.link) != "krx.cfg") m_root.writeFile((folder.filename() / "krx.cfg").string(), settings);
+        if (std::string_view(c.link) != "m.txt") m_root.writeFile((folder.filename() / "m.txt").string(), "Dear Ann,");
+        fs::create_symlink(victim / c.target, folder / c.link);
+        ASSERT_EQ(::lchown((folder / c.link).c_str(), kOtherUser, kOtherUser), 0);
+        TmuxSession krx({KRX_BINARY, "m.txt"}, folder,
+                        {{"KRX_DRIVES", "C=" + m_root.path().string()},
+                         {"KRX_SOUND", "none"},
+                         {"HOME", m_home.string()},
+                         {"LC_ALL", "C.UTF-8"}});
+        if (c.refusedAtLoad != nullptr) {
+            ASSERT_TRUE(krx.waitForText(c.refusedAtLoad)) << krx.screen();
+            krx.sendKeys({"Enter"});
+            EXPECT_EQ(krx.waitForExit(), 0) << krx.screen();
+        } else {
+            c.run(krx, folder);
+        }
+        EXPECT_EQ(m_root.readFile("victim/secret"), "root only");
+        EXPECT_EQ(test::entriesOf(victim), std::vector<std::string>{"secret"});
+        EXPECT_TRUE(fs::is_symlink(folder / c.link));
+    }
+}
+
+// Another program's work on the file while krx has it open: Exit, and Save As onto its
+// name, ask first; No goes back to the editing with nothing written. A file krx wrote
+// itself is no change from outside.
+TEST_F(FilesEndToEnd, AChangeMadeOutsideIsOverwrittenOnlyWhenTheUserSaysSo) {
+    const std::string question = "has been changed outside KRX since it was loaded";
+    m_root.writeFile("work/m.txt", "Dear Ann,");
+    auto krx = start({"m.txt"});
+    ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+    krx->type("Hi! ");
+    ASSERT_TRUE(krx->waitForText("Hi! Dear Ann,")) << krx->screen();
+
+    // Another program appends to it.
+    {
+        std::ofstream(m_work / "m.txt", std::ios::binary | std::ios::app) << "\r\nP.S. from outside";
+    }
+    krx->sendKeys({"M-f", "x"});
+    ASSERT_TRUE(krx->waitForText(question)) << krx->screen();
+    EXPECT_NE(krx->screen().find("M.TXT"), std::string::npos) << krx->screen();
+    krx->sendKeys({"n"});
+    ASSERT_TRUE(krx->waitForScreen([&](const std::string& screen) { return screen.find(question) == std::string::npos; }))
+        << krx->screen();
+    EXPECT_TRUE(krx->waitForText("Hi! Dear Ann,")) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/m.txt"), "Dear Ann,\r\nP.S. from outside");
+
+    // Another editor saves it: a new file renamed into its place. Save As onto the
+    // same name asks too, and Yes writes.
+    m_root.writeFile("work/other.tmp", "Dear Ann, from the other editor");
+    fs::rename(m_work / "other.tmp", m_work / "m.txt");
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("Save-As Filename")) << krx->screen();
+    krx->sendKeys({"Tab", "Tab", "Tab", "Enter"});
+    ASSERT_TRUE(krx->waitForText(question)) << krx->screen();
+    krx->sendKeys({"y"});
+    ASSERT_TRUE(krx->waitForScreen([&](const std::string& screen) {
+        return screen.find(question) == std::string::npos && screen.find("Save-As Filename") == std::string::npos;
+    })) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/m.txt"), "Hi! Dear Ann,\r\n");
+
+    krx->type("Bye. ");
+    ASSERT_TRUE(krx->waitForText("Hi! Bye. Dear Ann,")) << krx->screen();
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+    EXPECT_EQ(m_root.readFile("work/m.txt"), "Hi! Bye. Dear Ann,\r\n");
+}
+
 // Save As onto a FIFO whose reader goes away part of the way: the write fails (EPIPE),
 // which is run-time error 57 with the text rescued and the terminal back, not a hang
 // and not the signal.
 TEST_F(FilesEndToEnd, SaveAsOntoAFifoWhoseReaderLeavesIsError57) {
+    std::unique_ptr<TmuxSession> krx;
+    int reader = -1;
     std::string text;
-    for (int line = 0; text.size() < 20000; ++line) text += "line " + std::to_string(line) + "\r\n";
-    m_root.writeFile("work/reply.msg", text);
-    const fs::path fifo = m_work / "pipe.msg";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    // One page of room, so that the text cannot all be in the pipe before the reader goes.
-    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
-
-    auto krx = start({"reply.msg"});
-    ASSERT_TRUE(krx->waitForText("line 0")) << krx->screen();
-    krx->type("P.S. ");
-    ASSERT_TRUE(krx->waitForText("P.S. line 0")) << krx->screen();
-    krx->sendKeys({"M-f", "a"});
-    ASSERT_TRUE(krx->waitForText("REPLY.MSG")) << krx->screen();
-    // The focus starts in the directory list; the name box is two Tabs on.
-    krx->sendKeys({"Tab", "Tab", "End"});
-    for (int i = 0; i < 9; ++i) krx->sendKeys({"BSpace"});
-    krx->type("PIPE.MSG");
-    krx->sendKeys({"Tab", "Enter"});
-
-    pollfd written{reader, POLLIN, 0};
-    ASSERT_EQ(::poll(&written, 1, 10000), 1) << krx->screen();
+    saveAsOntoAFullFifo(krx, reader, text);
+    if (HasFatalFailure()) return;
     ::close(reader);
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
     EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 57: Device I/O error (text rescued in"))
         << krx->transcript();
     EXPECT_EQ(m_root.readFile("work/pipe.msg.save"), "P.S. " + text);
     EXPECT_EQ(m_root.readFile("work/reply.msg"), text);
+}
+
+// While that write waits for room, a signal ends krx with its own line alone: the text
+// rescued, no run-time error reported besides.
+TEST_F(FilesEndToEnd, ASignalDuringAWaitingWriteIsTheOneEndReported) {
+    std::unique_ptr<TmuxSession> krx;
+    int reader = -1;
+    std::string text;
+    saveAsOntoAFullFifo(krx, reader, text);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(krx->signalProgram(SIGTERM));
+    EXPECT_EQ(krx->waitForExit(), 128 + SIGTERM) << krx->screen();
+    ::close(reader);
+    const std::string line = "krx: ended by signal 15 (text rescued in " + (m_work / "pipe.msg.save").string() + ")";
+    EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+    EXPECT_EQ(krx->transcript().find("run-time error"), std::string::npos) << krx->transcript();
+    EXPECT_EQ(m_root.readFile("work/pipe.msg.save"), "P.S. " + text);
+    EXPECT_EQ(m_root.readFile("work/reply.msg"), text);
+    EXPECT_EQ(krx->format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
 }
 
 }  // namespace

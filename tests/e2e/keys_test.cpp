@@ -152,20 +152,33 @@ TEST_F(KeysEndToEnd, ShiftArrowsMarkShiftDelCutsCtrlZRestoresShiftInsPastes) {
     EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), " world\r\nSecond lineHello\r\n");
 }
 
-TEST_F(KeysEndToEnd, CtrlF4WithTheWarningOnLeavesAtOnceOnACleanScreen) {
-    m_root.writeFile("MAIL/krx.cfg", " 7 \r\n 8 \r\n-1 \r\n 0 \r\n");
-    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
-    auto krx = start("reply.msg");
-    ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
-    krx->type("lost words ");
-    ASSERT_TRUE(krx->waitForText("lost words Dear Ann,")) << krx->screen();
+// With the warning on, Ctrl+F4 and the window's close control are Quit: the last-minute
+// Save As, whose Cancel leaves on a clean screen with nothing written.
+TEST_F(KeysEndToEnd, ClosingWithTheWarningOnOffersTheLastMinuteSaveAs) {
+    const std::string settings = " 7 \r\n 8 \r\n-1 \r\n 0 \r\n";
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "the close control" : "Ctrl+F4");
+        m_root.writeFile("MAIL/krx.cfg", settings);
+        m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+        auto krx = start("reply.msg");
+        ASSERT_TRUE(krx->waitForText("Dear Ann,")) << krx->screen();
+        krx->type("kept words ");
+        ASSERT_TRUE(krx->waitForText("kept words Dear Ann,")) << krx->screen();
 
-    krx->sendKeys({"C-F4"});
+        if (byMouse) {
+            click(*krx, Position{0, 2});
+        } else {
+            krx->sendKeys({"C-F4"});
+        }
+        ASSERT_TRUE(krx->waitForText("Save As...")) << krx->screen();
+        EXPECT_TRUE(krx->waitForText("│kept words De")) << krx->screen();
+        click(*krx, positionOf(*krx, "CANCEL"));
 
-    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
-    EXPECT_TRUE(eventually([&] { return blank(krx->screen()); })) << krx->screen();
-    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
-    EXPECT_EQ(m_root.readFile("MAIL/krx.cfg"), " 7 \r\n 8 \r\n-1 \r\n 0 \r\n");
+        EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+        EXPECT_TRUE(eventually([&] { return blank(krx->screen()); })) << krx->screen();
+        EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
+        EXPECT_EQ(m_root.readFile("MAIL/krx.cfg"), settings);
+    }
 }
 
 TEST_F(KeysEndToEnd, MouseOpensTheFileMenuAndClicksExit) {

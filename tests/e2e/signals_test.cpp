@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/eventually.h"
@@ -42,7 +46,8 @@ long traced(const fs::path& trace, std::string_view line) {
 // krx started in C:\MAIL of a fresh drive C, with a trace and a home of its own.
 class SignalsEndToEnd : public ::testing::Test {
 protected:
-    SignalsEndToEnd() : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")) {}
+    SignalsEndToEnd()
+        : m_mail(m_root.makeDirectory("MAIL")), m_home(m_root.makeDirectory("home")), m_tmp(m_root.makeDirectory("tmp")) {}
 
     std::unique_ptr<TmuxSession> start(std::vector<std::string> argv, std::string_view settings) {
         m_root.writeFile("MAIL/krx.cfg", settings);
@@ -51,6 +56,7 @@ protected:
                                                                       {"KRX_TRACE", trace().string()},
                                                                       {"KRX_SOUND", "none"},
                                                                       {"HOME", m_home.string()},
+                                                                      {"TMPDIR", m_tmp.string()},
                                                                       {"LC_ALL", "C.UTF-8"}});
     }
 
@@ -70,6 +76,7 @@ protected:
     test::TempDir m_root;
     fs::path m_mail;
     fs::path m_home;
+    fs::path m_tmp;
 };
 
 // Where the program is when the signal comes; false when it never got there.
@@ -184,13 +191,121 @@ TEST_F(SignalsEndToEnd, ExitPastTheFileSizeLimitIsDiskFull) {
 
     krx->sendKeys({"M-f", "x"});
     EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
-    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 61: Disk full (the text could not be rescued)"))
+    EXPECT_TRUE(krx->waitForTranscript("krx: run-time error 61: Disk full (file size limit) (the text could not be rescued)"))
         << krx->transcript();
     expectTerminalRestored(*krx);
     EXPECT_EQ(m_root.readFile("MAIL/big.msg"), message);
     EXPECT_EQ(test::entriesOf(m_mail), (std::vector<std::string>{"big.msg", "krx.cfg"}));
     EXPECT_EQ(lastTraced(), "exit 255");
 }
+
+// A soft limit below the text stops Exit, not the rescue: the shell's limit is the
+// user's own, and the hard one leaves room.
+TEST_F(SignalsEndToEnd, ASoftFileSizeLimitStopsExitButNotTheRescue) {
+    m_root.writeFile("MAIL/m.txt", "");
+    auto krx = start({"sh", "-c", "ulimit -S -f 1 && exec \"$0\" m.txt", KRX_BINARY}, kSoundOff);
+    ASSERT_TRUE(krx->waitForText("Korvane")) << krx->screen();
+    std::string pasted;
+    while (pasted.size() < 3000) pasted += "0123456789 abcdefghijklmnopqrstuvwxyz ";
+    pasted.resize(3000);
+    krx->paste(pasted);
+    ASSERT_TRUE(krx->waitForText("abcdefghijklmnopqrstuvwxyz 0123")) << krx->screen();
+
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 255) << krx->screen();
+    const std::string line = "krx: run-time error 61: Disk full (file size limit) (text rescued in " +
+                             (m_mail / "m.txt.save").string() + ")";
+    EXPECT_TRUE(krx->waitForTranscript(line)) << krx->transcript();
+    expectTerminalRestored(*krx);
+    EXPECT_EQ(m_root.readFile("MAIL/m.txt"), "");
+    EXPECT_EQ(m_root.readFile("MAIL/m.txt.save"), pasted);
+}
+
+// What a test adds to krx's environment so that a read of `stuck` never returns. The
+// sanitizers' runtime would refuse a library loaded before it, and is told not to.
+TmuxSession::Environment stuckReadOf(const fs::path& stuck) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(sanitizer == nullptr ? "" : sanitizer) + ":verify_asan_link_order=0";
+    return {{"LD_PRELOAD", KRX_STUCK_READ}, {"KRX_TEST_STUCK_READ", fs::canonical(stuck).string()},
+            {"ASAN_OPTIONS", options}};
+}
+
+struct StuckCase {
+    const char* name;
+    int signal;
+    const char* stuck;    // the file whose read never returns
+    const char* started;  // the file krx is started on
+    // Brings krx to the stuck read: nothing for a file of its start, or Open by hand.
+    void (*reach)(TmuxSession& krx);
+    bool rescued;
+};
+
+void PrintTo(const StuckCase& c, std::ostream* out) { *out << c.name; }
+
+class StuckRead : public SignalsEndToEnd, public ::testing::WithParamInterface<StuckCase> {};
+
+void startsThere(TmuxSession&) {}
+
+// Typed, then Open on the stuck file by a double click on its name.
+void opensItAfterTyping(TmuxSession& krx) {
+    ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+    krx.type("Hi! ");
+    ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+    krx.sendKeys({"M-f", "o"});
+    ASSERT_TRUE(krx.waitForText("stuck.txt")) << krx.screen();
+    const std::string screen = krx.screen();
+    const std::size_t at = screen.find("stuck.txt");
+    const int row = static_cast<int>(std::count(screen.begin(), screen.begin() + static_cast<long>(at), '\n'));
+    const std::size_t rowStart = screen.rfind('\n', at) + 1;
+    // Columns count cells: the frame's glyphs are several bytes each.
+    int col = 0;
+    for (std::size_t i = rowStart; i < at; ++i) col += (static_cast<unsigned char>(screen[i]) & 0xc0) != 0x80;
+    const std::string cell = std::to_string(col + 2) + ";" + std::to_string(row + 1);
+    const std::string click = "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
+    krx.sendBytes(click + click);
+}
+
+// A file whose read never returns (a stuck network or FUSE file system): the ending
+// signals still end krx at once, with the text rescued and the terminal back.
+TEST_P(StuckRead, TheEndingSignalsStillEndKrx) {
+    const StuckCase& c = GetParam();
+    m_root.writeFile("MAIL/stuck.txt", "never read");
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    m_root.writeFile("MAIL/krx.cfg", kSoundOff);
+    const fs::path stuck = m_mail / c.stuck;
+    TmuxSession::Environment environment = {{"KRX_DRIVES", "C=" + m_root.path().string()},
+                                            {"KRX_SOUND", "none"},
+                                            {"KRX_TRACE", trace().string()},
+                                            {"HOME", m_home.string()},
+                                            {"TMPDIR", m_tmp.string()},
+                                            {"LC_ALL", "C.UTF-8"}};
+    for (const auto& variable : stuckReadOf(stuck)) environment.push_back(variable);
+    TmuxSession krx({KRX_BINARY, c.started}, m_mail, environment);
+    c.reach(krx);
+    // Long enough for the read to have begun; the signal must end it however long it waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    ASSERT_TRUE(krx.signalProgram(c.signal));
+    const std::optional<int> status = krx.waitForExit(std::chrono::seconds(5));
+    // A krx that the signal did not end would outlive the test: only SIGKILL ends it.
+    if (!status) krx.signalProgram(SIGKILL);
+    ASSERT_EQ(status, 128 + c.signal) << krx.screen();
+    expectTerminalRestored(krx);
+    EXPECT_EQ(lastTraced(), "exit " + std::to_string(128 + c.signal));
+    if (c.rescued) {
+        const std::string line = "krx: ended by signal " + std::to_string(c.signal) + " (text rescued in " +
+                                 (m_mail / "stuck.txt.save").string() + ")";
+        EXPECT_TRUE(krx.waitForTranscript(line)) << krx.transcript();
+        EXPECT_EQ(m_root.readFile("MAIL/stuck.txt.save"), "Hi! Dear Ann,");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, StuckRead,
+                         ::testing::Values(StuckCase{"Settings", SIGTERM, "krx.cfg", "reply.msg", startsThere, false},
+                                           StuckCase{"MessageFile", SIGHUP, "stuck.txt", "stuck.txt", startsThere, false},
+                                           StuckCase{"OpenAfterTyping", SIGINT, "stuck.txt", "reply.msg",
+                                                     opensItAfterTyping, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LeavingCase {
     const char* name;

@@ -97,11 +97,31 @@ term::InputEvent randomEvent(std::mt19937& random) {
     case 4:
     case 5: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>("adfhcoqxyn \t"[pick(12)]), mods};
     case 6: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>(pick(256)), {}};
-    case 7: return term::PasteEvent{std::string(static_cast<std::size_t>(pick(40)), 'p') + "\r\n\n"};
+    case 7:
+        if (pick(8) == 0) return term::ResizeEvent{24, 80};
+        return term::PasteEvent{std::string(static_cast<std::size_t>(pick(40)), 'p') + "\r\n\n"};
     case 8:
     case 9:  // inside where the dialogs stand
         return term::MouseEvent{actions[pick(3)], 3 + pick(13), 12 + pick(63), mods};
     default: return term::MouseEvent{actions[pick(6)], pick(30) - 2, pick(86) - 3, mods};
+    }
+}
+
+// After every event the frame is what the screen drawn anew shows: a resize starts a
+// screen of new stamps, which no cache has seen.
+TEST_F(RobustnessTest, EveryFrameEqualsAFullRedraw) {
+    driver.start("Main");
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        for (int i = 0; i < 4000; ++i) {
+            driver.send(randomEvent(random));
+            ASSERT_FALSE(driver.finished()) << "seed " << seed << ", after event " << i;
+            const term::ScreenBuffer frame = backend.screen();
+            driver.send(term::ResizeEvent{25, 80});
+            const term::ScreenBuffer redrawn = backend.screen();
+            ASSERT_TRUE(frame == redrawn) << "seed " << seed << ", after event " << i << "\n"
+                                          << frame.rowText(0) << "\n...\n" << redrawn.rowText(0);
+        }
     }
 }
 

@@ -3,14 +3,15 @@ cmake_minimum_required(VERSION 3.22)
 # downwards. Of the system's headers, only the terminfo backend includes curses and only
 # the sound outputs include ALSA or the input device's. Run with -DROOT=<source tree>;
 # fails naming each include out of place.
-set(allowed_app "app;dialogs;services/forms;services/settings;services/sound;services/dos;services/text")
-set(allowed_dialogs "dialogs;services/forms;services/settings;services/dos;services/text")
+set(allowed_app "app;dialogs;services/forms;services/settings;services/sound;services/spelling;services/dos;services/text")
+set(allowed_dialogs "dialogs;services/forms;services/settings;services/spelling;services/dos;services/text")
 set(allowed_services/settings "services/settings;services/dos;services/text")
 set(allowed_services/forms "services/forms;services/terminal;services/dos;services/text")
 set(allowed_services/terminal "services/terminal;services/text")
 set(allowed_services/dos "services/dos;services/text")
 set(allowed_services/text "services/text")
 set(allowed_services/sound "services/sound")
+set(allowed_services/spelling "services/spelling")
 
 # System headers kept to one place: a pattern on the header, and the files that may
 # include it (relative to ROOT, as regular expressions).
@@ -23,7 +24,7 @@ set(header_input "^linux/input\\.h$")
 set(holders_input "^services/sound/pc_speaker_output\\.cpp$")
 
 set(faults "")
-foreach(folder app dialogs services/settings services/forms services/terminal services/dos services/text services/sound)
+foreach(folder app dialogs services/settings services/forms services/terminal services/dos services/text services/sound services/spelling)
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^#include \"")

@@ -26,8 +26,10 @@ grep -qx "Package: krx" <<<"$control" || fail "package name: $control"
 grep -qx "Version: $version" <<<"$control" || fail "version: $control"
 grep -q "^Depends: .*libc6" <<<"$control" || fail "libc6 not a dependency: $control"
 grep -q "^Depends: .*libtinfo6" <<<"$control" || fail "libtinfo6 not a dependency: $control"
-grep -qx "Recommends: libasound2" <<<"$control" || fail "ALSA not a recommendation: $control"
+grep -qx "Recommends: libasound2, libhunspell-1.7-0, hunspell-en-us | hunspell-dictionary" <<<"$control" ||
+  fail "ALSA, hunspell and a dictionary not the recommendations: $control"
 ! grep -q "^Depends: .*libasound" <<<"$control" || fail "ALSA is a dependency: $control"
+! grep -q "^Depends: .*hunspell" <<<"$control" || fail "hunspell is a dependency: $control"
 
 dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/krx usr/share/man/man1/krx.1.gz usr/share/doc/krx/README.md \

@@ -26,7 +26,8 @@ struct StampCase {
     std::vector<int> rows;  // the rows whose stamps change
 };
 
-TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
+// Only a write that changes a row's cells restamps it.
+TEST(ScreenBufferTest, AWriteRestampsTheRowsItChangedAndNoOthers) {
     const Cell cell{'x', 1, 2};
     const std::vector<StampCase> cases = {
         {"put", [&](ScreenBuffer& s) { s.put(2, 3, cell); }, {2}},
@@ -40,7 +41,12 @@ TEST(ScreenBufferTest, AWriteRestampsTheRowsItWroteAndNoOthers) {
         {"cells copied from outside", [&](ScreenBuffer& s) { s.copyCells(4, 0, 0, 8); }, {}},
         {"fill", [&](ScreenBuffer& s) { s.fill(-1, 2, 3, 2, cell); }, {0, 1}},
         {"empty fill", [&](ScreenBuffer& s) { s.fill(1, 2, 3, 0, cell); }, {}},
-        {"clear", [](ScreenBuffer& s) { s.clear(); }, {0, 1, 2, 3}},
+        {"clear", [&](ScreenBuffer& s) { s.put(2, 3, cell); s.clear(); }, {2}},
+        {"the cell already there", [](ScreenBuffer& s) { s.put(1, 1, Cell{}); }, {}},
+        {"the text already there", [](ScreenBuffer& s) { s.putText(1, 0, "   ", 7, 0); }, {}},
+        {"the fill already there", [](ScreenBuffer& s) { s.fill(0, 0, 4, 8, Cell{}); }, {}},
+        {"a fill changing some rows", [&](ScreenBuffer& s) { s.put(1, 6, cell); s.put(3, 0, cell); s.fill(0, 0, 4, 8, Cell{}); }, {1, 3}},
+        {"cells copied as they stand", [](ScreenBuffer& s) { s.copyCells(1, 0, 0, 8); }, {0}},
         {"cursor", [](ScreenBuffer& s) { s.setCursor(1, 1, true); }, {}},
     };
     for (const StampCase& c : cases) {
@@ -115,7 +121,9 @@ TEST(ScreenBufferTest, ARowCopiedWholeTakesItsStamp) {
         screen.copyCells(2, 0, c.col, c.count);
         EXPECT_EQ(screen.rowText(0) == screen.rowText(2), c.same) << c.name;
         EXPECT_EQ(screen.rowStamp(0) == source, c.same) << c.name;
-        EXPECT_NE(screen.rowStamp(0), before) << c.name;
+        // A copy that changes no cell leaves the row's stamp, unless it takes the source's.
+        const bool changes = c.differingCol >= std::max(c.col, 0) && c.differingCol < c.col + c.count;
+        EXPECT_EQ(screen.rowStamp(0) != before, changes || c.same) << c.name;
         EXPECT_EQ(screen.rowStamp(2), source) << c.name;
     }
 }

@@ -1,0 +1,53 @@
+#include "dialogs/box_words.h"
+
+#include "services/text/charset.h"
+#include "services/text/utf8.h"
+
+namespace krx::dialogs {
+
+namespace {
+
+bool holdsCp437(const dos::TextForm& form) { return form.charset == dos::Charset::Cp437 || form.converted; }
+
+bool validUtf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const text::Utf8Step step = text::utf8StepAt(bytes, at);
+        if (!step.valid) return false;
+        at += step.length;
+    }
+    return true;
+}
+
+}  // namespace
+
+text::Encoding textEncoding(const dos::TextForm& form) {
+    if (holdsCp437(form)) return text::Encoding::Cp437;
+    return form.charset == dos::Charset::Utf8 ? text::Encoding::Utf8 : text::Encoding::Latin1;
+}
+
+std::optional<std::string> utf8FromBox(std::string_view bytes, const dos::TextForm& form) {
+    switch (textEncoding(form)) {
+    case text::Encoding::Cp437:
+        return text::utf8FromCp437(bytes);
+    case text::Encoding::Utf8:
+        if (!validUtf8(bytes)) return std::nullopt;
+        return std::string(bytes);
+    case text::Encoding::Latin1: {
+        std::string out;
+        for (const char c : bytes) text::appendUtf8(out, static_cast<unsigned char>(c));
+        return out;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> shownFromBox(std::string_view bytes, const dos::TextForm& form) {
+    switch (textEncoding(form)) {
+    case text::Encoding::Cp437: return std::string(bytes);
+    case text::Encoding::Utf8: return text::cp437FromUtf8(bytes);
+    case text::Encoding::Latin1: return text::cp437FromLatin1(bytes);
+    }
+    return std::nullopt;
+}
+
+}  // namespace krx::dialogs
