@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/eventually.h"
+#include "tests/eventually.h"
 #include "tests/e2e/tmux_session.h"
 
 // krx ended from outside: by any signal that ends a process, wherever the program is
