@@ -134,7 +134,8 @@ void Editform::load() {
         }
         if (m_startLine) {
             forms::TextBox& text = textBox("Text1");
-            text.setSelStart(static_cast<int>(startOfLine(text.text(), *m_startLine)));
+            // +LINE counts from 1, and +0 is the first line too.
+            text.setSelStart(static_cast<int>(text.lineStart(*m_startLine == 0 ? 0 : *m_startLine - 1)));
         }
         m_rescue.textStored();
     } catch (const dos::RuntimeError& error) {

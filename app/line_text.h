@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "services/text/text_lines.h"
-
 namespace krx::app {
 
 // The line-break text of every message the editor window builds.
@@ -14,8 +12,5 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 
 // Joins the lines with CR LF; no line end after the last.
 std::string joinLines(std::initializer_list<std::string_view> lines);
-
-// Where line `line` of the text starts (text::startOfLine).
-using text::startOfLine;
 
 }  // namespace krx::app

@@ -109,9 +109,9 @@ std::pair<double, double> cachegrindTotals(const std::string& path) {
     throw std::runtime_error("no instruction cache figures in " + path);
 }
 
-std::vector<std::string> childEnvironment(const std::string& home) {
+std::vector<std::string> childEnvironment(const std::string& home, const EditorUnderTest& editor) {
     const char* path = std::getenv("PATH");
-    return {
+    std::vector<std::string> environment = {
         std::string("PATH=") + (path ? path : "/usr/local/bin:/usr/bin:/bin"),
         "HOME=" + home,
         "TERM=xterm-256color",
@@ -119,6 +119,8 @@ std::vector<std::string> childEnvironment(const std::string& home) {
         "LC_ALL=C.UTF-8",
         "KRX_SOUND=none",
     };
+    environment.insert(environment.end(), editor.environment.begin(), editor.environment.end());
+    return environment;
 }
 
 std::string describeStatus(int status) {
@@ -161,10 +163,11 @@ Run runEditor(const EditorUnderTest& editor, const std::vector<Step>* session, c
     Run run;
     const std::string transcript = options.keepDirectory.empty()
         ? std::string() : options.keepDirectory + "/output." + editor.name + "." + label;
-    PtyChild child({argv, childEnvironment(directory.path()), directory.path(), 25, 80, transcript});
+    PtyChild child({argv, childEnvironment(directory.path(), editor), directory.path(), 25, 80, transcript});
     Clock::time_point frame;
-    if (!child.waitForFrame(firstLine(message), timing.frameQuiet, timing.frameTimeout, frame)) {
-        run.error = "ended or timed out before a frame showing the file's first line";
+    const std::string shows = options.frameShows.empty() ? firstLine(message) : options.frameShows;
+    if (!child.waitForFrame(shows, timing.frameQuiet, timing.frameTimeout, frame)) {
+        run.error = "ended or timed out before a frame showing " + shows;
         return run;
     }
     run.startupMs = std::chrono::duration<double, std::milli>(frame - child.started()).count();

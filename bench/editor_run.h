@@ -20,6 +20,7 @@ enum class Measure { Time, Instructions, Cache };
 struct RunOptions {
     Measure measure = Measure::Time;
     std::string keepDirectory;  // when set, the saved file, the output and callgrind's file stay here
+    std::string frameShows;     // what the first frame shows; the message's first line when empty
 };
 
 // One start of an editor on the message in a fresh directory, 80 x 25.

@@ -76,13 +76,13 @@ std::vector<std::string> parseRecipe(std::string_view recipe) {
 
 std::optional<EditorUnderTest> presetEditor(std::string_view name, const BuiltPrograms& built) {
     // krx: Alt+F opens the File menu, X is Exit, which saves and leaves.
-    if (name == "krx") return EditorUnderTest{"krx", {built.krx, "{}"}, parseRecipe("\\ef x"), ""};
+    if (name == "krx") return EditorUnderTest{"krx", {built.krx, "{}"}, parseRecipe("\\ef x"), "", true, {}};
     // nano: Ctrl+S saves without a question, Ctrl+X leaves; no rc files.
-    if (name == "nano") return EditorUnderTest{"nano", {"nano", "--ignorercfile", "{}"}, parseRecipe("^S ^X"), "nano"};
+    if (name == "nano") return EditorUnderTest{"nano", {"nano", "--ignorercfile", "{}"}, parseRecipe("^S ^X"), "nano", true, {}};
     // ne: Meta+X is Save&Exit.
-    if (name == "ne") return EditorUnderTest{"ne", {"ne", "{}"}, parseRecipe("\\ex"), "ne"};
+    if (name == "ne") return EditorUnderTest{"ne", {"ne", "{}"}, parseRecipe("\\ex"), "ne", true, {}};
     // idle: the reference that only waits, reads and answers; Esc x leaves.
-    if (name == "idle") return EditorUnderTest{"idle", {built.idle, "{}"}, parseRecipe("\\ex"), "", false};
+    if (name == "idle") return EditorUnderTest{"idle", {built.idle, "{}"}, parseRecipe("\\ex"), "", false, {}};
     return std::nullopt;
 }
 

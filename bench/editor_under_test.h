@@ -18,6 +18,8 @@ struct EditorUnderTest {
     std::string package;
     // False for the idle stand-in, which saves the file as it found it.
     bool edits = true;
+    // NAME=VALUE settings added to the editor's environment.
+    std::vector<std::string> environment;
 };
 
 // Where the programs built beside the benchmark are.

@@ -39,6 +39,7 @@
 
 #include "bench/editor_run.h"
 #include "bench/editor_under_test.h"
+#include "bench/figures.h"
 #include "bench/mail_text.h"
 #include "bench/session_keys.h"
 
@@ -60,13 +61,6 @@ struct Config {
     bool verbose = false;
 };
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 struct Figures {
     std::vector<double> startupMs;
     std::vector<double> cpuPerKey;
@@ -78,13 +72,6 @@ struct Figures {
     std::vector<double> latencyP95Ms;
     int failures = 0;
 };
-
-BuiltPrograms builtBesideUs() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return {"krx", "bench_idle"};
-    return {(self.parent_path().parent_path() / "krx").string(), (self.parent_path() / "bench_idle").string()};
-}
 
 void usage(std::ostream& out) {
     out << "usage: bench_session [--cmd COMMAND] [--keys RECIPE] [--vs COMMAND [--keys RECIPE]]...\n"
@@ -152,16 +139,6 @@ Config parseArguments(int argc, char** argv) {
         if (seen[editor.name]++) editor.name += "#" + std::to_string(seen[editor.name]);
     }
     return config;
-}
-
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string column(const std::string& text, std::size_t width) {
-    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
 }
 
 // Output bytes per keystroke of each kind, arrows taken together.

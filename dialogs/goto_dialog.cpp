@@ -58,7 +58,7 @@ void Gotodlg::goToLineCommand() {
     const auto position = editor.position();
     forms::Window& dialog = m_toolkit.window(kName);
     const std::string where =
-        "Line " + figure(position.line) + " of " + figure(text::lineCount(text)) + ", column " + figure(position.column);
+        "Line " + figure(position.line) + " of " + figure(editor.lineCount()) + ", column " + figure(position.column);
     const std::string size = figure(text::wordCount(text)) + " words, " + figure(text.size()) + " of " +
                              figure(editor.limit()) + " bytes";
     // One line when it fits; a big text's figures take two.
@@ -73,14 +73,13 @@ void Gotodlg::goToLineCommand() {
 
 void Gotodlg::go(forms::Window& dialog) {
     forms::TextBox& editor = m_toolkit.window(kEditform).control<forms::TextBox>("Text1");
-    const text::TextPieces text = editor.pieces();
     const std::optional<std::size_t> line = lineNumber(dialog.control<forms::TextBox>("Text1").text());
     if (!line || *line == 0) {
-        m_toolkit.msgBox("Type a line number from 1 to " + figure(text::lineCount(text)) + ".", forms::BoxStyle::Ok,
+        m_toolkit.msgBox("Type a line number from 1 to " + figure(editor.lineCount()) + ".", forms::BoxStyle::Ok,
                          " Go to line ");
         return;
     }
-    editor.setSelStart(static_cast<int>(text::startOfLine(text, *line)));
+    editor.setSelStart(static_cast<int>(editor.lineStart(*line - 1)));
     dialog.hide();
 }
 

@@ -12,6 +12,8 @@ namespace krx::dialogs {
 namespace {
 
 constexpr std::string_view kFindTitle = " Find ";
+// The editing box's text is read one byte a code page 437 character.
+constexpr text::Encoding kEncoding = text::Encoding::Cp437;
 constexpr std::string_view kReplaceTitle = " Replace ";
 
 // Appends bytes [pos, pos + length) of the text, read across its pieces.
@@ -39,7 +41,7 @@ bool TextSearch::find(text::SearchDirection direction) {
     // From just after the start of a match marked, so the next one may overlap it.
     std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
     if (forward && box.hasBlock()) ++from;
-    const std::optional<text::Found> found = text::findText(box.pieces(), m_needle, from, direction);
+    const std::optional<text::Found> found = text::findText(box.pieces(), m_needle, from, direction, kEncoding);
     if (!found) {
         cannotFind();
         return false;
@@ -54,7 +56,7 @@ bool TextSearch::find(text::SearchDirection direction) {
 void TextSearch::replaceAndFindNext() {
     forms::TextBox& box = editor();
     if (box.hasBlock() && box.blockEnd() - box.blockStart() == m_needle.size() &&
-        text::matchesAt(box.pieces(), box.blockStart(), m_needle)) {
+        text::matchesAt(box.pieces(), box.blockStart(), m_needle, kEncoding)) {
         if (!box.replace(box.blockStart(), m_needle.size(), m_replacement)) return tooLong();
     }
     find(text::SearchDirection::Forward);
@@ -68,7 +70,7 @@ void TextSearch::replaceAll() {
     std::vector<std::size_t> matches;
     for (std::size_t from = 0;;) {
         const std::optional<text::Found> found =
-            text::findText(text, m_needle, from, text::SearchDirection::Forward);
+            text::findText(text, m_needle, from, text::SearchDirection::Forward, kEncoding);
         if (!found || found->wrapped) break;
         matches.push_back(found->pos);
         from = found->pos + m_needle.size();

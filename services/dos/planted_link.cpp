@@ -22,10 +22,9 @@ bool othersMayWrite(const fs::path& folder) {
     return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-}  // namespace
-
-bool throughPlantedLink(const fs::path& host) {
-    fs::path path = host;
+// Whether path is such a link, or the first of a chain of links with one among them.
+bool plantedChain(const fs::path& start) {
+    fs::path path = start;
     for (int hop = 0; hop < kMostLinks; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
@@ -36,6 +35,18 @@ bool throughPlantedLink(const fs::path& host) {
         if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return false;
         const fs::path next(std::string(target, static_cast<std::size_t>(length)));
         path = next.is_absolute() ? next : folder / next;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool throughPlantedLink(const fs::path& host) {
+    // A folder on the way may be such a link as well as the file's own name.
+    fs::path prefix;
+    for (const fs::path& part : host) {
+        prefix /= part;
+        if (plantedChain(prefix)) return true;
     }
     return false;
 }

@@ -9,6 +9,13 @@
 
 namespace krx::forms {
 
+// A place in a text whose count of line breaks (LF bytes) before it is known: a
+// reader's last answer, from which the next is counted.
+struct LineMark {
+    std::size_t pos = 0;
+    std::size_t breaks = 0;
+};
+
 // The bytes of an editor's text with a gap where it was last edited: the bytes before
 // the gap, spare room, the bytes after it. An edit first moves the gap to its place,
 // which moves only the bytes in between, so typing on in one place moves nothing and
@@ -42,15 +49,25 @@ public:
     // The position of the first (last) `byte` in the range, or npos.
     std::size_t find(char byte, std::size_t pos, std::size_t length) const;
     std::size_t findLast(char byte, std::size_t pos, std::size_t length) const;
-    // How many times `byte` occurs in the range.
-    std::size_t count(char byte, std::size_t pos, std::size_t length) const;
     // The range as it lies: its part before the gap and its part after it.
     text::TextPieces pieces(std::size_t pos, std::size_t length) const;
     // The whole text as it lies.
     text::TextPieces pieces() const { return pieces(0, size()); }
 
+    // Line breaks: all of them, and those before `pos`, counted from the nearest place
+    // known (the start, the end, or `near`), so that the cost is the distance from
+    // there: a reader that asks near its last answer walks only what lies between.
+    std::size_t breaks() const { return m_breaks; }
+    std::size_t breaksBefore(std::size_t pos, LineMark near = {}) const;
+    // Where the line after `breaks` line breaks starts (0 for none), found the same way;
+    // the text's end past its last line.
+    std::size_t lineStartAfter(std::size_t breaks, LineMark near = {}) const;
+    // The line breaks in [pos, pos + length).
+    std::size_t countBreaks(std::size_t pos, std::size_t length) const;
+
 private:
     std::size_t gapSize() const { return m_gapEnd - m_gapStart; }
+
     void moveGap(std::size_t pos);
     void widenGap(std::size_t room);
 
@@ -60,6 +77,8 @@ private:
     std::size_t m_capacity = 0;
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
+    // The line breaks in the whole text.
+    std::size_t m_breaks = 0;
 };
 
 }  // namespace krx::forms

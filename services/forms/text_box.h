@@ -32,6 +32,10 @@ public:
     void setLimit(std::size_t limit) { m_editor.setLimit(limit); }
 
     std::size_t selStart() const { return m_editor.cursor(); }
+    // Lines end at each LF (TextEditor): how many, and where one starts, counted from 0
+    // (the text's end past the last). Neither walks the whole text.
+    std::size_t lineCount() const { return m_editor.lineCount(); }
+    std::size_t lineStart(std::size_t line) const { return m_editor.lineStartOf(line); }
     // Places the cursor with no block (the end when past it); a negative offset is
     // run-time error 380.
     void setSelStart(int offset);

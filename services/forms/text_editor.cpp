@@ -57,18 +57,20 @@ void TextEditor::textReplaced() {
     m_drawn.rows.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
+    m_lineMark = {};
+    m_rowStarts.clear();
     m_top = m_left = 0;
     m_goalCol = -1;
     m_run = EditKind::None;
     m_undo.clear();
     m_redo.clear();
     m_historyBytes = 0;
-    m_linePlace = {};
 }
 
 void TextEditor::setView(int rows, int cols) {
     m_rows = static_cast<std::size_t>(std::max(rows, 1));
     m_cols = static_cast<std::size_t>(std::max(cols, 1));
+    m_rowStarts.clear();
     textChanged();
 }
 
@@ -287,6 +289,7 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
     // of the pair the edit came from.
     if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
     m_cursor = m_anchor = after;
+    cursorPlaced();
     step.cursorAfter = after;
     record(std::move(step), kind, run);
     textChanged();
@@ -327,18 +330,19 @@ void TextEditor::record(Edit step, EditKind kind, EditKind run) {
 }
 
 // Every change of the text but a new one goes through here, so the rows drawn before
-// know which of them still stand as they were, and the line place stays true.
+// know which of them still stand as they were, and the rows held stay true.
 void TextEditor::replaceText(std::size_t pos, std::size_t length, std::string_view bytes) {
-    LinePlace& place = m_linePlace;
-    if (place.pos >= pos + length) {
-        place.lineEnds -= m_text.count('\n', pos, length);
-        place.lineEnds += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        place.pos = place.pos - length + bytes.size();
-    } else if (place.pos > pos) {
-        place.lineEnds -= m_text.count('\n', pos, place.pos - pos);
-        place.pos = pos;
+    LineMark& mark = m_lineMark;
+    if (mark.pos >= pos + length) {
+        mark.breaks = mark.breaks - m_text.countBreaks(pos, length) +
+                      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        mark.pos = mark.pos - length + bytes.size();
+    } else if (mark.pos > pos) {
+        mark.breaks -= m_text.countBreaks(pos, mark.pos - pos);
+        mark.pos = pos;
     }
     m_text.replace(pos, length, bytes);
+    m_rowStarts.edited(pos, length, bytes.size());
     const auto shift = static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(length);
     if (!m_change.any) {
         m_change = Change{true, pos, pos + bytes.size(), shift};
@@ -358,6 +362,7 @@ TextEditor::Result TextEditor::undo() {
     replaceText(step.pos, step.inserted.size(), step.removed);
     m_cursor = step.cursorBefore;
     m_anchor = step.anchorBefore;
+    cursorPlaced();
     const Result result = stepResult(step);
     m_redo.push_back(std::move(step));
     textChanged();
@@ -370,6 +375,7 @@ TextEditor::Result TextEditor::redo() {
     m_redo.pop_back();
     replaceText(step.pos, step.removed.size(), step.inserted);
     m_cursor = m_anchor = step.cursorAfter;
+    cursorPlaced();
     const Result result = stepResult(step);
     m_undo.push_back(std::move(step));
     textChanged();
@@ -380,6 +386,12 @@ void TextEditor::dropRedo() {
     for (const Edit& step : m_redo) m_historyBytes -= cost(step);
     m_redo.clear();
 }
+
+// The line mark follows the cursor, counted from where it stood: the cursor's last
+// place, or the edit's.
+void TextEditor::cursorPlaced() { m_lineMark = {m_cursor, m_text.breaksBefore(m_cursor, m_lineMark)}; }
+
+std::size_t TextEditor::lineStartOf(std::size_t line) const { return m_text.lineStartAfter(line, m_lineMark); }
 
 // Movement.
 
@@ -397,15 +409,8 @@ void TextEditor::markBlock(std::size_t anchor, std::size_t cursor) {
 }
 
 TextEditor::Position TextEditor::position() const {
-    LinePlace& place = m_linePlace;
-    if (m_cursor >= place.pos) {
-        place.lineEnds += m_text.count('\n', place.pos, m_cursor - place.pos);
-    } else {
-        place.lineEnds -= m_text.count('\n', m_cursor, place.pos - m_cursor);
-    }
-    place.pos = m_cursor;
     // One byte is one character of the text.
-    return {place.lineEnds + 1, m_cursor - lineStart(m_cursor) + 1};
+    return {m_lineMark.breaks + 1, m_cursor - lineStart(m_cursor) + 1};
 }
 
 int TextEditor::cursorRow() const {
@@ -421,6 +426,7 @@ int TextEditor::cursorRow() const {
 
 void TextEditor::moveTo(std::size_t pos, bool extend) {
     m_cursor = pos;
+    cursorPlaced();
     if (!extend) m_anchor = pos;
     keepCursorVisible();
 }
@@ -501,9 +507,13 @@ std::size_t TextEditor::snapBack(std::size_t pos) const {
     return insidePair ? pos - 1 : pos;
 }
 
+// A line held in the row starts spares the walk back over its rows.
 std::size_t TextEditor::lineStart(std::size_t pos) const {
-    const std::size_t lf = m_text.findLast('\n', 0, pos);
-    return lf == GapText::npos ? 0 : lf + 1;
+    std::size_t line = 0;
+    std::size_t from = 0;
+    m_rowStarts.nearestLine(pos, line, from);
+    const std::size_t lf = m_text.findLast('\n', from, pos - from);
+    return lf == GapText::npos ? line : lf + 1;
 }
 
 std::size_t TextEditor::lineEnd(std::size_t pos) const {
@@ -565,15 +575,22 @@ TextEditor::Row TextEditor::row(std::size_t start) const {
     return {start, length, true, start + length, true};
 }
 
+// From the last row start held at or before pos, and each row walked past is held.
 std::size_t TextEditor::rowStart(std::size_t pos) const {
-    std::size_t start = lineStart(pos);
-    if (start == pos) return pos;
+    const std::size_t line = lineStart(pos);
+    if (line == pos) return pos;
+    const std::size_t held = m_rowStarts.rowAtOrBefore(line, pos);
+    std::size_t start = held == RowStarts::npos ? line : held;
     for (;;) {
         const Row r = row(start);
         if (!r.wrapped || pos < r.next) return start;
+        m_rowStarts.learn(line, start, layoutReach(start), r.next);
         start = r.next;
     }
 }
+
+// row(start) reads no byte at or past this.
+std::size_t TextEditor::layoutReach(std::size_t start) const { return start + m_cols + 2; }
 
 std::size_t TextEditor::prevRowStart(std::size_t start) const {
     if (m_text[start - 1] != '\n') return rowStart(start - 1);

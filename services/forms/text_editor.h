@@ -11,6 +11,7 @@
 #include "services/text/text_pieces.h"
 #include "services/forms/gap_text.h"
 #include "services/forms/painter.h"
+#include "services/forms/row_starts.h"
 #include "services/forms/typing_form.h"
 #include "services/terminal/events.h"
 
@@ -95,6 +96,11 @@ public:
     void draw(const Painter& painter, int fg, int bg, bool focused) const;
 
     std::size_t cursor() const { return m_cursor; }
+    // Lines end at each LF: how many there are, and where one starts, counted from 0
+    // (the text's end past the last). Found from the cursor's line or the last edit's,
+    // whichever is nearer, as position() is kept: none walks the whole text per key.
+    std::size_t lineCount() const { return m_text.breaks() + 1; }
+    std::size_t lineStartOf(std::size_t line) const;
     // Puts the cursor at pos (the end when past it, before the CR when between a CR and
     // its LF) with no block; the view follows it.
     void setCursor(std::size_t pos);
@@ -174,11 +180,13 @@ private:
 
     Row row(std::size_t start) const;
     std::size_t rowStart(std::size_t pos) const;
+    std::size_t layoutReach(std::size_t start) const;
     std::size_t prevRowStart(std::size_t start) const;
     std::size_t lastColumn(const Row& r) const;
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textReplaced();
+    void cursorPlaced();
     void textChanged();
     void keepCursorVisible();
     void drawRows(const Painter& painter, int fg, int bg, bool focused) const;
@@ -234,6 +242,9 @@ private:
     GapText m_text;
     std::size_t m_cursor = 0;
     std::size_t m_anchor = 0;  // equals m_cursor when no block is marked
+    // Where the cursor stands and the line breaks before it; edits keep it true until
+    // the cursor is placed again.
+    LineMark m_lineMark;
     std::size_t m_rows = 1;
     std::size_t m_cols = 1;
     std::size_t m_top = 0;   // multi-line: where the top row of the view starts
@@ -243,13 +254,10 @@ private:
     std::deque<Edit> m_undo;
     std::vector<Edit> m_redo;
     std::size_t m_historyBytes = 0;
-    // A place in the text and the line ends before it, for finding the cursor's line
-    // from the last one found: edits keep it true, and it moves along with the cursor.
-    struct LinePlace {
-        std::size_t pos = 0;
-        std::size_t lineEnds = 0;
-    };
-    mutable LinePlace m_linePlace;
+    // A cache of the layout: where the rows of the long lines walked lately start, kept
+    // true of the text as it is (RowStarts), so that rowStart() walks from a row start
+    // near the position instead of from its line's start.
+    mutable RowStarts m_rowStarts;
     mutable DrawnRows m_drawn;
     mutable Change m_change;
     // drawRows' working storage, kept for its capacity: the rows being drawn, and for

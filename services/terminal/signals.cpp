@@ -101,8 +101,12 @@ void notify(char what) {
 void onFatal(int signal) {
     if (g_state.dying == 0) {
         g_state.dying = 1;
-        if (EmergencyHook hook = g_emergencyHook.load()) hook(signal);
+        // The terminal first: the emergency hook writes files, and a file system that
+        // hangs must not keep the user's terminal. A second signal meanwhile ends the
+        // process at once (it finds it dying).
         if (g_state.active != 0) restoreTerminal();
+        ::pthread_sigmask(SIG_UNBLOCK, &signalSets().endingSet, nullptr);
+        if (EmergencyHook hook = g_emergencyHook.load()) hook(signal);
         if (EmergencyHook hook = g_farewellHook.load()) hook(signal);
     }
     struct sigaction fallback {};

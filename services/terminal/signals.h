@@ -12,8 +12,8 @@ namespace krx::term {
 // (open, write, close, ...). Null, the default, means nothing to do.
 using EmergencyHook = void (*)(int signal);
 void setEmergencyHook(EmergencyHook hook);
-// Runs after the emergency hook, once the terminal is the user's again: what it writes
-// on standard error lands on the user's screen. The same rules as for the emergency hook.
+// Runs after the emergency hook; the terminal is the user's again, so what it writes on
+// standard error lands on the user's screen. The same rules as for the emergency hook.
 void setFarewellHook(EmergencyHook hook);
 
 // SIGPIPE and SIGXFSZ would end the program in the middle of a write, with nothing
@@ -43,9 +43,10 @@ struct Wakeups {
 };
 
 // While one of these lives, the terminal is restored on every way out by a signal:
-// the ending and the crash signals call the emergency hook, write the prebuilt restore
-// bytes, put back the saved terminal settings, call the farewell hook and then die of
-// the same signal with its default action (exit status 128 + signal). A normal exit()
+// the ending and the crash signals write the prebuilt restore bytes, put back the saved
+// terminal settings, call the emergency hook, then the farewell hook and then die of
+// the same signal with its default action (exit status 128 + signal). Another ending
+// signal while the hooks run ends the process at once. A normal exit()
 // restores the same way. SIGTSTP from outside restores the terminal and stops; SIGCONT
 // and SIGWINCH are reported through wakeFd() for the main loop to handle. One at a time.
 class TerminalSignals {

@@ -41,6 +41,11 @@ TEST_P(PlantedLink, IsALinkOfAnotherUserInAFolderOthersMayWrite) {
     // Reached through a link of the user's own, the planted one still counts.
     fs::create_symlink(folder / "link", dir.path() / "own");
     EXPECT_EQ(throughPlantedLink(dir.path() / "own"), c.planted);
+    // So does a planted link to a folder on the way to the file.
+    dir.makeDirectory("elsewhere");
+    fs::create_symlink(dir.path() / "elsewhere", folder / "sub");
+    ASSERT_EQ(::lchown((folder / "sub").c_str(), c.linkOwner, c.linkOwner), 0);
+    EXPECT_EQ(throughPlantedLink(folder / "sub" / "file"), c.planted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -221,13 +221,17 @@ TEST_F(SignalsEndToEnd, ASoftFileSizeLimitStopsExitButNotTheRescue) {
     EXPECT_EQ(m_root.readFile("MAIL/m.txt.save"), pasted);
 }
 
-// What a test adds to krx's environment so that a read of `stuck` never returns. The
-// sanitizers' runtime would refuse a library loaded before it, and is told not to.
-TmuxSession::Environment stuckReadOf(const fs::path& stuck) {
+// What a test adds to krx's environment so that a read of (or a write to) the file
+// `stuck` never returns. The sanitizers' runtime would refuse a library loaded before
+// it, and is told not to.
+TmuxSession::Environment stuckFile(const char* variable, const fs::path& stuck) {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(sanitizer == nullptr ? "" : sanitizer) + ":verify_asan_link_order=0";
-    return {{"LD_PRELOAD", KRX_STUCK_READ}, {"KRX_TEST_STUCK_READ", fs::canonical(stuck).string()},
-            {"ASAN_OPTIONS", options}};
+    return {{"LD_PRELOAD", KRX_STUCK_FILE}, {variable, stuck.string()}, {"ASAN_OPTIONS", options}};
+}
+
+TmuxSession::Environment stuckReadOf(const fs::path& stuck) {
+    return stuckFile("KRX_TEST_STUCK_READ", fs::canonical(stuck));
 }
 
 struct StuckCase {
@@ -308,6 +312,35 @@ INSTANTIATE_TEST_SUITE_P(Reads, StuckRead,
                                            StuckCase{"OpenAfterTyping", SIGINT, "stuck.txt", "reply.msg",
                                                      opensItAfterTyping, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rescue's own write hangs, beside a file on a stuck file system: the terminal is
+// the user's again all the same, and a second signal ends krx.
+TEST_F(SignalsEndToEnd, ARescueThatHangsGivesTheTerminalBackAndASecondSignalEndsIt) {
+    m_root.writeFile("MAIL/reply.msg", "Dear Ann,");
+    m_root.writeFile("MAIL/krx.cfg", kSoundOff);
+    TmuxSession::Environment environment = {{"KRX_DRIVES", "C=" + m_root.path().string()},
+                                            {"KRX_SOUND", "none"},
+                                            {"HOME", m_home.string()},
+                                            {"TMPDIR", m_tmp.string()},
+                                            {"LC_ALL", "C.UTF-8"}};
+    for (const auto& variable : stuckFile("KRX_TEST_STUCK_WRITE", fs::canonical(m_mail) / "reply.msg.save")) {
+        environment.push_back(variable);
+    }
+    TmuxSession krx({KRX_BINARY, "reply.msg"}, m_mail, environment);
+    ASSERT_TRUE(krx.waitForText("Dear Ann,")) << krx.screen();
+    krx.type("Hi! ");
+    ASSERT_TRUE(krx.waitForText("Hi! Dear Ann,")) << krx.screen();
+
+    ASSERT_TRUE(krx.signalProgram(SIGTERM));
+    EXPECT_TRUE(eventually([&] { return krx.format("#{alternate_on} #{mouse_any_flag}") == "0 0"; }))
+        << krx.format("#{alternate_on} #{mouse_any_flag}");
+    EXPECT_TRUE(eventually([&] { return krx.terminalCooked(); }));
+    ASSERT_TRUE(krx.signalProgram(SIGTERM));
+    const std::optional<int> status = krx.waitForExit(std::chrono::seconds(5));
+    if (!status) krx.signalProgram(SIGKILL);
+    EXPECT_EQ(status, 128 + SIGTERM) << krx.screen();
+    EXPECT_EQ(m_root.readFile("MAIL/reply.msg"), "Dear Ann,");
+}
 
 struct LeavingCase {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,21 @@ TEST(GapText, RandomEditsKeepTheBytesOfAFlatText) {
         std::string copied = "old";
         gap.copyTo(at, span, copied);
         ASSERT_EQ(copied, flat.substr(at, span)) << "step " << i;
+        // Line breaks counted from a mark anywhere, right or not near.
+        const auto breaks = [&](std::size_t end) {
+            return static_cast<std::size_t>(std::count(flat.begin(), flat.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        };
+        ASSERT_EQ(gap.breaks(), breaks(flat.size()));
+        const std::size_t markAt = pick(flat.size() + 1);
+        const LineMark mark{markAt, breaks(markAt)};
+        ASSERT_EQ(gap.breaksBefore(at, mark), breaks(at)) << "step " << i;
+        const std::size_t line = pick(gap.breaks() + 2);
+        std::size_t start = 0;
+        for (std::size_t n = 0; n < line && start < flat.size(); ++n) {
+            const std::size_t lf = flat.find('\n', start);
+            start = lf == std::string::npos ? flat.size() : lf + 1;
+        }
+        ASSERT_EQ(gap.lineStartAfter(line, mark), line > gap.breaks() ? flat.size() : start) << "step " << i;
     }
 }
 

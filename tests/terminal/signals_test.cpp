@@ -42,7 +42,7 @@ std::string hookLine(int signal) {
 
 // What a child that dies of the signal reports: the emergency hook, then the restore,
 // then the farewell hook on the restored terminal.
-std::string dyingWords(int signal) { return hookLine(signal) + std::string(kRestore) + "farewell;"; }
+std::string dyingWords(int signal) { return std::string(kRestore) + hookLine(signal) + "farewell;"; }
 
 // Every signal whose default action ends the process and that a handler can take.
 std::vector<int> fatalSignals() {

@@ -18,6 +18,7 @@ struct SearchCase {
     Dir direction;
     std::optional<std::size_t> pos;  // none: not found
     bool wrapped = false;
+    Encoding encoding = Encoding::Cp437;
 };
 
 void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
@@ -30,7 +31,7 @@ TEST_P(FindText, FindsTheNextMatch) {
     const std::string_view text = c.text;
     for (std::size_t split = 0; split <= text.size(); ++split) {
         const TextPieces pieces{text.substr(0, split), text.substr(split)};
-        const std::optional<Found> found = findText(pieces, c.needle, c.from, c.direction);
+        const std::optional<Found> found = findText(pieces, c.needle, c.from, c.direction, c.encoding);
         ASSERT_EQ(found.has_value(), c.pos.has_value()) << c.name << ", split at " << split;
         if (!found) continue;
         EXPECT_EQ(found->pos, *c.pos) << c.name << ", split at " << split;
@@ -69,22 +70,47 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"NUL in the text and the needle", "a\0b\0c"s, "\0c"s, 0, Dir::Forward, 3},
         SearchCase{"NUL does not match a blank", "a b\0"s, "\0"s, 0, Dir::Forward, 3},
         SearchCase{"overlapping matches, forward", "aaaa", "aa", 1, Dir::Forward, 1},
-        SearchCase{"overlapping matches, backward", "aaaa", "aa", 3, Dir::Backward, 2}),
+        SearchCase{"overlapping matches, backward", "aaaa", "aa", 3, Dir::Backward, 2},
+        // Latin-1: one byte a character, its own letters.
+        SearchCase{"Latin-1 cases", "GR\xDC\xDF gr\xFC\xDF", "gr\xFC\xDF", 6, Dir::Forward, 0, true, Encoding::Latin1},
+        SearchCase{"Latin-1 upper case matters", "gr\xFC\xDF GR\xDC\xDF", "GR\xDC", 0, Dir::Forward, 5, false,
+                   Encoding::Latin1},
+        SearchCase{"code page 437 bytes are no Latin-1 case", "\x8E \x84", "\x84", 0, Dir::Forward, 2, false,
+                   Encoding::Latin1},
+        // UTF-8: characters, not bytes.
+        SearchCase{"UTF-8 cases", "Gr\xC3\x9C\xC3\x9F" "e gr\xC3\xBC\xC3\x9F" "e", "gr\xC3\xBC\xC3\x9F" "e", 9,
+                   Dir::Forward, 0, true, Encoding::Utf8},
+        SearchCase{"UTF-8 upper case matters", "gr\xC3\xBC GR\xC3\x9C", "\xC3\x9C", 0, Dir::Forward, 7, false,
+                   Encoding::Utf8},
+        SearchCase{"UTF-8 Greek cases", "\xCE\xA3\xCE\xB1 \xCF\x83\xCE\xB1", "\xCF\x83\xCE\xB1", 0, Dir::Forward,
+                   0, false, Encoding::Utf8},
+        SearchCase{"UTF-8 characters without case match exactly", "\xE2\x82\xAC 5 \xE2\x82\xAC", "\xE2\x82\xAC", 1,
+                   Dir::Forward, 6, false, Encoding::Utf8},
+        SearchCase{"UTF-8 invalid bytes match only themselves", "a\xFF\xC3 a\xFF", "a\xFF", 1, Dir::Forward, 4, false,
+                   Encoding::Utf8},
+        SearchCase{"UTF-8 lower case does not match a cut character", "\xC3 \xC3\xA4", "\xC3\xA4", 0, Dir::Forward, 2,
+                   false, Encoding::Utf8},
+        SearchCase{"UTF-8 backward", "\xC3\x84x \xC3\xA4x", "\xC3\xA4x", 7, Dir::Backward, 4, false, Encoding::Utf8}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CaseRule, OnlyAnUpperCaseLetterMakesCaseMatter) {
-    EXPECT_FALSE(caseMatters("hello 42 ?"));
-    EXPECT_TRUE(caseMatters("hellO"));
-    EXPECT_TRUE(caseMatters("\x9A"));    // Ü
-    EXPECT_FALSE(caseMatters("\x81"));   // ü
-    EXPECT_FALSE(caseMatters("\xC4"));   // ─
+    EXPECT_FALSE(caseMatters("hello 42 ?", Encoding::Cp437));
+    EXPECT_TRUE(caseMatters("hellO", Encoding::Cp437));
+    EXPECT_TRUE(caseMatters("\x9A", Encoding::Cp437));    // Ü
+    EXPECT_FALSE(caseMatters("\x81", Encoding::Cp437));   // ü
+    EXPECT_FALSE(caseMatters("\xC4", Encoding::Cp437));   // ─
+    EXPECT_TRUE(caseMatters("\xC4", Encoding::Latin1));   // Ä
+    EXPECT_TRUE(caseMatters("\xC3\x84", Encoding::Utf8)); // Ä
+    EXPECT_FALSE(caseMatters("\xC3\xA4", Encoding::Utf8)); // ä
+    EXPECT_FALSE(caseMatters("\xC3", Encoding::Utf8));     // a cut character
 }
 
 TEST(MatchesAt, FollowsTheCaseRule) {
-    EXPECT_TRUE(matchesAt({"say HE", "LLO"}, 4, "hello"));
-    EXPECT_FALSE(matchesAt({"say HELLO", ""}, 4, "Hello"));
-    EXPECT_FALSE(matchesAt({"s", "ay"}, 2, "ay"));
-    EXPECT_FALSE(matchesAt({"say", ""}, 9, "a"));
+    EXPECT_TRUE(matchesAt({"say HE", "LLO"}, 4, "hello", Encoding::Cp437));
+    EXPECT_FALSE(matchesAt({"say HELLO", ""}, 4, "Hello", Encoding::Cp437));
+    EXPECT_FALSE(matchesAt({"s", "ay"}, 2, "ay", Encoding::Cp437));
+    EXPECT_FALSE(matchesAt({"say", ""}, 9, "a", Encoding::Cp437));
+    EXPECT_TRUE(matchesAt({"x\xC3", "\x84"}, 1, "\xC3\xA4", Encoding::Utf8));
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ Model afterPaste(const Model& before, std::string_view bytes, bool multiLine, st
 
 class Fuzz {
 public:
-    explicit Fuzz(bool multi) : m_editor(multi), m_random(20261223) {}
+    // Long lines are text with few line breaks, so that lines wrap over many rows.
+    explicit Fuzz(bool multi, bool longLines = false) : m_editor(multi), m_random(20261223), m_longLines(longLines) {}
 
     void step() {
         const std::string before = textOf(m_editor);
@@ -210,7 +211,10 @@ public:
     std::string randomBytes(int count) {
         static constexpr char kBytes[] = {'a', 'b', ' ', '\r', '\n', '\0', '\xFF', '.'};
         std::string out;
-        for (int i = 0; i < count; ++i) out += kBytes[pick(sizeof kBytes)];
+        for (int i = 0; i < count; ++i) {
+            const char byte = kBytes[pick(sizeof kBytes)];
+            out += m_longLines && (byte == '\r' || byte == '\n') && pick(200) != 0 ? 'w' : byte;
+        }
         return out;
     }
 
@@ -257,6 +261,7 @@ private:
         ASSERT_FALSE(insidePair(text, m_editor.cursor()));
         ASSERT_FALSE(insidePair(text, m_editor.blockStart()));
         ASSERT_FALSE(insidePair(text, m_editor.blockEnd()));
+        checkLines(text);
         const std::size_t cursor = m_editor.cursor();
         const std::size_t lineStart = cursor == 0 ? 0 : text.rfind('\n', cursor - 1) + 1;
         const TextEditor::Position position{
@@ -264,6 +269,22 @@ private:
             cursor - lineStart + 1};
         ASSERT_EQ(m_editor.position(), position);
         checkDrawing();
+    }
+
+    // The count of lines and where a line starts, against the text.
+    void checkLines(const std::string& text) {
+        const auto breaks = [&](std::size_t end) {
+            return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+        };
+        const std::size_t lines = breaks(text.size()) + 1;
+        ASSERT_EQ(m_editor.lineCount(), lines);
+        const auto line = static_cast<std::size_t>(pick(static_cast<int>(lines) + 2));
+        std::size_t start = 0;
+        for (std::size_t n = 0; n < line && start < text.size(); ++n) {
+            const std::size_t lf = text.find('\n', start);
+            start = lf == std::string::npos ? text.size() : lf + 1;
+        }
+        ASSERT_EQ(m_editor.lineStartOf(line), line >= lines ? text.size() : start) << "line " << line;
     }
 
     // Drawn at (2, 3) on a screen marked all over: only the view changes, the screen
@@ -332,6 +353,7 @@ private:
     std::string m_clipboard;
     int m_rows = 1;
     int m_cols = 1;
+    bool m_longLines;
 };
 
 class TextEditorProperty : public ::testing::TestWithParam<bool> {};
@@ -367,6 +389,16 @@ TEST_P(TextEditorProperty, UndoAllAndRedoAllRetraceTheSession) {
     EXPECT_EQ(textOf(editor), "start\r\nof the\ntext");
     while (run(editor, clipboard, "{C-y}") == Result::Changed) {}
     EXPECT_EQ(textOf(editor), end);
+}
+
+// Lines that wrap over many rows, where the rows walked are held (RowStarts): the view
+// stays a window of the whole text's layout after every step.
+TEST(TextEditorLongLines, InvariantsHoldAfterEveryStep) {
+    Fuzz fuzz(true, true);
+    for (int i = 0; i < 4000 && !::testing::Test::HasFatalFailure(); ++i) {
+        SCOPED_TRACE(i);
+        fuzz.step();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, TextEditorProperty, ::testing::Bool(),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,64 @@ const ResultCase kResultCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyResult, ::testing::ValuesIn(kResultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    std::string text;
+    std::size_t line;  // counted from 0
+    std::size_t start;
+};
+
+TEST(TextEditor, LinesEndAtEachLineFeedAndPastTheLastIsTheEnd) {
+    const LineCase cases[] = {
+        {"", 0, 0},
+        {"", 4, 0},
+        {"abc", 0, 0},
+        {"abc", 1, 3},
+        {"one\r\ntwo\nthree", 1, 5},
+        {"one\r\ntwo\nthree", 2, 9},
+        {"one\r\ntwo\nthree", 3, 14},
+        {"a\n", 1, 2},
+        {"a\n", 2, 2},
+        // A lone CR does not end a line on screen, so it does not here.
+        {"a\rb\nc", 1, 4},
+        {"\n\n\n", 2, 2},
+        {"x\ny", std::numeric_limits<std::size_t>::max(), 3},
+    };
+    for (const LineCase& c : cases) {
+        const TextEditor editor = multiLine(c.text);
+        EXPECT_EQ(editor.lineStartOf(c.line), c.start) << c.text << " " << c.line;
+    }
+}
+
+// The cursor's line follows every way the cursor moves: keys, jumps, edits that add or
+// take line breaks before it, undo and redo, a new text.
+TEST(TextEditor, TheCursorsLineFollowsMovesEditsAndUndo) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    TextEditor editor = multiLine(text, 5, 20);
+    std::string clipboard;
+    const auto line = [&](const std::string& script) {
+        run(editor, clipboard, script);
+        return (editor.position().line - 1);
+    };
+    EXPECT_EQ((editor.position().line - 1), 0u);
+    EXPECT_EQ(editor.lineCount(), 3001u);
+    EXPECT_EQ(line("{Down}{Down}"), 2u);
+    EXPECT_EQ(line("{C-End}"), 3000u);
+    EXPECT_EQ(line("{Up}{Up}{Up}{Up}{Up}"), 2995u);
+    EXPECT_EQ(line("{Enter}{Enter}"), 2997u);
+    EXPECT_EQ(editor.lineCount(), 3003u);
+    EXPECT_EQ(line("{C-Home}"), 0u);
+    EXPECT_EQ(line("{C-z}"), 2996u);
+    EXPECT_EQ(line("{C-y}"), 2997u);
+    editor.setCursor(editor.lineStartOf(1500) + 2);
+    EXPECT_EQ((editor.position().line - 1), 1500u);
+    EXPECT_EQ(line("{S-Up}{S-Up}{S-Del}"), 1498u);
+    EXPECT_EQ(editor.lineCount(), 3001u);
+    editor.setText("a\nb");
+    EXPECT_EQ((editor.position().line - 1), 0u);
+    EXPECT_EQ(editor.lineCount(), 2u);
+}
 
 TEST(TextEditor, IgnoredKeyKeepsTheTypingRun) {
     TextEditor editor = multiLine("");
