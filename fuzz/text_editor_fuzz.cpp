@@ -509,8 +509,7 @@ private:
     // One cell of text position `pos` (or of the line break after a row, when `pos`
     // is where the break starts and `glyph` is a blank).
     void checkCell(const krx::term::Cell& cell, std::uint8_t glyph, bool marked) const {
-        const krx::term::Cell want{glyph, static_cast<std::uint8_t>(marked ? m_bg : m_fg),
-                                   static_cast<std::uint8_t>(marked ? m_fg : m_bg)};
+        const krx::term::Cell want = krx::term::Cell::cp437(glyph, marked ? m_bg : m_fg, marked ? m_fg : m_bg);
         if (cell != want) __builtin_trap();
     }
 

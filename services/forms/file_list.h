@@ -32,6 +32,8 @@ public:
 
 private:
     void load();
+    // Fires what the choice says; whether the list took the event.
+    bool fireChoice(const ListView::Choice& choice);
     int rows() const;
     int count() const { return static_cast<int>(m_files.size()); }
 

@@ -29,28 +29,16 @@ void ListBox::draw(const Painter& painter, bool focused) const {
     m_view.draw(painter, geometry().height, geometry().width, m_entries, foreColor(), backColor(), focused);
 }
 
-bool ListBox::key(const term::KeyEvent& key) {
-    if (key.key == term::Key::Enter && !key.mods.alt && !key.mods.ctrl) {
-        if (m_view.highlight() >= 0) fire(Event::DblClick);
-        return true;
-    }
-    const int before = m_view.highlight();
-    if (!m_view.key(key, count(), rows())) return false;
-    if (m_view.highlight() != before) fire(Event::Click);
-    return true;
-}
+bool ListBox::key(const term::KeyEvent& key) { return fireChoice(m_view.chooseByKey(key, count(), rows())); }
 
 void ListBox::mouse(const term::MouseEvent& event, int row, int col) {
-    if (event.action == term::MouseAction::WheelUp || event.action == term::MouseAction::WheelDown) {
-        return m_view.wheel(event.action == term::MouseAction::WheelUp, count(), rows());
-    }
-    if (event.action != term::MouseAction::Press && event.action != term::MouseAction::DoubleClick) return;
-    const int index = m_view.entryAt(row, col, geometry().height, geometry().width, count());
-    if (index < 0) return;
-    const bool differs = index != m_view.highlight();
-    m_view.select(index, count(), rows());
-    if (differs) fire(Event::Click);
-    if (event.action == term::MouseAction::DoubleClick) fire(Event::DblClick);
+    fireChoice(m_view.chooseByMouse(event, row, col, geometry().height, geometry().width, count()));
+}
+
+bool ListBox::fireChoice(const ListView::Choice& choice) {
+    if (choice.chose) fire(Event::Click);
+    if (choice.opened) fire(Event::DblClick);
+    return choice.taken;
 }
 
 }  // namespace krx::forms

@@ -29,6 +29,8 @@ public:
 
 private:
     int rows() const;
+    // Fires what the choice says; whether the list took the event.
+    bool fireChoice(const ListView::Choice& choice);
     int count() const { return static_cast<int>(m_entries.size()); }
 
     std::vector<std::string> m_entries;

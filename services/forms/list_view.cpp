@@ -38,6 +38,28 @@ bool ListView::key(const term::KeyEvent& key, int count, int rows) {
     return true;
 }
 
+ListView::Choice ListView::chooseByKey(const term::KeyEvent& key, int count, int rows) {
+    if (key.key == term::Key::Enter && !key.mods.alt && !key.mods.ctrl) return {true, false, m_highlight >= 0};
+    const int before = m_highlight;
+    if (!this->key(key, count, rows)) return {};
+    return {true, m_highlight != before, false};
+}
+
+ListView::Choice ListView::chooseByMouse(const term::MouseEvent& event, int row, int col, int height, int width,
+                                         int count) {
+    const int rows = inner(height, width).height;
+    if (event.action == term::MouseAction::WheelUp || event.action == term::MouseAction::WheelDown) {
+        wheel(event.action == term::MouseAction::WheelUp, count, rows);
+        return {true, false, false};
+    }
+    if (event.action != term::MouseAction::Press && event.action != term::MouseAction::DoubleClick) return {};
+    const int index = entryAt(row, col, height, width, count);
+    if (index < 0) return {};
+    const bool differs = index != m_highlight;
+    select(index, count, rows);
+    return {true, differs, event.action == term::MouseAction::DoubleClick};
+}
+
 int ListView::entryAt(int row, int col, int height, int width, int count) const {
     Rect in = inner(height, width);
     if (!in.contains(row, col)) return -1;

@@ -26,6 +26,18 @@ public:
     int entryAt(int row, int col, int height, int width, int count) const;
     void wheel(bool up, int count, int rows);
 
+    // What a key or a mouse event did to a list whose entries are chosen: taken at all,
+    // another entry chosen (the list's Click), the chosen one opened (its DblClick).
+    struct Choice {
+        bool taken = false;
+        bool chose = false;
+        bool opened = false;
+    };
+    // Arrows and the like choose; Enter opens the chosen entry.
+    Choice chooseByKey(const term::KeyEvent& key, int count, int rows);
+    // A press chooses the entry under it, a double click opens it too; the wheel scrolls.
+    Choice chooseByMouse(const term::MouseEvent& event, int row, int col, int height, int width, int count);
+
     void draw(const Painter& painter, int height, int width, const std::vector<std::string>& rows, int fg,
               int bg, bool focused) const;
 

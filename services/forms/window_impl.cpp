@@ -229,7 +229,17 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
     Painter window = Painter(screen).area(m_geometry.top, m_geometry.left, m_geometry.height, m_geometry.width);
     fillBackground(window);
     if (framed()) {
-        window.frame(0, 0, m_geometry.height, m_geometry.width, FrameStyle::Double, m_fg, m_bg);
+        // The frame but its bottom line, which drawBottomLine writes whole.
+        const FrameGlyphs& g = kDoubleFrame;
+        const int height = m_geometry.height;
+        const int width = m_geometry.width;
+        if (height >= 2 && width >= 2) {
+            window.put(0, 0, g.topLeft, m_fg, m_bg);
+            window.fill(0, 1, 1, width - 2, g.horizontal, m_fg, m_bg);
+            window.put(0, width - 1, g.topRight, m_fg, m_bg);
+            window.fill(1, 0, height - 2, 1, g.vertical, m_fg, m_bg);
+            window.fill(1, width - 1, height - 2, 1, g.vertical, m_fg, m_bg);
+        }
         int room = m_geometry.width - 10;
         if (room > 0) {
             std::string shown = m_caption.substr(0, static_cast<std::size_t>(room));
@@ -259,22 +269,26 @@ void WindowImpl::clearNote() { m_note.clear(); }
 
 void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
     const int width = m_geometry.width;
-    if (!framed() || m_geometry.height < 2 || width < 3) return;
-    Painter window = Painter(screen).area(m_geometry.top, m_geometry.left, m_geometry.height, width);
-    const int row = m_geometry.height - 1;
-    // The whole line, so that a note or a longer status gone leaves the frame as it was.
-    window.fill(row, 1, 1, width - 2, kDoubleFrame.horizontal, m_fg, m_bg);
-    // Two cells of the frame stay at the right and one at the left of each text.
+    if (!framed() || m_geometry.height < 2 || width < 2) return;
+    // Made whole, then written once: a frame that shows the same line leaves the row as
+    // it stood.
+    std::string line(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
+    line.front() = static_cast<char>(kDoubleFrame.bottomLeft);
+    line.back() = static_cast<char>(kDoubleFrame.bottomRight);
+    // Two cells of the frame stay at the right of the status, one at the left of each text.
     const auto room = static_cast<std::size_t>(std::max(0, width - 6));
-    std::string status = m_frameStatus ? m_frameStatus() : std::string();
-    if (!status.empty()) {
-        status = " " + status.substr(0, room) + " ";
-        window.text(row, width - 3 - static_cast<int>(status.size()), status, m_fg, m_bg);
+    const std::string status = m_frameStatus ? m_frameStatus() : std::string();
+    if (!status.empty() && room > 0) {
+        const std::string shown = " " + status.substr(0, room) + " ";
+        line.replace(line.size() - 3 - shown.size(), shown.size(), shown);
     }
-    if (!m_note.empty()) {
-        const std::string note = " " + m_note.substr(0, room / 2) + " ";
-        window.text(row, (width - static_cast<int>(note.size())) / 2, note, m_fg, m_bg);
+    if (!m_note.empty() && room / 2 > 0) {
+        const std::string shown = " " + m_note.substr(0, room / 2) + " ";
+        line.replace((line.size() - shown.size()) / 2, shown.size(), shown);
     }
+    Painter(screen)
+        .area(m_geometry.top, m_geometry.left, m_geometry.height, width)
+        .text(m_geometry.height - 1, 0, line, m_fg, m_bg);
 }
 
 PlacedControl* WindowImpl::controlAt(int row, int col) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 
 #include "services/text/letters.h"
 #include "services/text/utf8.h"
@@ -11,6 +13,9 @@ namespace krx::text {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+// The text is searched in pieces of about this many bytes (more for a long needle), each
+// copied in its searched form; memmem finds a needle in time linear in both.
+constexpr std::size_t kChunk = std::size_t{1} << 16;
 
 // Each byte's lower case in a character set of one byte a character.
 using ByteFold = std::array<std::uint8_t, 256>;
@@ -29,116 +34,116 @@ const ByteFold& byteFold(Encoding encoding) {
     return encoding == Encoding::Latin1 ? latin1 : cp437;
 }
 
-// A UTF-8 character's lower case, or a byte that forms none, as it is (apart from
-// every character).
-char32_t foldedUtf8(const Utf8Step& step, char byte) {
-    return step.valid ? lowerCase(step.value) : 0x80000000u | static_cast<unsigned char>(byte);
+char byteAt(TextPieces text, std::size_t pos) {
+    return pos < text.first.size() ? text.first[pos] : text.second[pos - text.first.size()];
 }
 
-// The UTF-8 step at pos of the text, read across its pieces, and its first byte.
-Utf8Step utf8StepIn(TextPieces text, std::size_t pos, char& first) {
+bool continuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The step of UTF-8 at pos of the text, read across its pieces.
+Utf8Step utf8StepIn(TextPieces text, std::size_t pos) {
     const std::size_t split = text.first.size();
-    if (pos >= split) {
-        first = text.second[pos - split];
-        return utf8StepAt(text.second, pos - split);
-    }
-    first = text.first[pos];
+    if (pos >= split) return utf8StepAt(text.second, pos - split);
     if (split - pos >= 4) return utf8StepAt(text.first, pos);
     std::array<char, 4> bytes{};
     std::size_t n = 0;
-    for (; n < bytes.size() && pos + n < text.size(); ++n) {
-        const std::size_t k = pos + n;
-        bytes[n] = k < split ? text.first[k] : text.second[k - split];
-    }
+    for (; n < bytes.size() && pos + n < text.size(); ++n) bytes[n] = byteAt(text, pos + n);
     return utf8StepAt(std::string_view(bytes.data(), n), 0);
 }
 
-// The needle under its case rule, in the text's character set.
-class Needle {
+// The form a match is looked for in: the bytes as they are when case matters, else
+// each character's lower case. A letter and its lower case take the same bytes, in
+// UTF-8 too, for every letter that has a case here: a match is as long as the needle,
+// and positions in the form are positions in the text. A UTF-8 byte that forms no
+// character stays as it is, and matches only itself.
+class SearchForm {
 public:
-    Needle(std::string_view bytes, Encoding encoding)
-        : m_bytes(bytes), m_encoding(encoding), m_exact(caseMatters(bytes, encoding)), m_fold(byteFold(encoding)) {}
-
-    std::size_t size() const { return m_bytes.size(); }
-
-    bool at(TextPieces text, std::size_t pos) const {
-        if (!m_exact && m_encoding == Encoding::Utf8) return utf8At(text, pos);
-        const std::size_t split = text.first.size();
-        if (pos + size() <= split) return bytesAt(text.first, pos);
-        if (pos >= split) return bytesAt(text.second, pos - split);
-        for (std::size_t i = 0; i < m_bytes.size(); ++i) {
-            const std::size_t k = pos + i;
-            if (!sameByte(k < split ? text.first[k] : text.second[k - split], m_bytes[i])) return false;
-        }
-        return true;
+    SearchForm(std::string_view needle, Encoding encoding)
+        : m_encoding(encoding), m_exact(caseMatters(needle, encoding)), m_fold(byteFold(encoding)) {
+        fold({needle, {}}, 0, needle.size(), m_needle);
     }
 
-    // The first match starting in [from, to) of one piece, inside it, or npos.
-    std::size_t firstIn(std::string_view piece, std::size_t from, std::size_t to) const {
-        if (piece.size() < size()) return npos;
-        to = std::min(to, piece.size() - size() + 1);
-        if (m_exact) {
-            const std::size_t found = piece.find(m_bytes, from);
-            return found < to ? found : npos;
+    const std::string& needle() const { return m_needle; }
+    // Where a folding piece may start: a UTF-8 character's first byte.
+    std::size_t pieceStart(TextPieces text, std::size_t pos) const {
+        if (m_exact || m_encoding != Encoding::Utf8) return pos;
+        for (int back = 0; back < 3 && pos > 0 && pos < text.size() && continuationByte(byteAt(text, pos)); ++back) --pos;
+        return pos;
+    }
+    // Bytes [from, from + length) of the text in the searched form, into `out`.
+    void fold(TextPieces text, std::size_t from, std::size_t length, std::string& out) const {
+        out.clear();
+        const std::size_t end = from + length;
+        if (m_exact || m_encoding != Encoding::Utf8) {
+            const std::size_t split = text.first.size();
+            if (from < split) out.append(text.first.substr(from, std::min(end, split) - from));
+            if (end > split) out.append(text.second.substr(std::max(from, split) - split, end - std::max(from, split)));
+            if (!m_exact) {
+                for (char& byte : out) byte = static_cast<char>(m_fold[static_cast<unsigned char>(byte)]);
+            }
+            return;
         }
-        for (std::size_t pos = from; pos < to; ++pos) {
-            if (at({piece, {}}, pos)) return pos;
+        for (std::size_t pos = from; pos < end;) {
+            const Utf8Step step = utf8StepIn(text, pos);
+            if (!step.valid || pos + step.length > end) {
+                out += byteAt(text, pos++);
+                continue;
+            }
+            appendUtf8(out, lowerCase(step.value));
+            pos += step.length;
         }
-        return npos;
     }
 
 private:
-    bool sameByte(char a, char b) const {
-        if (m_exact) return a == b;
-        return m_fold[static_cast<unsigned char>(a)] == m_fold[static_cast<unsigned char>(b)];
-    }
-    bool bytesAt(std::string_view piece, std::size_t pos) const {
-        for (std::size_t i = 0; i < m_bytes.size(); ++i) {
-            if (!sameByte(piece[pos + i], m_bytes[i])) return false;
-        }
-        return true;
-    }
-    // Character by character: a character and its lower case take the same bytes in
-    // UTF-8 for every letter that has a case here, so a match is as long as the needle.
-    bool utf8At(TextPieces text, std::size_t pos) const {
-        for (std::size_t i = 0; i < m_bytes.size();) {
-            const Utf8Step wanted = utf8StepAt(m_bytes, i);
-            char byte = 0;
-            const Utf8Step found = utf8StepIn(text, pos + i, byte);
-            if (found.length != wanted.length || foldedUtf8(found, byte) != foldedUtf8(wanted, m_bytes[i])) {
-                return false;
-            }
-            i += wanted.length;
-        }
-        return true;
-    }
-
-    std::string_view m_bytes;
     Encoding m_encoding;
     bool m_exact;
     const ByteFold& m_fold;
+    std::string m_needle;
 };
 
-// The first match starting in [from, to) of the text, or npos: inside the first piece,
-// across the split, inside the second.
-std::size_t firstIn(TextPieces text, const Needle& needle, std::size_t from, std::size_t to) {
-    to = std::min(to, text.size() - needle.size() + 1);
-    if (from >= to) return npos;
-    const std::size_t split = text.first.size();
-    if (const std::size_t found = needle.firstIn(text.first, from, to); found != npos) return found;
-    const std::size_t across = split >= needle.size() ? split - needle.size() + 1 : 0;
-    for (std::size_t pos = std::max(from, across); pos < std::min(to, split); ++pos) {
-        if (needle.at(text, pos)) return pos;
-    }
-    if (to <= split) return npos;
-    const std::size_t found = needle.firstIn(text.second, from > split ? from - split : 0, to - split);
-    return found == npos ? npos : split + found;
+std::size_t chunkFor(const SearchForm& form) { return std::max(kChunk, 4 * form.needle().size()); }
+
+std::size_t firstHit(std::string_view haystack, std::string_view needle) {
+    const void* hit = ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size());
+    return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
 }
 
-// The last match starting in [from, to) of the text, or npos.
-std::size_t lastIn(TextPieces text, const Needle& needle, std::size_t from, std::size_t to) {
-    for (std::size_t pos = std::min(to, text.size() - needle.size() + 1); pos > from; --pos) {
-        if (needle.at(text, pos - 1)) return pos - 1;
+// The first match starting in [from, to) of the text, or npos.
+std::size_t firstIn(TextPieces text, const SearchForm& form, std::size_t from, std::size_t to) {
+    const std::size_t m = form.needle().size();
+    to = std::min(to, text.size() - m + 1);
+    std::string folded;
+    for (std::size_t start = from; start < to;) {
+        const std::size_t end = std::min(to, start + chunkFor(form));
+        const std::size_t piece = form.pieceStart(text, start);
+        // Every match starting before `end` lies whole in [piece, end + m - 1).
+        form.fold(text, piece, end + m - 1 - piece, folded);
+        const std::size_t hit = firstHit(std::string_view(folded).substr(start - piece), form.needle());
+        if (hit != npos && start + hit < end) return start + hit;
+        start = end;
+    }
+    return npos;
+}
+
+// The last match starting in [from, to) of the text, or npos: the first match of the
+// reversed needle in the reversed piece.
+std::size_t lastIn(TextPieces text, const SearchForm& form, std::size_t from, std::size_t to) {
+    const std::size_t m = form.needle().size();
+    to = std::min(to, text.size() - m + 1);
+    const std::string reversedNeedle(form.needle().rbegin(), form.needle().rend());
+    std::string folded;
+    for (std::size_t end = to; end > from;) {
+        const std::size_t start = end - std::min(end - from, chunkFor(form));
+        const std::size_t piece = form.pieceStart(text, start);
+        form.fold(text, piece, end + m - 1 - piece, folded);
+        std::reverse(folded.begin(), folded.end());
+        const std::size_t hit = firstHit(folded, reversedNeedle);
+        if (hit != npos) {
+            const std::size_t pos = end + m - 1 - hit - m;
+            if (pos >= from) return pos;
+            return npos;
+        }
+        end = start;
     }
     return npos;
 }
@@ -165,19 +170,19 @@ bool caseMatters(std::string_view needle, Encoding encoding) {
 }
 
 bool matchesAt(TextPieces text, std::size_t pos, std::string_view needle, Encoding encoding) {
-    if (pos > text.size() || text.size() - pos < needle.size()) return false;
-    return Needle(needle, encoding).at(text, pos);
+    if (needle.empty() || pos > text.size() || text.size() - pos < needle.size()) return false;
+    return firstIn(text, SearchForm(needle, encoding), pos, pos + 1) == pos;
 }
 
 std::optional<Found> findText(TextPieces text, std::string_view needle, std::size_t from,
                               SearchDirection direction, Encoding encoding) {
     if (needle.empty() || needle.size() > text.size()) return std::nullopt;
     from = std::min(from, text.size());
-    const Needle match(needle, encoding);
+    const SearchForm form(needle, encoding);
     const bool forward = direction == SearchDirection::Forward;
-    std::size_t at = forward ? firstIn(text, match, from, npos) : lastIn(text, match, 0, from);
+    std::size_t at = forward ? firstIn(text, form, from, npos) : lastIn(text, form, 0, from);
     if (at != npos) return Found{at, false};
-    at = forward ? firstIn(text, match, 0, from) : lastIn(text, match, from, npos);
+    at = forward ? firstIn(text, form, 0, from) : lastIn(text, form, from, npos);
     if (at != npos) return Found{at, true};
     return std::nullopt;
 }

@@ -173,5 +173,47 @@ TEST_F(ListsTest, TheDriveListStepsDropsDownAndFiresChange) {
     EXPECT_EQ(list<forms::DriveList>("Drive1").drive(), "D:");
 }
 
+
+// A list the program fills: the spelling check's suggestions.
+class ListBoxTest : public FormsTest {
+protected:
+    ListBoxTest() {
+        forms::WindowDesign design = windowDesign("Words", 0, 0, 10, 30);
+        design.controls = {control(ControlKind::ListBox, "List1", 0, 0, 5, 20, "", 0)};
+        add(design, [this](forms::Window& w) {
+            w.on("List1", Event::Click, note("List1.Click"));
+            w.on("List1", Event::DblClick, note("List1.DblClick"));
+        });
+    }
+    forms::ListBox& words() { return window("Words").control<forms::ListBox>("List1"); }
+};
+
+TEST_F(ListBoxTest, ArrowsChooseAndEnterOpensTheChosenEntry) {
+    driver.start("Words");
+    words().setEntries({"reply", "replay", "really", "replevy"});
+    EXPECT_EQ(words().listIndex(), -1);
+    driver.key(Key::Enter);
+    EXPECT_EQ(events(), Log{});
+    words().setListIndex(0);
+    driver.key(Key::Down);
+    EXPECT_EQ(words().chosen(), "replay");
+    driver.key(Key::Enter);
+    EXPECT_EQ(events(), (Log{"List1.Click", "List1.DblClick"}));
+    // Three rows inside the frame: the fourth entry scrolls into view.
+    driver.key(Key::End);
+    EXPECT_EQ(row(4, 2, 7), "replevy");
+    EXPECT_EQ(errorNumberOf([this] { words().setListIndex(4); }), 380);
+    words().setEntries({});
+    EXPECT_EQ(words().chosen(), "");
+}
+
+TEST_F(ListBoxTest, ADoubleClickChoosesAndOpens) {
+    driver.start("Words");
+    words().setEntries({"reply", "replay"});
+    driver.doubleClick(3, 3);
+    EXPECT_EQ(words().chosen(), "replay");
+    EXPECT_EQ(events(), (Log{"List1.Click", "List1.DblClick"}));
+}
+
 }  // namespace
 }  // namespace krx::test

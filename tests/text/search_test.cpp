@@ -93,6 +93,37 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"UTF-8 backward", "\xC3\x84x \xC3\xA4x", "\xC3\xA4x", 7, Dir::Backward, 4, false, Encoding::Utf8}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return "case" + std::to_string(info.index); });
 
+// The text is searched a piece at a time: matches across the pieces' edges are found,
+// going either way, and a long needle of one repeated letter in a long run of it is
+// found, or not, without comparing it at every place.
+TEST(FindTextInALongText, FindsMatchesAcrossItsSearchPieces) {
+    for (const std::size_t at : {std::size_t{65533}, std::size_t{65536}, std::size_t{131070}}) {
+        std::string text(200000, 'x');
+        text.replace(at, 6, "N\xC3\x84" "dle");
+        for (const Encoding encoding : {Encoding::Cp437, Encoding::Utf8}) {
+            const std::string needle = encoding == Encoding::Utf8 ? "n\xC3\xA4" "dle" : "N\xC3\x84" "dle";
+            const TextPieces pieces{std::string_view(text).substr(0, 1000), std::string_view(text).substr(1000)};
+            const auto forward = findText(pieces, needle, 0, SearchDirection::Forward, encoding);
+            ASSERT_TRUE(forward) << at;
+            EXPECT_EQ(forward->pos, at);
+            const auto backward = findText(pieces, needle, text.size(), SearchDirection::Backward, encoding);
+            ASSERT_TRUE(backward) << at;
+            EXPECT_EQ(backward->pos, at);
+        }
+    }
+    const std::string run(300000, 'a');
+    const std::string needle = std::string(20000, 'a') + "b";
+    EXPECT_FALSE(findText({run, {}}, needle, 0, SearchDirection::Forward, Encoding::Cp437));
+    EXPECT_FALSE(findText({run, {}}, needle, run.size(), SearchDirection::Backward, Encoding::Latin1));
+    const auto last = findText({run, {}}, std::string(20000, 'A'), run.size(), SearchDirection::Backward,
+                               Encoding::Cp437);
+    EXPECT_FALSE(last);
+    const auto lower = findText({run, {}}, std::string(20000, 'a'), run.size(), SearchDirection::Backward,
+                                Encoding::Cp437);
+    ASSERT_TRUE(lower);
+    EXPECT_EQ(lower->pos, run.size() - 20000);
+}
+
 TEST(CaseRule, OnlyAnUpperCaseLetterMakesCaseMatter) {
     EXPECT_FALSE(caseMatters("hello 42 ?", Encoding::Cp437));
     EXPECT_TRUE(caseMatters("hellO", Encoding::Cp437));
