@@ -116,7 +116,7 @@ void Editform::load() {
         m_settings.read(colours, m_flags);
         m_cues.start();
 
-        m_window->setGeometry({.top = 0, .left = 0, .height = 25, .width = 80});
+        m_window->setGeometry(forms::kWholeScreen);
 
         textBox("Text1").setText("");
         textBox("Text1").setLimit(m_host.textLimit);
