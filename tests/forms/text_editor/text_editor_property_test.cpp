@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
@@ -144,7 +145,8 @@ Model afterPaste(const Model& before, std::string_view bytes, bool multiLine, st
 class Fuzz {
 public:
     // Long lines are text with few line breaks, so that lines wrap over many rows.
-    explicit Fuzz(bool multi, bool longLines = false) : m_editor(multi), m_random(20261223), m_longLines(longLines) {}
+    explicit Fuzz(bool multi, bool longLines = false, std::uint32_t seed = 20261223)
+        : m_editor(multi), m_random(seed), m_longLines(longLines) {}
 
     void step() {
         const std::string before = textOf(m_editor);
@@ -373,28 +375,37 @@ TEST_P(TextEditorProperty, InvariantsHoldAfterEveryStep) {
 }
 
 // Undoing every step of a random session gives back the text it started from, and
-// redoing them all gives the session's end.
+// redoing them all gives the session's end. A step that retyped its block as it was
+// undoes without a change, so undo and redo are pressed more times than the session
+// has steps rather than until one reports no change. The session stays far below the
+// bytes of history undo keeps.
 TEST_P(TextEditorProperty, UndoAllAndRedoAllRetraceTheSession) {
-    Fuzz fuzz(GetParam());
-    TextEditor& editor = fuzz.editor();
-    editor.setView(4, 7);
-    editor.setText("start\r\nof the\ntext");
-    std::string clipboard;
-    for (int i = 0; i < 600; ++i) {
-        if (fuzz.pick(5) == 0) {
-            editor.paste(fuzz.randomBytes(4));
-            continue;
+    // 23 and 297 retype a block as it was with more steps below it.
+    static constexpr std::uint32_t kSeeds[] = {20261223, 23, 297};
+    constexpr int kSteps = 600;
+    for (const std::uint32_t seed : kSeeds) {
+        SCOPED_TRACE(seed);
+        Fuzz fuzz(GetParam(), false, seed);
+        TextEditor& editor = fuzz.editor();
+        editor.setView(4, 7);
+        editor.setText("start\r\nof the\ntext");
+        std::string clipboard;
+        for (int i = 0; i < kSteps; ++i) {
+            if (fuzz.pick(5) == 0) {
+                editor.paste(fuzz.randomBytes(4));
+                continue;
+            }
+            const KeyEvent key = fuzz.randomKey();
+            const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
+                                 (key.key == Key::Backspace && key.mods.alt);
+            if (!history) editor.key(key, clipboard);
         }
-        const KeyEvent key = fuzz.randomKey();
-        const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
-                             (key.key == Key::Backspace && key.mods.alt);
-        if (!history) editor.key(key, clipboard);
+        const std::string end = textOf(editor);
+        for (int i = 0; i <= kSteps; ++i) run(editor, clipboard, "{C-z}");
+        EXPECT_EQ(textOf(editor), "start\r\nof the\ntext");
+        for (int i = 0; i <= kSteps; ++i) run(editor, clipboard, "{C-y}");
+        EXPECT_EQ(textOf(editor), end);
     }
-    const std::string end = textOf(editor);
-    while (run(editor, clipboard, "{C-z}") == Result::Changed) {}
-    EXPECT_EQ(textOf(editor), "start\r\nof the\ntext");
-    while (run(editor, clipboard, "{C-y}") == Result::Changed) {}
-    EXPECT_EQ(textOf(editor), end);
 }
 
 // Lines that wrap over many rows, where the rows walked are held (RowStarts): the view
