@@ -167,21 +167,39 @@ void FrameWriter::moveLines(const ScreenBuffer& screen, std::span<const std::uin
     const int changed = bottom - top + 1;
     int bestShift = 0;
     int bestSpared = kMinLinesSpared - 1;
+    int firstSpared = 0;
+    int lastSpared = 0;
     for (int distance = 1; distance <= kMaxShift && bestSpared < changed - distance; ++distance) {
         for (const int shift : {-distance, distance}) {
             int spared = 0;
+            int first = -1;
+            int last = -1;
             for (int r = std::max(top, top + shift); r <= std::min(bottom, bottom + shift); ++r) {
-                if (!unchanged(r) && shows(r - shift, screen, r, stamps)) ++spared;
+                if (unchanged(r) || !shows(r - shift, screen, r, stamps)) continue;
+                ++spared;
+                if (first < 0) first = r;
+                last = r;
             }
             if (spared > bestSpared) {
                 bestSpared = spared;
                 bestShift = shift;
+                firstSpared = first;
+                lastSpared = last;
             }
         }
     }
     if (bestShift == 0) return;
 
     const int count = std::abs(bestShift);
+    // The region is only as tall as the move: the spared rows and the rows that come in
+    // beside them. A row changed beyond them (a status line below the text) stays put.
+    if (bestShift > 0) {
+        top = std::max(top, firstSpared - count);
+        bottom = lastSpared;
+    } else {
+        top = firstSpared;
+        bottom = std::min(bottom, lastSpared + count);
+    }
     const int fresh = bestShift > 0 ? top : bottom - count + 1;
     // New lines come in blank in the pen's colours where the terminal does that: in the
     // colours most of the first one needs. Past the view's right edge they must stay in

@@ -70,7 +70,7 @@ const Cell& ScreenBuffer::at(int row, int col) const {
 void ScreenBuffer::put(int row, int col, Cell cell) {
     if (!inside(row, col)) return;
     Cell& at = m_cells[static_cast<std::size_t>(row * m_cols + col)];
-    if (at == cell) return;
+    if (sameCells(&at, &cell, 1)) return;
     at = cell;
     mend(row, col, col + 1);
     stamp(row, row + 1);
@@ -108,7 +108,8 @@ void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int
     bool changed = false;
     for (std::size_t i = 0; i < span.count; ++i) {
         const Cell cell{text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i])), f, b};
-        changed = changed || span.cells[i] != cell;
+        // As bytes: two words, where comparing member by member costs several times that.
+        changed = changed || !sameCells(&span.cells[i], &cell, 1);
         span.cells[i] = cell;
     }
     // Cells written as they stood leave the row as it was, wide glyphs and all.
@@ -161,8 +162,9 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
     for (int r = firstRow; r < lastRow; ++r) {
         Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)];
-        const bool changes = !std::all_of(row, row + count, [cell](const Cell& c) { return c == cell; });
-        if (!changes) continue;
+        // All the same as the first, which is the cell: one comparison of the row with
+        // itself shifted by a cell.
+        if (sameCells(row, &cell, 1) && (count == 1 || sameCells(row, row + 1, count - 1))) continue;
         if (r == firstRow || count < kCopiedWidth) {
             std::fill_n(row, count, cell);
         } else {

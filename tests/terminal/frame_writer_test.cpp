@@ -606,6 +606,20 @@ TEST_F(FrameWriterCostTest, AScrolledTextMovesItsLinesAndDrawsOnlyTheNewOne) {
     EXPECT_EQ(show(2).substr(0, 9), "<r 23><N>");
 }
 
+// A line broken in the text while a status on the frame's bottom row changes: the
+// lines move inside a region that leaves the bottom row out, which only gets its new cell.
+TEST_F(FrameWriterCostTest, TheScrollRegionIsOnlyAsTallAsTheMove) {
+    lines.insert(lines.begin() + 4, "new line");
+    drawText(screen, lines, 0, 7, 8);
+    screen.put(24, 40, Cell{'#', 15, 1});
+    screen.setCursor(5, 10, true);
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    EXPECT_EQ(out.substr(0, 14), "<S 5 23><M 5 0") << out;
+    EXPECT_NE(out.find("<M 24 40><F 15><B 1>#<M 5 10>"), std::string::npos) << out;
+    EXPECT_EQ(out.find("<g 205>"), std::string::npos) << out;
+}
+
 TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     TerminalControls controls = modelControls(true);
     controls.blankInPen = true;
