@@ -341,6 +341,11 @@ private:
         return e;
     }
 
+    static Expected words(Expected history) {
+        history.undo = false;
+        return history;
+    }
+
     Expected expectKey(const KeyEvent& key) {
         const std::string& text = textOf(m_editor);
         const Modifiers mods = key.mods;
@@ -362,12 +367,15 @@ private:
             return m_editor.multiLine() && plain ? replaceBlock("\r\n") : Expected{};
         case Key::Backspace:
             if (mods == Modifiers{.alt = true}) return history;
+            // Ctrl+Backspace and Ctrl+Del take a word (or the block): one step that undo takes back.
+            if (ctrlOnly) return words(history);
             if (!plain) return {};
             if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
             if (cursor == 0) return {};
             return removeRange(cursor - (cursor >= 2 && text.compare(cursor - 2, 2, "\r\n") == 0 ? 2 : 1),
                                cursor);
         case Key::Delete: {
+            if (ctrlOnly) return words(history);
             if (!plain) return {};
             if (!mods.shift) {
                 if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
