@@ -2,7 +2,8 @@
 // multi-line and on a one-line editing box. After every step: the text is at most
 // 32767 bytes; the cursor and the block are inside it and never between a CR and its
 // LF; an edit replaces exactly the range its key names (the block, or the character
-// before or after the cursor) by exactly what it inserts, or is refused whole, and
+// before or after the cursor, or the word Ctrl+Del or Ctrl+Backspace deletes) by exactly
+// what it inserts, or is refused whole, and
 // leaves every other byte as it was; the clipboard holds what was cut or copied;
 // drawing touches only the inner area, fills it with glyph cells in the box's two
 // colours, and shows the text as the layout lays it out; setText round-trips.
@@ -40,9 +41,19 @@
 #include "services/forms/text_editor.h"
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
+#include "services/text/charset.h"
+#include "services/text/cp437.h"
+#include "services/text/letters.h"
 #include "tests/forms/text_editor/reference_rows.h"
 
 namespace {
+
+// A byte of the input as the character a terminal sends for it, and that character as
+// the code page 437 byte the box takes it as.
+char32_t character(std::uint8_t byte) { return byte < 0x80 ? byte : krx::text::cp437ToUnicode(byte); }
+std::string cp437Of(char32_t ch) {
+    return std::string(1, static_cast<char>(ch < 0x80 ? ch : krx::text::unicodeToCp437(ch).value()));
+}
 
 namespace reference = krx::forms::reference;
 using krx::forms::TextEditor;
@@ -146,14 +157,14 @@ std::vector<Op> parse(FuzzInput& in) {
     while (!in.done()) {
         const std::uint8_t op = in.byte();
         if (op >= 0x20) {
-            ops.emplace_back(KeyOp{{Key::Char, op, {}}});
+            ops.emplace_back(KeyOp{{Key::Char, character(op), {}}});
             continue;
         }
         switch (op) {
         case 0x00: {
             const auto key = static_cast<Key>(in.byte() % 27);
             const Modifiers mods = modifiers(in.byte());
-            const std::uint8_t ch = key == Key::Char ? in.byte() : 0;
+            const char32_t ch = key == Key::Char ? character(in.byte()) : 0;
             ops.emplace_back(KeyOp{{key, ch, mods}});
             break;
         }
@@ -203,6 +214,31 @@ std::string withCrLf(std::string_view bytes) {
         }
     }
     return out;
+}
+
+bool wordByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= '0' && b <= '9') || krx::text::isCp437Letter(b);
+}
+
+bool lineEndAt(const std::string& text, std::size_t pos) {
+    return text[pos] == '\n' || text.compare(pos, 2, "\r\n") == 0;
+}
+
+// Where Ctrl+Del and Ctrl+Backspace stop: the line end alone when at one, else past the
+// blanks up to the line end and the word after them (before them).
+std::size_t wordEndOf(const std::string& text, std::size_t pos) {
+    if (pos < text.size() && lineEndAt(text, pos)) return pos + (text[pos] == '\r' ? 2 : 1);
+    while (pos < text.size() && !wordByte(text[pos]) && !lineEndAt(text, pos)) ++pos;
+    while (pos < text.size() && wordByte(text[pos])) ++pos;
+    return pos;
+}
+
+std::size_t wordStartOf(const std::string& text, std::size_t pos) {
+    if (pos > 0 && text[pos - 1] == '\n') return pos >= 2 && text[pos - 2] == '\r' ? pos - 2 : pos - 1;
+    while (pos > 0 && !wordByte(text[pos - 1]) && text[pos - 1] != '\n') --pos;
+    while (pos > 0 && wordByte(text[pos - 1])) --pos;
+    return pos;
 }
 
 // What one step may do to the text, read from the editing box's contract.
@@ -257,7 +293,7 @@ private:
         if (!tooLong) {
             expected = replaceBlock(m_editor.multiLine() ? withCrLf(op.bytes) : firstLine(op.bytes));
         }
-        apply(expected, [&] { return m_editor.paste(op.bytes); });
+        apply(expected, [&] { return m_editor.paste(krx::text::utf8FromCp437(op.bytes)); });
     }
 
     void step(const MouseOp& op) {
@@ -341,11 +377,6 @@ private:
         return e;
     }
 
-    static Expected words(Expected history) {
-        history.undo = false;
-        return history;
-    }
-
     Expected expectKey(const KeyEvent& key) {
         const std::string& text = textOf(m_editor);
         const Modifiers mods = key.mods;
@@ -359,7 +390,7 @@ private:
         history.undo = key.key == Key::Backspace || key.ch == 'z';
         switch (key.key) {
         case Key::Char:
-            if (plain) return replaceBlock(std::string(1, static_cast<char>(key.ch)));
+            if (plain) return replaceBlock(cp437Of(key.ch));
             if (ctrlOnly && (key.ch == 'z' || key.ch == 'y')) return history;
             if (ctrlOnly && key.ch == 'v') return replaceBlock(clip);
             return {};
@@ -367,15 +398,20 @@ private:
             return m_editor.multiLine() && plain ? replaceBlock("\r\n") : Expected{};
         case Key::Backspace:
             if (mods == Modifiers{.alt = true}) return history;
-            // Ctrl+Backspace and Ctrl+Del take a word (or the block): one step that undo takes back.
-            if (ctrlOnly) return words(history);
+            if (ctrlOnly) {
+                if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
+                return removeRange(wordStartOf(text, cursor), cursor);
+            }
             if (!plain) return {};
             if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
             if (cursor == 0) return {};
             return removeRange(cursor - (cursor >= 2 && text.compare(cursor - 2, 2, "\r\n") == 0 ? 2 : 1),
                                cursor);
         case Key::Delete: {
-            if (ctrlOnly) return words(history);
+            if (ctrlOnly) {
+                if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
+                return removeRange(cursor, wordEndOf(text, cursor));
+            }
             if (!plain) return {};
             if (!mods.shift) {
                 if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
