@@ -18,6 +18,7 @@
 #include "services/dos/trace.h"
 #include "services/dos/unfinished_file.h"
 #include "services/sound/output.h"
+#include "services/sound/output_choice.h"
 #include "services/sound/player.h"
 #include "services/terminal/ncurses_backend.h"
 #include "services/terminal/signals.h"
@@ -64,7 +65,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
     term::setFarewellHook(afterFatalSignal);
     std::optional<term::NcursesBackend> backend;
     try {
-        backend.emplace();
+        backend.emplace(term::NcursesBackend::Options{.controllingTerminal = host.unixHost, .namedUtf8 = host.unixHost});
     } catch (const std::runtime_error& error) {
         return startupFailed(&trace, error.what());
     }
@@ -74,6 +75,9 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
     const int status = program.run();
     player.stop();
     backend->release();
+    if (const std::string note = program.settingsNote(); !note.empty()) {
+        std::fprintf(stderr, "%s\n", text::printable(note, text::userTerminalText()).c_str());
+    }
     return status;
 }
 
@@ -81,6 +85,11 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
 int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
         const dos::HostConventions host = dos::hostConventionsFromEnvironment();
+        const std::string sound = environment("KRX_SOUND");
+        if (!sound::outputChoice(sound)) {
+            return startupFailed(&trace, "krx: KRX_SOUND=" + sound + " is not known; it takes " +
+                                             std::string(sound::kOutputSettings));
+        }
         const app::ReplySettings reply = app::readReplySettings([](const char* name) { return std::getenv(name); });
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
         return runEditor(trace, files, arguments, host, reply);
