@@ -259,8 +259,8 @@ void Editform::reflowCommand() {
     forms::TextBox& box = textBox("Text1");
     text::ReflowStyle style;
     style.width = std::min<std::size_t>(m_reply.fillColumns, static_cast<std::size_t>(std::max(box.columns(), 1)));
-    style.lineEnd = m_messageFile.form().lineEnd;
-    style.columns = textColumns(dialogs::textEncoding(m_messageFile.form()));
+    style.lineEnd = m_messageFile.encoding().lineEnd;
+    style.columns = textColumns(dialogs::textEncoding(m_messageFile.encoding()));
     const std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
     const std::size_t to = box.hasBlock() ? box.blockEnd() : from;
     const std::optional<text::Rewrap> rewrap = text::reflow(box.text(), from, to, style);

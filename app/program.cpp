@@ -38,7 +38,7 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                                  },
                                  [this] { m_toolkit.clearScreen(); }, [this] { m_toolkit.resetAttributes(); }},
               host.keepCallerScreen),
-      m_messageFile(files, host.lineEnds, host.charset),
+      m_messageFile(files, host.lineEnds, host.charset, host.tabSize),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
       m_finding(m_toolkit),
       m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),

@@ -30,7 +30,7 @@ void Rescue::watch(const forms::TextBox& text, const forms::TextBox& fileName,
     m_text = &text;
     m_fileName = &fileName;
     m_messageFile = &messageFile;
-    settleForm();
+    settleEncoding();
 }
 
 void Rescue::textStored() {
@@ -43,7 +43,7 @@ void Rescue::steady() {
     if (m_text == nullptr) return;
     m_view = m_text->pieces();
     if (!(m_fileName->pieces() == m_settledName)) settleFile(m_fileName->text());
-    if (m_messageFile->form() != m_form) settleForm();
+    if (m_messageFile->encoding() != m_encoding) settleEncoding();
     m_steady.store(true);
 }
 
@@ -65,12 +65,10 @@ void Rescue::settleFile(std::string_view fileName) {
     m_base[host.size()] = '\0';
 }
 
-void Rescue::settleForm() {
-    m_form = m_messageFile->form();
-    m_byteForms = dos::byteForms(m_form);
-    m_rescueForm.byteForms = m_byteForms ? &*m_byteForms : nullptr;
+void Rescue::settleEncoding() {
+    m_encoding = m_messageFile->encoding();
     // Under the platform's rule the text goes in as the box holds it.
-    m_rescueForm.lineEnd = m_form.lineEndAlwaysAdded ? std::string_view() : m_form.lineEnd;
+    m_rescueEncoding.lineEnd = m_encoding.lineEndAlwaysAdded ? std::string_view() : m_encoding.lineEnd;
 }
 
 Rescue::Outcome Rescue::rescueNow() {
@@ -83,7 +81,7 @@ Rescue::Outcome Rescue::write(text::TextPieces text) noexcept {
     if (!m_stored || text::digestOf(text) == m_storedText) return Outcome::NotNeeded;
     if (m_taken.exchange(true)) return Outcome::NotNeeded;
     dos::liftFileSizeLimit();
-    const bool written = dos::writeRescueFile(m_base.data(), m_otherPlaces, text, m_chosen, m_rescueForm);
+    const bool written = dos::writeRescueFile(m_base.data(), m_otherPlaces, text, m_chosen, m_rescueEncoding);
     m_made.store(written ? Outcome::Written : Outcome::Failed);
     return m_made.load();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "services/dos/rescue_file.h"
-#include "services/dos/text_form.h"
+#include "services/dos/file_encoding.h"
 #include "services/text/text_digest.h"
 #include "services/text/text_pieces.h"
 
@@ -23,8 +23,8 @@ namespace krx::app {
 // handler takes, the terminal gone, a signal that ends the program. When the editing
 // box holds text other than what was last loaded or saved, that text goes byte for
 // byte into a new rescue file beside the current file (dos::writeRescueFile), at most
-// once per run. Under a host's conventions it goes in the message file's form: its
-// character set, and its line end when the text lacks one at its end.
+// once per run. Under a host's conventions the message file's line end follows when
+// the text lacks one at its end.
 //
 // A signal handler cannot see what the program was doing when the signal came, so the
 // signals that end the program are held back except while the program waits (for input,
@@ -45,7 +45,7 @@ public:
     Rescue& operator=(const Rescue&) = delete;
 
     // The editing box, the box holding the current file name and the message file whose
-    // form the text is written in. They must outlive every later call.
+    // encoding the text is written in. They must outlive every later call.
     void watch(const forms::TextBox& text, const forms::TextBox& fileName,
                const dialogs::MessageFile& messageFile);
     // The editing box now holds what the current file holds: just loaded or saved.
@@ -67,8 +67,8 @@ public:
 
 private:
     void settleFile(std::string_view fileName);
-    // The rescue's form follows the message file's, built where no signal can come.
-    void settleForm();
+    // The rescue's encoding follows the message file's, built where no signal can come.
+    void settleEncoding();
     Outcome write(text::TextPieces text) noexcept;
 
     dos::FileSystem& m_files;
@@ -82,10 +82,9 @@ private:
     // The current file name as last resolved, and its host path ("" when it has none).
     std::string m_settledName;
     std::array<char, dos::kRescuePathSize> m_base{};
-    // The message file's form as last settled, and what the rescue file is written in.
-    dos::TextForm m_form;
-    std::optional<std::array<std::string, 256>> m_byteForms;
-    dos::RescueForm m_rescueForm;
+    // The message file's encoding as last settled, and what the rescue file is written in.
+    dos::FileEncoding m_encoding;
+    dos::RescueEncoding m_rescueEncoding;
     // The editing box's text where it lies, taken where the program waits, valid until it
     // next goes busy: nothing is moved or copied per key.
     text::TextPieces m_view;

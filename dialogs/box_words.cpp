@@ -7,7 +7,10 @@ namespace krx::dialogs {
 
 namespace {
 
-bool holdsCp437(const dos::TextForm& form) { return form.charset == dos::Charset::Cp437 || form.converted; }
+// Bytes of no known character set show as code page 437 glyphs, as the box shows them.
+bool holdsCp437(const dos::FileEncoding& encoding) {
+    return encoding.charset == dos::Charset::Cp437 || encoding.charset == dos::Charset::Bytes;
+}
 
 bool validUtf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -20,13 +23,13 @@ bool validUtf8(std::string_view bytes) {
 
 }  // namespace
 
-text::Encoding textEncoding(const dos::TextForm& form) {
-    if (holdsCp437(form)) return text::Encoding::Cp437;
-    return form.charset == dos::Charset::Utf8 ? text::Encoding::Utf8 : text::Encoding::Latin1;
+text::Encoding textEncoding(const dos::FileEncoding& encoding) {
+    if (holdsCp437(encoding)) return text::Encoding::Cp437;
+    return encoding.charset == dos::Charset::Utf8 ? text::Encoding::Utf8 : text::Encoding::Latin1;
 }
 
-std::optional<std::string> utf8FromBox(std::string_view bytes, const dos::TextForm& form) {
-    switch (textEncoding(form)) {
+std::optional<std::string> utf8FromBox(std::string_view bytes, const dos::FileEncoding& encoding) {
+    switch (textEncoding(encoding)) {
     case text::Encoding::Cp437:
         return text::utf8FromCp437(bytes);
     case text::Encoding::Utf8:
@@ -41,8 +44,8 @@ std::optional<std::string> utf8FromBox(std::string_view bytes, const dos::TextFo
     return std::nullopt;
 }
 
-std::optional<std::string> shownFromBox(std::string_view bytes, const dos::TextForm& form) {
-    switch (textEncoding(form)) {
+std::optional<std::string> shownFromBox(std::string_view bytes, const dos::FileEncoding& encoding) {
+    switch (textEncoding(encoding)) {
     case text::Encoding::Cp437: return std::string(bytes);
     case text::Encoding::Utf8: return text::cp437FromUtf8(bytes);
     case text::Encoding::Latin1: return text::cp437FromLatin1(bytes);

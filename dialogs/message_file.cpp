@@ -9,10 +9,6 @@ namespace krx::dialogs {
 
 namespace {
 
-// A code page 437 character is at most three bytes of UTF-8, so a longer file cannot
-// fit the box whatever it holds.
-std::size_t mostConvertible(const forms::TextBox& box) { return 3 * box.limit(); }
-
 // Every line break (CR LF or a lone LF, as the editing box breaks lines) as `lineEnd`.
 std::string withLineEnd(std::string_view bytes, std::string_view lineEnd) {
     std::string out;
@@ -30,55 +26,42 @@ std::string withLineEnd(std::string_view bytes, std::string_view lineEnd) {
 
 }  // namespace
 
-MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset)
-    : m_files(files), m_lineEnds(lineEnds), m_charset(charset), m_form(dos::boxText("", lineEnds, charset).form) {}
+MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize)
+    : m_files(files),
+      m_lineEnds(lineEnds),
+      m_charset(charset),
+      m_tabSize(tabSize),
+      m_encoding(dos::boxText("", lineEnds, charset).encoding) {}
 
 void MessageFile::load(std::string_view name, forms::TextBox& box) {
-    if (keepsBytes()) {
-        dos::BoxText text = dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()),
-                                         m_lineEnds, m_charset);
-        appendBlocks(box, text.text);
-        takeForm(text.form, box);
-    } else {
-        // The file's bytes go once they are converted, before the box takes its copy.
-        dos::BoxText text =
-            dos::boxText(readConvertible(name, dos::ReadAccess::ReadWriteCreating, box), m_lineEnds, m_charset);
-        show(std::move(text), box);
-    }
+    dos::BoxText text =
+        dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()), m_lineEnds, m_charset);
+    appendBlocks(box, text.text);
+    takeEncoding(text.encoding, box);
     remember(name);
 }
 
 void MessageFile::startEmpty(std::string_view name, forms::TextBox& box) {
-    takeForm(dos::boxText("", m_lineEnds, m_charset).form, box);
+    takeEncoding(dos::boxText("", m_lineEnds, m_charset).encoding, box);
     remember(name);
 }
 
 void MessageFile::open(std::string_view name, forms::TextBox& box) {
-    dos::BoxText text = dos::boxText(keepsBytes() ? m_files.readBlocks(name, dos::ReadAccess::Read, box.limit())
-                                                  : readConvertible(name, dos::ReadAccess::Read, box),
-                                     m_lineEnds, m_charset);
-    show(std::move(text), box);
+    show(dos::boxText(m_files.readBlocks(name, dos::ReadAccess::Read, box.limit()), m_lineEnds, m_charset), box);
     remember(name);
 }
 
 std::optional<std::string> MessageFile::insertion(std::string_view name, std::size_t room) {
-    // The platform's bytes as they are, or what could still convert into the room.
-    const std::size_t most = keepsBytes() ? room : 3 * room;
-    std::string bytes = m_files.readBlocks(name, dos::ReadAccess::Read, most);
-    if (bytes.size() > most) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
-    if (!m_form.lineEndAlwaysAdded) bytes = withLineEnd(bytes, m_form.lineEnd);
-    if (m_form.converted) {
-        const dos::BoxText converted = dos::boxText(bytes, dos::LineEnds::Lf, m_charset);
-        if (!converted.form.converted) return std::nullopt;
-        bytes = converted.text;
-    }
+    std::string bytes = m_files.readBlocks(name, dos::ReadAccess::Read, room);
+    if (bytes.size() > room) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
+    if (!m_encoding.lineEndAlwaysAdded) bytes = withLineEnd(bytes, m_encoding.lineEnd);
     if (bytes.size() > room) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     return bytes;
 }
 
 bool MessageFile::save(std::string_view name, text::TextPieces text) {
     if (changedOutside(name) && m_overwriteChange && !m_overwriteChange(name)) return false;
-    m_files.replaceFile(name, dos::fileBytes(text, m_form));
+    m_files.replaceFile(name, dos::fileBytes(text, m_encoding));
     remember(name);
     return true;
 }
@@ -110,25 +93,26 @@ std::string MessageFile::saveTarget(std::string_view target, std::string_view cu
     return std::string(m_files.reachesAnotherSpellingOf(target, current) ? current : target);
 }
 
-std::string MessageFile::readConvertible(std::string_view name, dos::ReadAccess access, const forms::TextBox& box) {
-    std::string bytes = m_files.readBlocks(name, access, mostConvertible(box));
-    if (bytes.size() > mostConvertible(box)) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
-    return bytes;
-}
-
 void MessageFile::show(dos::BoxText box, forms::TextBox& control) {
     // The box refuses a text past its limit (error 5) and keeps what it held.
     control.setText(box.text);
-    takeForm(box.form, control);
+    takeEncoding(box.encoding, control);
 }
 
-void MessageFile::takeForm(const dos::TextForm& form, forms::TextBox& control) {
-    m_form = form;
-    forms::TypingForm typing{std::string(m_form.lineEnd), {}};
+void MessageFile::takeEncoding(const dos::FileEncoding& encoding, forms::TextBox& control) {
+    m_encoding = encoding;
+    forms::TypingForm typing{std::string(m_encoding.lineEnd), {}};
+    // Unset, typing is the platform's: code page 437.
     if (m_charset != dos::Charset::Cp437) {
-        typing.characters = [form = m_form](std::string_view cp437) { return dos::typedBytes(cp437, form); };
+        typing.characters = [this, encoding = m_encoding](std::string_view utf8) {
+            char32_t lacking = 0;
+            std::optional<std::string> bytes = dos::typedBytes(utf8, encoding, &lacking);
+            if (!bytes && m_refused) m_refused(lacking);
+            return bytes;
+        };
     }
     control.setTypingForm(std::move(typing));
+    control.setTextWalk(dos::textWalk(m_charset, m_tabSize));
 }
 
 }  // namespace krx::dialogs

@@ -124,11 +124,11 @@ void Spelldlg::spellCommand() {
 void Spelldlg::advance() {
     // One copy of the text for the whole search: the box holds it in two pieces.
     const std::string text = editor().text();
-    const dos::TextForm& form = m_messageFile.form();
+    const dos::FileEncoding& encoding = m_messageFile.encoding();
     const std::size_t signature = text::signatureStart(text);
     for (;;) {
         const std::size_t end = m_wrapped ? std::min(m_stop, signature) : signature;
-        const auto word = text::nextWordToCheck(text, m_next, end, textEncoding(form));
+        const auto word = text::nextWordToCheck(text, m_next, end, textEncoding(encoding));
         if (!word) {
             if (m_wrapped || m_stop == 0) return finish();
             m_wrapped = true;
@@ -137,7 +137,7 @@ void Spelldlg::advance() {
         }
         m_next = word->to;
         const std::string_view bytes = std::string_view(text).substr(word->from, word->to - word->from);
-        const auto utf8 = utf8FromBox(bytes, form);
+        const auto utf8 = utf8FromBox(bytes, encoding);
         if (!utf8 || m_ignored.count(*utf8) != 0 || m_speller->known(*utf8)) continue;
         return show(*word, bytes, *utf8);
     }
@@ -149,7 +149,7 @@ void Spelldlg::show(const text::WordSpan& word, std::string_view bytes, const st
     m_wordUtf8 = utf8;
     forms::TextBox& box = editor();
     box.markBlock(word.from, word.to);
-    const std::string shown = shownFromBox(bytes, m_messageFile.form()).value_or(std::string(bytes));
+    const std::string shown = shownFromBox(bytes, m_messageFile.encoding()).value_or(std::string(bytes));
 
     forms::Window& dialog = m_toolkit.window(kName);
     std::vector<std::string> suggestions;
@@ -180,7 +180,8 @@ void Spelldlg::show(const text::WordSpan& word, std::string_view bytes, const st
 void Spelldlg::replace(forms::Window& dialog) {
     if (!m_running) return;
     const std::string typed = dialog.control<forms::TextBox>("Text1").text();
-    const auto bytes = dos::typedBytes(typed, m_messageFile.form());
+    // The dialog's box holds code page 437; typing takes the characters it shows.
+    const auto bytes = dos::typedBytes(text::utf8FromCp437(typed), m_messageFile.encoding());
     forms::TextBox& box = editor();
     if (typed.empty() || !bytes ||
         !box.replace(m_word.from, m_word.to - m_word.from, *bytes)) {

@@ -41,10 +41,19 @@
 #include "services/forms/text_editor.h"
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
+#include "services/text/charset.h"
+#include "services/text/cp437.h"
 #include "services/text/letters.h"
 #include "tests/forms/text_editor/reference_rows.h"
 
 namespace {
+
+// A byte of the input as the character a terminal sends for it, and that character as
+// the code page 437 byte the box takes it as.
+char32_t character(std::uint8_t byte) { return byte < 0x80 ? byte : krx::text::cp437ToUnicode(byte); }
+std::string cp437Of(char32_t ch) {
+    return std::string(1, static_cast<char>(ch < 0x80 ? ch : krx::text::unicodeToCp437(ch).value()));
+}
 
 namespace reference = krx::forms::reference;
 using krx::forms::TextEditor;
@@ -148,14 +157,14 @@ std::vector<Op> parse(FuzzInput& in) {
     while (!in.done()) {
         const std::uint8_t op = in.byte();
         if (op >= 0x20) {
-            ops.emplace_back(KeyOp{{Key::Char, op, {}}});
+            ops.emplace_back(KeyOp{{Key::Char, character(op), {}}});
             continue;
         }
         switch (op) {
         case 0x00: {
             const auto key = static_cast<Key>(in.byte() % 27);
             const Modifiers mods = modifiers(in.byte());
-            const std::uint8_t ch = key == Key::Char ? in.byte() : 0;
+            const char32_t ch = key == Key::Char ? character(in.byte()) : 0;
             ops.emplace_back(KeyOp{{key, ch, mods}});
             break;
         }
@@ -284,7 +293,7 @@ private:
         if (!tooLong) {
             expected = replaceBlock(m_editor.multiLine() ? withCrLf(op.bytes) : firstLine(op.bytes));
         }
-        apply(expected, [&] { return m_editor.paste(op.bytes); });
+        apply(expected, [&] { return m_editor.paste(krx::text::utf8FromCp437(op.bytes)); });
     }
 
     void step(const MouseOp& op) {
@@ -381,7 +390,7 @@ private:
         history.undo = key.key == Key::Backspace || key.ch == 'z';
         switch (key.key) {
         case Key::Char:
-            if (plain) return replaceBlock(std::string(1, static_cast<char>(key.ch)));
+            if (plain) return replaceBlock(cp437Of(key.ch));
             if (ctrlOnly && (key.ch == 'z' || key.ch == 'y')) return history;
             if (ctrlOnly && key.ch == 'v') return replaceBlock(clip);
             return {};

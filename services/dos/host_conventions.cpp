@@ -44,20 +44,23 @@ fs::path userSettingsFile(const std::function<const char*(const char*)>& variabl
         "is set to a full path; set one of them, or KRX_CONFIG=PATH");
 }
 
-// KRX_LIMIT: a number of bytes, digits only, from 1 to kLargestTextLimit.
-std::size_t textLimitFrom(std::string_view given) {
-    std::size_t limit = 0;
+// A count of `unit`, digits only, from 1 to most.
+std::size_t countFrom(const char* variable, std::string_view given, std::size_t most, const char* unit) {
+    std::size_t count = 0;
     bool fits = !given.empty() && given.size() <= 9;
     for (const char c : given) {
         if (c < '0' || c > '9') fits = false;
-        if (fits) limit = limit * 10 + static_cast<std::size_t>(c - '0');
+        if (fits) count = count * 10 + static_cast<std::size_t>(c - '0');
     }
-    if (!fits || limit == 0 || limit > kLargestTextLimit) {
-        throw StartupError("krx: KRX_LIMIT=" + std::string(given) + " is not known; it takes a number of bytes from 1 to " +
-                           std::to_string(kLargestTextLimit));
+    if (!fits || count == 0 || count > most) {
+        throw StartupError("krx: " + std::string(variable) + "=" + std::string(given) + " is not known; it takes a number of " +
+                           unit + " from 1 to " + std::to_string(most));
     }
-    return limit;
+    return count;
 }
+
+constexpr int kUnixTabSize = 8;
+constexpr std::size_t kMostTabSize = 16;
 
 }  // namespace
 
@@ -72,9 +75,11 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
     const bool unixHost = chosen<bool>("KRX_HOST", given("KRX_HOST"), {{"dos", false}, {"unix", true}}).value_or(false);
 
     HostConventions conventions;
+    conventions.unixHost = unixHost;
     if (unixHost) {
         conventions.lineEnds = LineEnds::FollowFile;
-        conventions.charset = text::namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Cp437;
+        conventions.charset = text::namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Bytes;
+        conventions.tabSize = kUnixTabSize;
         conventions.keepCallerScreen = true;
         conventions.loadFailedStatus = 1;
         conventions.textLimit = kLargestTextLimit;
@@ -87,7 +92,10 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
                                        {{"cp437", Charset::Cp437}, {"utf-8", Charset::Utf8}, {"latin-1", Charset::Latin1}})) {
         conventions.charset = *charset;
     }
-    if (const char* limit = given("KRX_LIMIT")) conventions.textLimit = textLimitFrom(limit);
+    if (const char* limit = given("KRX_LIMIT")) conventions.textLimit = countFrom("KRX_LIMIT", limit, kLargestTextLimit, "bytes");
+    if (const char* tabs = given("KRX_TABSIZE")) {
+        conventions.tabSize = static_cast<int>(countFrom("KRX_TABSIZE", tabs, kMostTabSize, "columns"));
+    }
     if (const char* path = given("KRX_CONFIG")) {
         conventions.settingsFile = workingDirectory / path;
     } else if (unixHost) {
@@ -100,7 +108,8 @@ HostConventions hostConventionsFromEnvironment() {
     std::error_code error;
     const fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return readHostConventions([](const char* name) { return std::getenv(name); }, text::localeCharset(), cwd);
+    const std::string_view charset = text::localeNamesUtf8() ? std::string_view("UTF-8") : text::localeCharset();
+    return readHostConventions([](const char* name) { return std::getenv(name); }, charset, cwd);
 }
 
 }  // namespace krx::dos

@@ -7,8 +7,10 @@
 
 namespace krx::dos {
 
-// The character set of the files krx edits. Code page 437 is the bytes as they are.
-enum class Charset { Cp437, Utf8, Latin1 };
+// The character set of the files krx edits; Bytes when none is known (a Unix host
+// without a UTF-8 locale), where typing goes in as the terminal sends it. The box holds
+// a file's bytes as they are in every one of them.
+enum class Charset { Cp437, Utf8, Latin1, Bytes };
 
 // The line end Enter types and a write adds: the platform's CR LF (added on every
 // write), LF, or the file's own (CR LF when it holds one, else LF).
@@ -20,15 +22,19 @@ inline constexpr std::size_t kPlatformTextLimit = 32767;
 inline constexpr std::size_t kLargestTextLimit = std::size_t{64} << 20;
 
 // The conventions of the host krx works for. KRX_HOST=dos (the default) is the
-// platform's own: CR LF, bytes as they are, krx.cfg in the current directory, the
-// caller's screen cleared on leaving, status 0 after a failed load. KRX_HOST=unix fits
-// the programs that start an editor on a file: the file's own line ends, the locale's
-// character set, krx.cfg in the user's configuration folder, the caller's screen kept,
-// status 1 after a failed load, texts up to kLargestTextLimit. KRX_EOL, KRX_CHARSET,
-// KRX_CONFIG and KRX_LIMIT set one each.
+// platform's own: CR LF, code page 437, no tab stops, krx.cfg in the current directory,
+// the caller's screen cleared on leaving, status 0 after a failed load. KRX_HOST=unix
+// fits the programs that start an editor on a file: the file's own line ends, the
+// locale's character set (UTF-8 wherever the locale is named UTF-8, installed or not),
+// tab stops every 8 columns, krx.cfg in the user's configuration folder, the caller's
+// screen kept, status 1 after a failed load, texts up to kLargestTextLimit. KRX_EOL,
+// KRX_CHARSET, KRX_TABSIZE, KRX_CONFIG and KRX_LIMIT set one each.
 struct HostConventions {
+    bool unixHost = false;
     LineEnds lineEnds = LineEnds::CrLf;
     Charset charset = Charset::Cp437;
+    // Tab stops every tabSize columns; 0: a tab is a glyph.
+    int tabSize = 0;
     // A host path; empty for krx.cfg in the current directory.
     std::filesystem::path settingsFile;
     bool keepCallerScreen = false;

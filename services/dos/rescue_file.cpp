@@ -34,36 +34,19 @@ bool buildName(std::span<char> path, std::string_view base, unsigned number) {
     return !name.cut();
 }
 
-// The bytes in their form, through a buffer on the stack: nothing is allocated. The
+// The bytes as they are, then the line end when it is due: nothing is allocated. The
 // pieces are one text: a line end is due after the last byte of both.
-int writeInForm(int descriptor, text::TextPieces text, const RescueForm& form) {
-    int error = 0;
-    if (form.byteForms == nullptr) {
-        error = writeAll(descriptor, text.first);
-        if (error == 0) error = writeAll(descriptor, text.second);
-    } else {
-        char buffer[4096];
-        std::size_t used = 0;
-        for (const std::string_view bytes : {text.first, text.second}) {
-            for (std::size_t i = 0; i < bytes.size() && error == 0; ++i) {
-                const std::string& piece = (*form.byteForms)[static_cast<unsigned char>(bytes[i])];
-                if (used + piece.size() > sizeof buffer) {
-                    error = writeAll(descriptor, std::string_view(buffer, used));
-                    used = 0;
-                }
-                for (char c : piece) buffer[used++] = c;
-            }
-        }
-        if (error == 0) error = writeAll(descriptor, std::string_view(buffer, used));
-    }
-    const bool lineEndDue = !form.lineEnd.empty() && !text.empty() && text.back() != '\n';
-    if (error == 0 && lineEndDue) error = writeAll(descriptor, form.lineEnd);
+int writeEncoded(int descriptor, text::TextPieces text, const RescueEncoding& encoding) {
+    int error = writeAll(descriptor, text.first);
+    if (error == 0) error = writeAll(descriptor, text.second);
+    const bool lineEndDue = !encoding.lineEnd.empty() && !text.empty() && text.back() != '\n';
+    if (error == 0 && lineEndDue) error = writeAll(descriptor, encoding.lineEnd);
     return error;
 }
 
 // Writes the whole file, or removes what it made.
-bool writeNew(const char* path, int descriptor, text::TextPieces text, const RescueForm& form) {
-    int error = writeInForm(descriptor, text, form);
+bool writeNew(const char* path, int descriptor, text::TextPieces text, const RescueEncoding& encoding) {
+    int error = writeEncoded(descriptor, text, encoding);
     // A file system that cannot flush (EINVAL) has still taken the bytes.
     if (error == 0 && ::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
     const int closeError = closeDescriptor(descriptor);
@@ -74,14 +57,14 @@ bool writeNew(const char* path, int descriptor, text::TextPieces text, const Res
 }
 
 bool writeBeside(std::string_view base, text::TextPieces text, std::span<char> chosen,
-                 const RescueForm& form) {
+                 const RescueEncoding& encoding) {
     if (base.empty()) return false;
     unsigned number = 0;
     while (number <= kMaxNumber) {
         if (!buildName(chosen, base, number)) return false;
         const int descriptor =
             ::open(chosen.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, text, form);
+        if (descriptor >= 0) return writeNew(chosen.data(), descriptor, text, encoding);
         if (errno == EEXIST) {
             ++number;
         } else if (errno != EINTR) {
@@ -127,11 +110,11 @@ std::vector<std::string> rescuePlacesFromEnvironment() {
 }
 
 bool writeRescueFile(std::string_view base, std::span<const std::string> otherPlaces, text::TextPieces text,
-                     std::span<char> chosen, const RescueForm& form) noexcept {
+                     std::span<char> chosen, const RescueEncoding& encoding) noexcept {
     if (chosen.empty()) return false;
-    if (writeBeside(base, text, chosen, form)) return true;
+    if (writeBeside(base, text, chosen, encoding)) return true;
     for (const std::string& place : otherPlaces) {
-        if (writeBeside(place, text, chosen, form)) return true;
+        if (writeBeside(place, text, chosen, encoding)) return true;
     }
     chosen[0] = '\0';
     return false;

@@ -14,12 +14,10 @@ namespace krx::dos {
 // Room for the path of a rescue file, its terminating NUL included.
 inline constexpr std::size_t kRescuePathSize = 4096 + 16;
 
-// How the text goes into a rescue file: as it is by default. Under a host's conventions
-// each byte may be written as its form in the file's character set, and a line end added
-// when the text is not empty and does not end with LF. Built before any signal comes.
-struct RescueForm {
-    // What each byte is written as; none for the bytes as they are.
-    const std::array<std::string, 256>* byteForms = nullptr;
+// How the text goes into a rescue file: its bytes as they are, and under a host's
+// conventions the file's line end added when the text is not empty and does not end
+// with LF. Built before any signal comes.
+struct RescueEncoding {
     // Empty for none.
     std::string_view lineEnd;
 };
@@ -34,7 +32,7 @@ std::vector<std::string> rescuePlaces(std::string_view homeVariable, std::string
 // The same from the process's environment, password entry and working directory.
 std::vector<std::string> rescuePlacesFromEnvironment();
 
-// Writes the text's bytes (its two pieces, one after the other), in the form given, into
+// Writes the text's bytes (its two pieces, one after the other), encoded as given, into
 // a new file beside `base`: BASE.save, or BASE.save.1, BASE.save.2, ... while those
 // names are taken. When no such file can be made and written whole there (the directory
 // refuses, the disk is full, base is empty), the same names are tried for each of the
@@ -44,7 +42,7 @@ std::vector<std::string> rescuePlacesFromEnvironment();
 // Only open, write, fsync, close and unlink: safe inside a signal handler. Returns true
 // with the file's host path, NUL-terminated, in `chosen`; false with `chosen` empty.
 bool writeRescueFile(std::string_view base, std::span<const std::string> otherPlaces, text::TextPieces text,
-                     std::span<char> chosen, const RescueForm& form = {}) noexcept;
+                     std::span<char> chosen, const RescueEncoding& encoding = {}) noexcept;
 
 // Raises the soft file size limit to the hard one, so that a limit the user's shell set
 // for the work stops no rescue it need not stop. Safe inside a signal handler.

@@ -21,8 +21,8 @@ AccessText parseAccess(std::string_view caption) {
     return text;
 }
 
-bool matchesAccess(const AccessText& text, unsigned char typed) {
-    return text.key != 0 && lower(static_cast<char>(typed)) == text.key;
+bool matchesAccess(const AccessText& text, char32_t typed) {
+    return text.key != 0 && typed < 0x80 && lower(static_cast<char>(typed)) == text.key;
 }
 
 }  // namespace krx::forms

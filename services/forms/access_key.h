@@ -15,6 +15,6 @@ struct AccessText {
 
 AccessText parseAccess(std::string_view caption);
 // Whether a typed byte (any case) is this caption's access key.
-bool matchesAccess(const AccessText& text, unsigned char typed);
+bool matchesAccess(const AccessText& text, char32_t typed);
 
 }  // namespace krx::forms

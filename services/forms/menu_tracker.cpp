@@ -22,7 +22,7 @@ void MenuTracker::openTitle(WindowImpl& window, int title) {
     m_item = stepItem(-1, 1);
 }
 
-bool MenuTracker::openByKey(WindowImpl& window, unsigned char ch) {
+bool MenuTracker::openByKey(WindowImpl& window, char32_t ch) {
     m_window = &window;
     int title = titleByKey(ch);
     if (title < 0) {
@@ -59,7 +59,7 @@ int MenuTracker::stepItem(int from, int step) const {
     return -1;
 }
 
-int MenuTracker::titleByKey(unsigned char ch) const {
+int MenuTracker::titleByKey(char32_t ch) const {
     const auto& menu = m_window->menu();
     for (int i = 0; i < static_cast<int>(menu.size()); ++i) {
         const MenuEntry* title = menu[static_cast<std::size_t>(i)].title;
@@ -68,7 +68,7 @@ int MenuTracker::titleByKey(unsigned char ch) const {
     return -1;
 }
 
-int MenuTracker::itemByKey(unsigned char ch) const {
+int MenuTracker::itemByKey(char32_t ch) const {
     const auto& items = m_window->menu()[static_cast<std::size_t>(m_title)].items;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const MenuEntry* item = items[static_cast<std::size_t>(i)];

@@ -19,7 +19,7 @@ public:
     void openBar(WindowImpl& window);
     void openTitle(WindowImpl& window, int title);
     // Alt+letter: opens the title with that access key; false when none has it.
-    bool openByKey(WindowImpl& window, unsigned char ch);
+    bool openByKey(WindowImpl& window, char32_t ch);
     void close();
 
     // The item chosen by this input, with the menu already closed; else null.
@@ -33,8 +33,8 @@ public:
 private:
     int stepTitle(int from, int step) const;
     int stepItem(int from, int step) const;
-    int titleByKey(unsigned char ch) const;
-    int itemByKey(unsigned char ch) const;
+    int titleByKey(char32_t ch) const;
+    int itemByKey(char32_t ch) const;
     MenuEntry* choose(int item);
 
     WindowImpl* m_window = nullptr;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "services/text/charset.h"
+#include "services/text/cp437.h"
+
 namespace krx::forms {
 
 TestDriver::TestDriver(Toolkit& toolkit, term::HeadlessBackend& backend)
@@ -38,8 +41,9 @@ void TestDriver::key(term::Key key, term::Modifiers mods) { send(term::KeyEvent{
 void TestDriver::type(std::string_view bytes) {
     std::vector<term::InputEvent> keys;
     keys.reserve(bytes.size());
+    // Code page 437 bytes, as the characters the terminal would send for them.
     for (unsigned char byte : bytes) {
-        term::KeyEvent key{term::Key::Char, byte, {}};
+        term::KeyEvent key{term::Key::Char, byte < 0x80 ? byte : text::cp437ToUnicode(byte), {}};
         if (byte == '\r') key = term::KeyEvent{term::Key::Enter, 0, {}};
         if (byte == '\t') key = term::KeyEvent{term::Key::Tab, 0, {}};
         keys.emplace_back(std::in_place_type<term::KeyEvent>, key);
@@ -56,7 +60,8 @@ void TestDriver::alt(char letter) {
     send(term::KeyEvent{term::Key::Char, static_cast<std::uint8_t>(letter), term::Modifiers{false, false, true}});
 }
 
-void TestDriver::paste(std::string_view bytes) { send(term::PasteEvent{std::string(bytes)}); }
+// Code page 437 bytes, as the characters a terminal would paste for them.
+void TestDriver::paste(std::string_view bytes) { send(term::PasteEvent{text::utf8FromCp437(bytes)}); }
 
 void TestDriver::click(int row, int col) {
     m_backend.push(term::MouseEvent{term::MouseAction::Press, row, col, {}});

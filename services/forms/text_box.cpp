@@ -39,6 +39,8 @@ int TextBox::cursorScreenRow() const { return owner().screenRect(*this).top + in
 
 void TextBox::setTypingForm(TypingForm form) { m_editor.setTypingForm(std::move(form)); }
 
+void TextBox::setTextWalk(text::TextWalk walk) { m_editor.setWalk(walk); }
+
 Rect TextBox::inner() const {
     Rect r{0, 0, geometry().height, geometry().width};
     if (m_border == 1 && r.height >= 3 && r.width >= 3) return Rect{1, 1, r.height - 2, r.width - 2};

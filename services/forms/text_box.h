@@ -60,6 +60,8 @@ public:
     // What Enter, typed characters and pastes insert (TypingForm); the platform's
     // typing until set.
     void setTypingForm(TypingForm form);
+    // How a multi-line box reads its bytes as characters (TextEditor::setWalk).
+    void setTextWalk(text::TextWalk walk);
 
     // The frame and every cell inside it; the editor leaves the rows the screen still
     // shows as it drew them.

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "services/dos/runtime_error.h"
+#include "services/text/charset.h"
+#include "services/text/utf8.h"
 #include "services/text/letters.h"
 
 namespace krx::forms {
@@ -81,6 +83,16 @@ void TextEditor::textReplaced() {
     m_historyBytes = 0;
 }
 
+void TextEditor::setWalk(text::TextWalk walk) {
+    if (!m_multiLine || walk == m_walk) return;
+    m_walk = walk;
+    m_drawn.rows.clear();
+    m_change = {};
+    m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
+    m_goalCol = -1;
+    textChanged();
+}
+
 void TextEditor::setView(int rows, int cols) {
     m_rows = static_cast<std::size_t>(std::max(rows, 1));
     m_cols = static_cast<std::size_t>(std::max(cols, 1));
@@ -115,9 +127,9 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
     switch (key.key) {
     case Key::Char:
         if (plain) {
-            const char byte = static_cast<char>(key.ch);
-            if (!m_typing.characters) return insert(std::string_view(&byte, 1), EditKind::Typing, run);
-            const std::optional<std::string> bytes = m_typing.characters(std::string_view(&byte, 1));
+            std::string character;
+            text::appendUtf8(character, key.ch);
+            const std::optional<std::string> bytes = typed(character);
             if (!bytes) return Result::Handled;
             return insert(*bytes, EditKind::Typing, run);
         }
@@ -127,6 +139,9 @@ TextEditor::Result TextEditor::dispatchKey(const term::KeyEvent& key, std::strin
         if (key.ch == 'v') return insert(m_multiLine ? clipboard : firstLine(clipboard),
                                          EditKind::None, run);
         return Result::Ignored;
+    case Key::Tab:
+        if (m_walk.tabSize == 0 || mods != term::Modifiers{}) return Result::Ignored;
+        return insert("\t", EditKind::Typing, run);
     case Key::Enter:
         if (!m_multiLine || !plain) return Result::Ignored;
         return insert(m_typing.lineEnd, EditKind::None, run);
@@ -195,7 +210,10 @@ TextEditor::Result TextEditor::moveKey(const term::KeyEvent& key, int goal) {
 TextEditor::Result TextEditor::paste(std::string_view bytes) {
     m_run = EditKind::None;
     m_goalCol = -1;
-    if (!m_multiLine) return insert(firstLine(bytes), EditKind::None, EditKind::None);
+    if (!m_multiLine) {
+        const std::optional<std::string> line = typed(firstLine(bytes));
+        return line ? insert(*line, EditKind::None, EditKind::None) : Result::Handled;
+    }
     // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
     if (bytes.size() / 2 > m_limit) return Result::Handled;
     const std::optional<std::string> inserted = typed(withLineEnds(bytes, m_typing.lineEnd));
@@ -206,7 +224,7 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
 void TextEditor::setTypingForm(TypingForm form) { m_typing = std::move(form); }
 
 std::optional<std::string> TextEditor::typed(std::string_view bytes) const {
-    if (!m_typing.characters) return std::string(bytes);
+    if (!m_typing.characters) return text::cp437FromTyped(bytes);
     return m_typing.characters(bytes);
 }
 
@@ -423,8 +441,11 @@ void TextEditor::markBlock(std::size_t anchor, std::size_t cursor) {
 }
 
 TextEditor::Position TextEditor::position() const {
-    // One byte is one character of the text.
-    return {m_lineMark.breaks + 1, m_cursor - lineStart(m_cursor) + 1};
+    const std::size_t start = lineStart(m_cursor);
+    if (m_walk.bytesAreCells()) return {m_lineMark.breaks + 1, m_cursor - start + 1};
+    std::size_t characters = 0;
+    for (std::size_t at = start; at < m_cursor; at += stepAt(at, 0).length) ++characters;
+    return {m_lineMark.breaks + 1, characters + 1};
 }
 
 int TextEditor::cursorRow() const {
@@ -433,7 +454,7 @@ int TextEditor::cursorRow() const {
     for (int r = 0;; ++r) {
         const Row line = row(start);
         // The end of a full row shows at the start of the row below.
-        if (m_cursor - start <= lastColumn(line) || !line.hasNext) return m_cursor - start == m_cols ? r + 1 : r;
+        if (m_cursor - start <= lastColumn(line) || !line.hasNext) return fullRowEnd(line, m_cursor) ? r + 1 : r;
         start = line.next;
     }
 }
@@ -450,8 +471,8 @@ void TextEditor::moveTo(std::size_t pos, bool extend) {
 std::size_t TextEditor::verticalTarget(int rows, int goal, int& moved) {
     std::size_t start = rowStart(m_cursor);
     // The end of a full row shows at the start of the row below, and moves from there.
-    const bool below = m_cursor - start == m_cols;
-    if (goal < 0) goal = below ? 0 : static_cast<int>(m_cursor - start);
+    const bool below = fullRowEnd(row(start), m_cursor);
+    if (goal < 0) goal = below ? 0 : static_cast<int>(columnOf(start, m_cursor));
     m_goalCol = goal;
     moved = 0;
     if (below) {
@@ -474,7 +495,7 @@ std::size_t TextEditor::verticalTarget(int rows, int goal, int& moved) {
         start = prevRowStart(start);
         --moved;
     }
-    return start + std::min(static_cast<std::size_t>(goal), lastColumn(row(start)));
+    return positionAt(row(start), static_cast<std::size_t>(goal));
 }
 
 void TextEditor::scrollRows(int rows) {
@@ -500,19 +521,24 @@ std::size_t TextEditor::cellPosition(int viewRow, int viewCol) const {
         if (!line.hasNext) return m_text.size();
         start = line.next;
     }
-    return start + std::min(col, lastColumn(row(start)));
+    return positionAt(row(start), col);
 }
 
 std::size_t TextEditor::nextPos(std::size_t pos) const {
     if (pos >= m_text.size()) return m_text.size();
     if (m_text[pos] == '\r' && pos + 1 < m_text.size() && m_text[pos + 1] == '\n') return pos + 2;
-    return pos + 1;
+    if (m_walk.encoding != text::Encoding::Utf8) return pos + 1;
+    return pos + stepAt(pos, 0).length;
 }
 
 std::size_t TextEditor::prevPos(std::size_t pos) const {
     if (pos == 0) return 0;
     if (pos >= 2 && m_text[pos - 1] == '\n' && m_text[pos - 2] == '\r') return pos - 2;
-    return pos - 1;
+    if (m_walk.encoding != text::Encoding::Utf8) return pos - 1;
+    // The walk reads from a byte that starts a step whatever comes before it.
+    std::size_t from = pos - 1;
+    while (from > 0 && !text::startsStepAlways(m_text[from])) --from;
+    return from + text::stepStartBefore(bytesAt(from, pos - from), pos - from, m_walk);
 }
 
 std::size_t TextEditor::snapBack(std::size_t pos) const {
@@ -576,17 +602,94 @@ std::size_t TextEditor::wordStart(std::size_t pos) const {
 // breaks at the width.
 
 TextEditor::Row TextEditor::row(std::size_t start) const {
+    if (!m_walk.bytesAreCells()) return walkedRow(start);
     const std::size_t n = m_text.size();
     const std::size_t lf = m_text.find('\n', start, std::min(m_cols + 2, n - start));
     if (lf != GapText::npos) {
         const std::size_t k = lf - start;
-        if (k > 0 && m_text[lf - 1] == '\r') return {start, k - 1, true, lf + 1, false};
-        if (k <= m_cols) return {start, k, true, lf + 1, false};
+        if (k > 0 && m_text[lf - 1] == '\r') return {start, k - 1, true, lf + 1, false, k - 1};
+        if (k <= m_cols) return {start, k, true, lf + 1, false, k};
     }
-    if (n - start <= m_cols) return {start, n - start, false, n, false};
+    if (n - start <= m_cols) return {start, n - start, false, n, false, n - start};
     const std::size_t blank = m_text.findLast(' ', start, m_cols);
     const std::size_t length = blank != GapText::npos ? blank - start + 1 : m_cols;
-    return {start, length, true, start + length, true};
+    return {start, length, true, start + length, true, length};
+}
+
+// The same layout step by step: the row takes steps while they fit its m_cols cells
+// (a first step always, so a wide glyph in a box one cell wide still moves on), and
+// wraps after its last blank or tab, else before the step that does not fit.
+TextEditor::Row TextEditor::walkedRow(std::size_t start) const {
+    // What the step after a row's last may read: a character's bytes and a mark's.
+    constexpr std::size_t kLookAhead = 8;
+    const std::size_t n = m_text.size();
+    std::size_t pos = start;
+    std::size_t cells = 0;
+    std::size_t breakAt = GapText::npos;
+    std::size_t breakCells = 0;
+    for (;;) {
+        // A row that reaches the text's end depends on what comes after it.
+        if (pos == n) return {start, pos - start, false, n, false, cells, n + 1};
+        const char byte = m_text[pos];
+        if (byte == '\n' || (byte == '\r' && pos + 1 < n && m_text[pos + 1] == '\n')) {
+            const std::size_t next = pos + (byte == '\r' ? 2 : 1);
+            return {start, pos - start, true, next, false, cells, next};
+        }
+        const text::TextStep step = stepAt(pos, cells);
+        if (cells + static_cast<std::size_t>(step.width) > m_cols && pos > start) {
+            const std::size_t readTo = std::min(n + 1, pos + step.length + kLookAhead);
+            if (breakAt == GapText::npos) return {start, pos - start, true, pos, true, cells, readTo};
+            return {start, breakAt - start, true, breakAt, true, breakCells, readTo};
+        }
+        pos += step.length;
+        cells += static_cast<std::size_t>(step.width);
+        if (byte == ' ' || byte == '\t') {
+            breakAt = pos;
+            breakCells = cells;
+        }
+    }
+}
+
+text::TextStep TextEditor::stepAt(std::size_t pos, std::size_t column) const {
+    // A step is a character and its marks: a few bytes, rarely more.
+    for (std::size_t want = 16;; want *= 2) {
+        const std::size_t length = std::min(want, m_text.size() - pos);
+        const text::TextStep step = text::stepAt(bytesAt(pos, length), 0, static_cast<int>(column), m_walk);
+        if (step.length < length || pos + length == m_text.size()) return step;
+    }
+}
+
+std::string_view TextEditor::bytesAt(std::size_t pos, std::size_t length) const {
+    const text::TextPieces bytes = m_text.pieces(pos, length);
+    if (bytes.second.empty()) return bytes.first;
+    if (bytes.first.empty()) return bytes.second;
+    m_text.copyTo(pos, length, m_stepBytes);
+    return m_stepBytes;
+}
+
+std::size_t TextEditor::columnOf(std::size_t start, std::size_t pos) const {
+    if (m_walk.bytesAreCells()) return pos - start;
+    std::size_t cells = 0;
+    for (std::size_t at = start; at < pos;) {
+        const text::TextStep step = stepAt(at, cells);
+        cells += static_cast<std::size_t>(step.width);
+        at += step.length;
+    }
+    return cells;
+}
+
+std::size_t TextEditor::positionAt(const Row& r, std::size_t col) const {
+    if (m_walk.bytesAreCells()) return r.start + std::min(col, lastColumn(r));
+    const std::size_t last = r.start + lastColumn(r);
+    std::size_t pos = r.start;
+    std::size_t cells = 0;
+    while (pos < last) {
+        const text::TextStep step = stepAt(pos, cells);
+        if (cells + static_cast<std::size_t>(step.width) > col) break;
+        cells += static_cast<std::size_t>(step.width);
+        pos += step.length;
+    }
+    return pos;
 }
 
 // From the last row start held at or before pos, and each row walked past is held.
@@ -614,7 +717,10 @@ std::size_t TextEditor::prevRowStart(std::size_t start) const {
 }
 
 // The last column the cursor can take on a row: a wrapped row's end is the next row's start.
-std::size_t TextEditor::lastColumn(const Row& r) const { return r.wrapped ? r.length - 1 : r.length; }
+std::size_t TextEditor::lastColumn(const Row& r) const {
+    if (!r.wrapped) return r.length;
+    return m_walk.bytesAreCells() ? r.length - 1 : prevPos(r.start + r.length) - r.start;
+}
 
 // The view after a change of text or size: the top is put back on a row start (an edit
 // above it may have moved it inside a row), then scrolled to the cursor.
@@ -637,7 +743,7 @@ void TextEditor::keepCursorVisible() {
     if (m_cursor < m_top) {
         // The end of a full row shows at the start of the row below: it may be the top one.
         const std::size_t own = rowStart(m_cursor);
-        const bool below = m_cursor - own == m_cols;
+        const bool below = fullRowEnd(row(own), m_cursor);
         m_top = below && (m_rows == 1 || row(own).next == m_top) ? row(own).next : own;
         return;
     }
@@ -648,7 +754,7 @@ void TextEditor::keepCursorVisible() {
         for (const std::size_t drawn = std::min(m_rows, m_drawn.rows.size()); r < drawn; ++r) {
             const Row& line = m_drawn.rows[r].line;
             if (!m_drawn.rows[r].laidOut || (m_change.any && readUpTo(line) > m_change.from)) break;
-            if (m_cursor - line.start <= lastColumn(line) && (m_cursor - line.start < m_cols || r + 1 < m_rows)) return;
+            if (m_cursor - line.start <= lastColumn(line) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
             if (!line.hasNext) break;
             start = line.next;
         }
@@ -658,7 +764,7 @@ void TextEditor::keepCursorVisible() {
         Row line{start, 0, false, start, false};
         if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
         // The end of a full row shows in the row below, which must be in view too.
-        if (m_cursor - start <= lastColumn(line) && (m_cursor - start < m_cols || r + 1 < m_rows)) return;
+        if (m_cursor - start <= lastColumn(line) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
         if (!line.hasNext) break;
         start = line.next;
     }
@@ -666,7 +772,7 @@ void TextEditor::keepCursorVisible() {
     // its own for the end of a full row, a blank one past the text's end after the last.
     std::size_t top = rowStart(m_cursor);
     std::size_t above = m_rows - 1;
-    if (m_cursor - top == m_cols) {
+    if (fullRowEnd(row(top), m_cursor)) {
         if (above == 0) {
             m_top = row(top).next;
             return;
@@ -719,7 +825,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         }
         const std::size_t end = start + line.length;
         // A marked line break shows as one marked cell after its line.
-        row.markedBreak = more && line.hasNext && line.next > end && line.length < m_cols && end >= marked.first &&
+        row.markedBreak = more && line.hasNext && line.next > end && line.cells < m_cols && end >= marked.first &&
                           end < marked.second;
         // An empty part marked draws as none, wherever it lies.
         row.blockFrom = std::clamp(marked.first, start, end) - start;
@@ -737,7 +843,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         row.line = line;
         row.laidOut = more;
         if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
-            placeCursor(painter, r, m_cursor - start);
+            placeCursor(painter, r, columnOf(start, m_cursor));
         }
         more = more && line.hasNext;
         start = line.next;
@@ -759,7 +865,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         } else {
             const Row& line = row.line;
             drawSpan(painter, r, line.start, line.length, fg, bg);
-            int c = static_cast<int>(line.length);
+            int c = static_cast<int>(line.cells);
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
             m_text.copyTo(line.start, line.length, row.bytes);
@@ -793,7 +899,8 @@ void TextEditor::placeCursor(const Painter& painter, int r, std::size_t col) con
 bool TextEditor::cursorJustAbove() const {
     if (m_cursor >= m_top) return false;
     const std::size_t own = rowStart(m_cursor);
-    return m_cursor - own == m_cols && row(own).next == m_top;
+    const Row line = row(own);
+    return fullRowEnd(line, m_cursor) && line.next == m_top;
 }
 
 
@@ -826,6 +933,7 @@ int TextEditor::shownAt(std::size_t& next, std::size_t start, const Painter& pai
 // Where the bytes a row's layout was read from end: its line break when it found one
 // within a view's width and two more bytes, else those bytes.
 std::size_t TextEditor::readUpTo(const Row& line) const {
+    if (!m_walk.bytesAreCells()) return line.readTo;
     const bool broken = line.hasNext && line.next != line.start + line.length;
     return broken ? line.next : line.start + m_cols + 2;
 }
@@ -842,8 +950,8 @@ bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& l
     }
     const std::ptrdiff_t now = static_cast<std::ptrdiff_t>(then.start) + m_change.shift;
     if (now < static_cast<std::ptrdiff_t>(m_change.to) || static_cast<std::size_t>(now) != start) return false;
-    line = Row{start, then.length, then.hasNext,
-               static_cast<std::size_t>(static_cast<std::ptrdiff_t>(then.next) + m_change.shift), then.wrapped};
+    const auto moved = [&](std::size_t pos) { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pos) + m_change.shift); };
+    line = Row{start, then.length, then.hasNext, moved(then.next), then.wrapped, then.cells, moved(then.readTo)};
     return true;
 }
 
@@ -868,9 +976,31 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
         painter.text(row, static_cast<int>(p - pos), bytes.first, fore, back);
         painter.text(row, static_cast<int>(p - pos + bytes.first.size()), bytes.second, fore, back);
     };
-    paint(pos, from - pos, fg, bg);
-    paint(from, to - from, bg, fg);
-    paint(to, end - to, fg, bg);
+    if (m_walk.bytesAreCells()) {
+        paint(pos, from - pos, fg, bg);
+        paint(from, to - from, bg, fg);
+        paint(to, end - to, fg, bg);
+        return;
+    }
+    // Step by step into cells: a byte that forms no character shows reversed.
+    m_cells.clear();
+    for (std::size_t at = pos; at < end;) {
+        const text::TextStep step = stepAt(at, m_cells.size());
+        const bool marked = at >= from && at < to;
+        const bool reversed = marked != (step.kind == text::TextStep::Kind::Invalid);
+        const auto fore = static_cast<std::uint8_t>(reversed ? bg : fg);
+        const auto back = static_cast<std::uint8_t>(reversed ? fg : bg);
+        if (step.kind == text::TextStep::Kind::Tab) {
+            m_cells.insert(m_cells.end(), static_cast<std::size_t>(step.width), term::Cell{' ', fore, back});
+        } else if (step.width == 2) {
+            m_cells.push_back(term::Cell{step.glyph, fore, back, term::CellWidth::Two, step.marks});
+            m_cells.push_back(term::Cell{0, fore, back, term::CellWidth::Continuation});
+        } else {
+            m_cells.push_back(term::Cell{step.glyph, fore, back, term::CellWidth::One, step.marks});
+        }
+        at += step.length;
+    }
+    painter.cells(row, 0, m_cells);
 }
 
 }  // namespace krx::forms

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/text/text_pieces.h"
+#include "services/text/text_walk.h"
 #include "services/forms/gap_text.h"
 #include "services/forms/painter.h"
 #include "services/forms/row_starts.h"
@@ -21,8 +22,11 @@ namespace krx::forms {
 // redo, and the view onto the text. It knows nothing of windows or focus: the text box
 // control hands it keys, pastes and mouse events and lets it draw its inner area.
 //
-// Lines break on screen at CR LF and at a lone LF; every other byte is one cell showing
-// its code page 437 glyph. A multi-line box wraps a line too long for its width after
+// Lines break on screen at CR LF and at a lone LF. A multi-line box reads its text as
+// its walk says (text::TextWalk): by default every other byte is one cell showing its
+// code page 437 glyph; in UTF-8 a character takes its cells, a combining mark goes with
+// the character before it, a tab reaches the next tab stop, and the cursor, Backspace,
+// Delete and the block move over whole characters. A multi-line box wraps a line too long for its width after
 // the last blank that fits, or at the width inside a word longer than that; a line as
 // wide as the box fills one row, and its end shows at the start of the row below. A
 // one-line box shows one row that scrolls sideways. Wrapping is only drawing: the cursor
@@ -69,6 +73,10 @@ public:
 
     // The inner area (inside any border) the text is shown in; at least 1 x 1.
     void setView(int rows, int cols);
+
+    // How a multi-line box reads its bytes as characters; a one-line box keeps one byte,
+    // one cell. With tab stops, Tab types a tab.
+    void setWalk(text::TextWalk walk);
 
     // Editing and movement keys. Shift+Del moves the block to the clipboard, Ctrl+Ins
     // copies it there, Shift+Ins (and Ctrl+V) inserts the clipboard as it was stored
@@ -131,15 +139,18 @@ private:
         std::size_t cursorAfter;
     };
 
-    // One screen row of a multi-line box: `length` bytes shown from `start`; `next` is
-    // where the row below starts, when there is one. A wrapped row goes on in the row
-    // below without a line break between them.
+    // One screen row of a multi-line box: `length` bytes shown from `start` in `cells`
+    // cells; `next` is where the row below starts, when there is one. A wrapped row goes
+    // on in the row below without a line break between them. Its layout read the text
+    // up to `readTo` (walked rows only).
     struct Row {
         std::size_t start;
         std::size_t length;
         bool hasNext;
         std::size_t next;
         bool wrapped;
+        std::size_t cells = 0;
+        std::size_t readTo = 0;
     };
 
     Result dispatchKey(const term::KeyEvent& key, std::string& clipboard, EditKind run, int goal);
@@ -179,6 +190,19 @@ private:
     bool lineBreakAt(std::size_t pos) const;
 
     Row row(std::size_t start) const;
+    Row walkedRow(std::size_t start) const;
+    // The step of the walk at pos, `column` cells into its row.
+    text::TextStep stepAt(std::size_t pos, std::size_t column) const;
+    // The bytes [pos, pos + length) side by side, valid until the next call.
+    std::string_view bytesAt(std::size_t pos, std::size_t length) const;
+    // The cells from a row's start to pos on it.
+    std::size_t columnOf(std::size_t start, std::size_t pos) const;
+    // The position on a row at a column, at most the row's last.
+    std::size_t positionAt(const Row& r, std::size_t col) const;
+    // Whether pos ends a row as wide as the view, which shows at the start of the next.
+    bool fullRowEnd(const Row& r, std::size_t pos) const {
+        return !r.wrapped && pos == r.start + r.length && r.cells == m_cols;
+    }
     std::size_t rowStart(std::size_t pos) const;
     std::size_t layoutReach(std::size_t start) const;
     std::size_t prevRowStart(std::size_t start) const;
@@ -239,6 +263,7 @@ private:
 
     bool m_multiLine;
     std::size_t m_limit = kLimit;
+    text::TextWalk m_walk;
     TypingForm m_typing;
     GapText m_text;
     std::size_t m_cursor = 0;
@@ -260,6 +285,8 @@ private:
     // near the position instead of from its line's start.
     mutable RowStarts m_rowStarts;
     mutable DrawnRows m_drawn;
+    mutable std::string m_stepBytes;   // bytesAt's copy when the gap splits the bytes
+    mutable std::vector<term::Cell> m_cells;  // drawSpan's, kept for its storage
     mutable Change m_change;
     // drawRows' working storage, kept for its capacity: the rows being drawn, and for
     // each the row drawn before that the target shows it in (-1: none).

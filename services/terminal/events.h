@@ -7,7 +7,7 @@
 namespace krx::term {
 
 enum class Key {
-    Char,  // a typed character: KeyEvent::ch holds its code page 437 byte
+    Char,  // a typed character: KeyEvent::ch holds its Unicode code point
     Enter,
     Tab,
     Backspace,
@@ -37,7 +37,7 @@ struct Modifiers {
 // never reported as Ctrl+letter.
 struct KeyEvent {
     Key key = Key::Char;
-    std::uint8_t ch = 0;
+    char32_t ch = 0;
     Modifiers mods;
     bool operator==(const KeyEvent&) const = default;
 };
@@ -56,7 +56,7 @@ struct MouseEvent {
     bool operator==(const MouseEvent&) const = default;
 };
 
-// A bracketed paste: code page 437 bytes, line breaks as the terminal sent them.
+// A bracketed paste: its characters in UTF-8, line breaks as the terminal sent them.
 struct PasteEvent {
     std::string bytes;
     bool operator==(const PasteEvent&) const = default;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "services/text/cp437.h"
+#include "services/text/utf8.h"
 #include "services/terminal/screen_buffer.h"
 
 namespace krx::term {
@@ -27,12 +27,17 @@ constexpr std::size_t kMaxParams = 8;
 constexpr int kMaxParam = 100000;
 
 KeyEvent key(Key k, Modifiers mods = {}) { return KeyEvent{k, 0, mods}; }
-KeyEvent charKey(std::uint8_t ch, Modifiers mods = {}) { return KeyEvent{Key::Char, ch, mods}; }
+KeyEvent charKey(char32_t ch, Modifiers mods = {}) { return KeyEvent{Key::Char, ch, mods}; }
 
 // The byte after ESC that opens a control string: OSC, DCS, APC, PM, SOS.
 bool opensString(std::uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
-bool isUpper(std::uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
+bool isUpper(char32_t ch) { return ch >= 'A' && ch <= 'Z'; }
+
+// A character that can be typed: no control character, no surrogate, inside Unicode.
+bool typable(char32_t ch) {
+    return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+}
 
 // A single byte below 0x80 as a key of its own.
 KeyEvent byteKey(std::uint8_t b) {
@@ -46,8 +51,8 @@ KeyEvent byteKey(std::uint8_t b) {
     case kEsc: return key(Key::Escape);
     default: break;
     }
-    if (b <= 0x1A) return charKey(static_cast<std::uint8_t>('a' + b - 1), {.ctrl = true});
-    if (b < 0x20) return charKey(static_cast<std::uint8_t>(b + 0x40), {.ctrl = true});
+    if (b <= 0x1A) return charKey(static_cast<char32_t>('a' + b - 1), {.ctrl = true});
+    if (b < 0x20) return charKey(static_cast<char32_t>(b + 0x40), {.ctrl = true});
     return charKey(b);
 }
 
@@ -55,7 +60,7 @@ KeyEvent byteKey(std::uint8_t b) {
 KeyEvent withAlt(KeyEvent k) {
     k.mods.alt = true;
     if (k.key == Key::Char && isUpper(k.ch)) {
-        k.ch = static_cast<std::uint8_t>(k.ch - 'A' + 'a');
+        k.ch = k.ch - 'A' + 'a';
         k.mods.shift = true;
     }
     return k;
@@ -132,12 +137,12 @@ std::optional<KeyEvent> codeKey(int code, Modifiers mods) {
     case 27: return key(Key::Escape, mods);
     default: break;
     }
-    std::optional<std::uint8_t> ch = text::unicodeToCp437(static_cast<char32_t>(code));
-    if (code < 0x20 || !ch) return std::nullopt;
-    if (!mods.ctrl && !mods.alt) return charKey(*ch);
-    KeyEvent k = charKey(*ch, mods);
+    const auto ch = static_cast<char32_t>(code);
+    if (!typable(ch)) return std::nullopt;
+    if (!mods.ctrl && !mods.alt) return charKey(ch);
+    KeyEvent k = charKey(ch, mods);
     if (isUpper(k.ch)) {
-        k.ch = static_cast<std::uint8_t>(k.ch - 'A' + 'a');
+        k.ch = k.ch - 'A' + 'a';
         k.mods.shift = true;
     }
     return k;
@@ -336,8 +341,8 @@ void InputDecoder::pasteByte(std::uint8_t b) {
         if (u.needed == 0) return;
         u.value = (u.value << 6) | (b & 0x3F);
         if (--u.needed > 0) return;
-        if (!validCodePoint(u.value, u.minimum)) return;
-        if (std::optional<std::uint8_t> ch = text::unicodeToCp437(u.value)) m_paste.push_back(static_cast<char>(*ch));
+        if (!validCodePoint(u.value, u.minimum) || (u.value >= 0x80 && u.value < 0xA0)) return;
+        text::appendUtf8(m_paste, u.value);
         return;
     }
     Utf8Lead lead = utf8Lead(b);
@@ -372,10 +377,8 @@ InputDecoder::Step InputDecoder::decodeUtf8(std::string_view in, bool final) con
         value = (value << 6) | (b & 0x3F);
     }
     std::size_t length = static_cast<std::size_t>(lead.continuations) + 1;
-    if (!validCodePoint(value, lead.minimum)) return Step{length, std::nullopt};
-    std::optional<std::uint8_t> ch = text::unicodeToCp437(value);
-    if (!ch) return Step{length, std::nullopt};
-    return Step{length, charKey(*ch)};
+    if (!validCodePoint(value, lead.minimum) || !typable(value)) return Step{length, std::nullopt};
+    return Step{length, charKey(value)};
 }
 
 InputDecoder::Step InputDecoder::decodeEscape(std::string_view in, std::uint64_t nowMs, bool final) {

@@ -15,9 +15,9 @@ namespace krx::term {
 // caller passes the time of each read and calls timeout() when deadline() has come, which
 // is how a lone Esc is told apart from the start of a sequence.
 //
-// Any byte stream is accepted: malformed UTF-8, characters code page 437 lacks and
-// unknown sequences are dropped whole, never passed on as typed text; a pending sequence
-// and a paste are both bounded.
+// Any byte stream is accepted: malformed UTF-8, control characters and unknown
+// sequences are dropped whole, never passed on as typed text; a pending sequence and a
+// paste are both bounded. Characters come as their code points, a paste as UTF-8.
 //
 // Control strings (OSC, DCS, APC, PM and SOS: a terminal's answers to queries) are
 // swallowed whole up to their terminator (ST, BEL, CAN or SUB, or the ESC that starts

@@ -53,6 +53,20 @@ std::optional<std::string> cp437FromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string cp437FromTyped(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Step step = utf8StepAt(utf8, at);
+        at += step.length;
+        if (!step.valid) continue;
+        if (std::optional<std::uint8_t> byte = step.value < 0x80 ? static_cast<std::uint8_t>(step.value) : unicodeToCp437(step.value)) {
+            out += static_cast<char>(*byte);
+        }
+    }
+    return out;
+}
+
 std::string utf8FromCp437(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());

@@ -17,6 +17,10 @@ namespace krx::text {
 // code page 437 lacks.
 std::optional<std::string> cp437FromUtf8(std::string_view utf8);
 
+// Typed or pasted UTF-8 as the platform takes it: each character as its code page 437
+// byte, those code page 437 lacks (and bytes that form no character) left out.
+std::string cp437FromTyped(std::string_view utf8);
+
 // Code page 437 to UTF-8; every byte has a form.
 std::string utf8FromCp437(std::string_view cp437);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include <langinfo.h>
@@ -34,6 +36,28 @@ bool namesUtf8(std::string_view charset) {
 bool localeIsUtf8() {
     static const bool utf8 = namesUtf8(localeCharset());
     return utf8;
+}
+
+bool localeNamesUtf8() {
+    static const bool named = [] {
+        if (localeIsUtf8()) return true;
+        // The first of these that is set names the locale, as setlocale reads them.
+        std::string_view name;
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(variable);
+            if (value != nullptr && *value != '\0') {
+                name = value;
+                break;
+            }
+        }
+        const std::size_t dot = name.find('.');
+        if (dot == std::string_view::npos) return false;
+        const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+        if (!namesUtf8(codeset)) return false;
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        return true;
+    }();
+    return named;
 }
 
 }  // namespace krx::text

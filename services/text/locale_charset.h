@@ -15,4 +15,9 @@ bool namesUtf8(std::string_view charset);
 // terminal shows UTF-8.
 bool localeIsUtf8();
 
+// Whether the locale is UTF-8 or only named so (LANG=en_US.UTF-8 where that locale is
+// not installed, as in many containers): then the character type is set to C.UTF-8
+// where that exists, so that the C library reads UTF-8 too.
+bool localeNamesUtf8();
+
 }  // namespace krx::text

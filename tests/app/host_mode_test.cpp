@@ -100,23 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xc3\xbc" "5 \xe2\x82\xac\n"}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) { return "case" + std::to_string(info.index); });
 
-// The screen buffer holds code page 437 glyphs, as the box holds the text.
-TEST_F(UnixHostTest, AUtf8FileShowsAsCodePage437Glyphs) {
-    m_root.writeFile("MAIL/msg.txt", "Gr\xc3\xbc\xc3\x9f" "e\n");
+// The box holds the file's UTF-8 and shows each character, those code page 437 lacks too.
+TEST_F(UnixHostTest, AUtf8FileIsHeldAsItIsAndShowsItsCharacters) {
+    const std::string file = "3 \xe2\x82\xac \xe2\x80\x93 sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f" "e\n";
+    m_root.writeFile("MAIL/msg.txt", file);
     start("msg.txt");
-    EXPECT_EQ(text("Editform", "Text1"), "Gr\x81\xe1" "e\n");
-    EXPECT_TRUE(driver().screenContains("Gr\x81\xe1" "e")) << driver().screenText();
+    EXPECT_EQ(text("Editform", "Text1"), file);
+    bool shown = false;
+    for (int r = 0; r < driver().screen().rows(); ++r) {
+        shown = shown || driver().screen().rowUtf8(r).find("3 \xe2\x82\xac \xe2\x80\x93 sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f" "e") !=
+                             std::string::npos;
+    }
+    EXPECT_TRUE(shown) << driver().screenText();
 }
 
-// The box's limit counts its bytes: a UTF-8 file longer than the limit loads when its
-// code page 437 form fits.
+// The box's limit counts the file's bytes, a character of two bytes as two.
 TEST_F(UnixHostTest, TheLimitCountsTheBytesInTheBox) {
     std::string file;
-    for (int i = 0; i < 20000; ++i) file += "\xc3\xa9";
+    for (std::size_t i = 0; i < forms::kTextLimit / 2; ++i) file += "\xc3\xa9";
     m_root.writeFile("MAIL/msg.txt", file + "\n");
     start("msg.txt");
-    ASSERT_FALSE(driver().screenContains("Sorry")) << driver().screenText();
-    EXPECT_EQ(text("Editform", "Text1"), std::string(20000, '\x82') + "\n");
+    ASSERT_FALSE(driver().screenContains("ERROR")) << driver().screenText();
+    EXPECT_EQ(text("Editform", "Text1"), file + "\n");
+    driver().type("x");
+    EXPECT_EQ(text("Editform", "Text1"), file + "\n");
     chooseExit(driver());
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), file + "\n");
 }
@@ -172,7 +179,7 @@ TEST_F(EditorTest, LeavingClearsTheUsersScreenOnceTheTerminalIsHandedBack) {
 TEST_F(UnixHostTest, TheRescueWritesTheFilesFormWithItsLineEnd) {
     m_root.writeFile("MAIL/msg.txt", "Gr\xc3\xbc\xc3\x9f" "e");
     Program& program = build(m_mail, "msg.txt");
-    for (char c : std::string("\x84 ")) backend().push(term::KeyEvent{Key::Char, static_cast<std::uint8_t>(c), {}});
+    for (char32_t c : std::u32string(U"\u00e4 ")) backend().push(term::KeyEvent{Key::Char, c, {}});
     backend().push(term::EndOfInput{});
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(program.run(), 1);

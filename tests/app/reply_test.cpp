@@ -218,8 +218,8 @@ TEST_F(SpellingTest, AMissingDictionaryNamesThePackageAndChangesNothing) {
 }
 
 TEST_F(SpellingTest, WordsCrossFromTheTextsCharacterSetAndBack) {
-    // A Latin-1 file held as code page 437: "Grüe" goes to the dictionary in its own
-    // Latin-1, and "Grüße" comes back as code page 437.
+    // A Latin-1 file held as its bytes: "Grüe" goes to the dictionary in its own
+    // Latin-1, and "Grüße" comes back in Latin-1.
     m_host.lineEnds = dos::LineEnds::FollowFile;
     m_host.charset = dos::Charset::Latin1;
     startOn("Gr\xfc" "e\n");
@@ -227,7 +227,7 @@ TEST_F(SpellingTest, WordsCrossFromTheTextsCharacterSetAndBack) {
     ASSERT_TRUE(showing("Gr\x81" "e")) << driver().screenText();
     driver().key(Key::Enter);
     driver().key(Key::Enter);
-    EXPECT_EQ(editorText(), "Gr\x81\xe1" "e\n");
+    EXPECT_EQ(editorText(), "Gr\xfc\xdf" "e\n");
     chooseExit(driver());
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "Gr\xfc\xdf" "e\n");
 }
@@ -308,7 +308,7 @@ TEST_F(ReplyTest, UnderTheUnixHostAnInsertTakesTheTextsLineEndsAndCharacterSet) 
     startOn("Caf\xc3\xa9\r\n");
     driver().key(Key::End, {.ctrl = true});
     insertFirstFile(driver());
-    EXPECT_EQ(editorText(), "Caf\x82\r\n-- \r\nJos\x82\r\n");
+    EXPECT_EQ(editorText(), "Caf\xc3\xa9\r\n-- \r\nJos\xc3\xa9\r\n");
     chooseExit(driver());
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "Caf\xc3\xa9\r\n-- \r\nJos\xc3\xa9\r\n");
 }

@@ -42,9 +42,10 @@ TEST(HostConventions, EachHostHasItsConventionsAndEachVariableOverridesOne) {
          "/h/.config/krx/krx.cfg", true, 1},
         {{{"KRX_HOST", "UNIX"}, {"HOME", "/h"}}, "utf8", LineEnds::FollowFile, Charset::Utf8,
          "/h/.config/krx/krx.cfg", true, 1},
-        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "ANSI_X3.4-1968", LineEnds::FollowFile, Charset::Cp437,
+        // Without a UTF-8 locale the file is bytes.
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "ANSI_X3.4-1968", LineEnds::FollowFile, Charset::Bytes,
          "/h/.config/krx/krx.cfg", true, 1},
-        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "ISO-8859-1", LineEnds::FollowFile, Charset::Cp437,
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, "ISO-8859-1", LineEnds::FollowFile, Charset::Bytes,
          "/h/.config/krx/krx.cfg", true, 1},
         {{{"KRX_HOST", "unix"}, {"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x/conf"}}, "UTF-8", LineEnds::FollowFile,
          Charset::Utf8, "/x/conf/krx/krx.cfg", true, 1},
@@ -98,6 +99,22 @@ TEST(HostConventions, TheTextLimitIsTheHostsUnlessKrxLimitSetsIt) {
     }
 }
 
+// No tab stops on the platform, every 8 columns on a unix host; KRX_TABSIZE sets them.
+TEST(HostConventions, TabStopsAreTheHostsUnlessKrxTabsizeSetsThem) {
+    const std::pair<Variables, int> cases[] = {
+        {{}, 0},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}}, 8},
+        {{{"KRX_HOST", "unix"}, {"HOME", "/h"}, {"KRX_TABSIZE", "4"}}, 4},
+        {{{"KRX_TABSIZE", "16"}}, 16},
+        {{{"KRX_TABSIZE", "1"}}, 1},
+    };
+    for (const auto& [variables, size] : cases) {
+        std::string shown;
+        for (const auto& [name, value] : variables) shown += name + "=" + value + " ";
+        EXPECT_EQ(read(variables).tabSize, size) << shown;
+    }
+}
+
 TEST(HostConventions, ABadValueNamesTheVariableAndTheValuesItTakes) {
     const std::pair<Variables, std::string> cases[] = {
         {{{"KRX_HOST", "linux"}}, "krx: KRX_HOST=linux is not known; it takes dos or unix"},
@@ -110,6 +127,9 @@ TEST(HostConventions, ABadValueNamesTheVariableAndTheValuesItTakes) {
         {{{"KRX_LIMIT", "1M"}}, "krx: KRX_LIMIT=1M is not known; it takes a number of bytes from 1 to 67108864"},
         {{{"KRX_LIMIT", "-5"}}, "krx: KRX_LIMIT=-5 is not known; it takes a number of bytes from 1 to 67108864"},
         {{{"KRX_LIMIT", " 5"}}, "krx: KRX_LIMIT= 5 is not known; it takes a number of bytes from 1 to 67108864"},
+        {{{"KRX_TABSIZE", "0"}}, "krx: KRX_TABSIZE=0 is not known; it takes a number of columns from 1 to 16"},
+        {{{"KRX_TABSIZE", "17"}}, "krx: KRX_TABSIZE=17 is not known; it takes a number of columns from 1 to 16"},
+        {{{"KRX_TABSIZE", "tab"}}, "krx: KRX_TABSIZE=tab is not known; it takes a number of columns from 1 to 16"},
         {{{"KRX_HOST", "unix"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or $HOME/.config/krx, "
                                  "and neither is set to a full path; set one of them, or KRX_CONFIG=PATH"},
         {{{"KRX_HOST", "unix"}, {"HOME", "relative"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or "

@@ -47,20 +47,17 @@ protected:
     fs::path home;
 };
 
-TEST_F(RescueFile, AFormWritesEachByteAsItsFormAndTheLineEndWhenMissing) {
-    std::array<std::string, 256> forms;
-    for (int b = 0; b < 256; ++b) forms[static_cast<std::size_t>(b)] = std::string(b < 0x80 ? 1 : 3, static_cast<char>(b));
-    const RescueForm form{&forms, "\n"};
+TEST_F(RescueFile, AnEncodingAddsTheLineEndWhenMissing) {
+    const RescueEncoding encoding{"\n"};
     const std::pair<std::string, std::string> cases[] = {
-        {"a\x81", "a\x81\x81\x81\n"},
+        {"a\x81", "a\x81\n"},
         {"ends\n", "ends\n"},
         {"", ""},
-        // Past the buffer the bytes go through.
-        {std::string(5000, '\xc4'), std::string(15000, '\xc4') + "\n"},
+        {std::string(5000, '\xc4'), std::string(5000, '\xc4') + "\n"},
     };
     for (const auto& [bytes, written] : cases) {
         std::array<char, kRescuePathSize> chosen;
-        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), places(), {bytes, {}}, chosen, form));
+        ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), places(), {bytes, {}}, chosen, encoding));
         std::ifstream in(chosen.data(), std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content, written) << bytes.size();
@@ -71,31 +68,28 @@ TEST_F(RescueFile, AFormWritesEachByteAsItsFormAndTheLineEndWhenMissing) {
 // An editor hands its text over in two pieces, split wherever it was last edited: the
 // file is the same wherever the split falls, a CR LF or the last byte included.
 TEST_F(RescueFile, TwoPiecesWriteAsTheOneTextTheyHold) {
-    std::array<std::string, 256> forms;
-    for (int b = 0; b < 256; ++b) forms[static_cast<std::size_t>(b)] = std::string(b < 0x80 ? 1 : 3, static_cast<char>(b));
-    const RescueForm asIs{};
-    const RescueForm inForm{&forms, "\r\n"};
+    const RescueEncoding asIs{};
+    const RescueEncoding inForm{"\r\n"};
     struct Case {
         std::string text;
         std::string asIs;
         std::string inForm;
     };
-    const std::string wide(1500, '\xc4');  // fills the form's buffer part way through
     const Case cases[] = {
         {"", "", ""},
         {"a", "a", "a\r\n"},
         {"\r\n", "\r\n", "\r\n"},
         {"ab\r\ncd\r", "ab\r\ncd\r", "ab\r\ncd\r\r\n"},
-        {std::string("\0\x81\n", 3), std::string("\0\x81\n", 3), std::string("\0\x81\x81\x81\n", 5)},
-        {wide + "z", wide + "z", std::string(4500, '\xc4') + "z\r\n"},
+        {std::string("\0\x81\n", 3), std::string("\0\x81\n", 3), std::string("\0\x81\n", 3)},
+        {std::string(1500, '\xc4') + "z", std::string(1500, '\xc4') + "z", std::string(1500, '\xc4') + "z\r\n"},
     };
     for (const Case& c : cases) {
         for (std::size_t split = 0; split <= c.text.size(); split += c.text.size() > 16 ? 97 : 1) {
             const std::string_view text = c.text;
             const text::TextPieces pieces{text.substr(0, split), text.substr(split)};
-            for (const auto& [form, written] : {std::pair{&asIs, &c.asIs}, std::pair{&inForm, &c.inForm}}) {
+            for (const auto& [encoding, written] : {std::pair{&asIs, &c.asIs}, std::pair{&inForm, &c.inForm}}) {
                 std::array<char, kRescuePathSize> chosen;
-                ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), places(), pieces, chosen, *form));
+                ASSERT_TRUE(writeRescueFile((mail / "MSG.TXT").native(), places(), pieces, chosen, *encoding));
                 std::ifstream in(chosen.data(), std::ios::binary);
                 const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 EXPECT_EQ(content, *written) << c.text.size() << " bytes split at " << split;

@@ -18,7 +18,7 @@ constexpr Modifiers kCtrl{.ctrl = true};
 constexpr Modifiers kAlt{.alt = true};
 
 KeyEvent k(Key key, Modifiers mods = {}) { return KeyEvent{key, 0, mods}; }
-KeyEvent c(std::uint8_t ch, Modifiers mods = {}) { return KeyEvent{Key::Char, ch, mods}; }
+KeyEvent c(char32_t ch, Modifiers mods = {}) { return KeyEvent{Key::Char, ch, mods}; }
 MouseEvent m(MouseAction action, int row, int col, Modifiers mods = {}) { return MouseEvent{action, row, col, mods}; }
 
 Events drain(InputDecoder& decoder) {
@@ -148,7 +148,7 @@ TEST(InputDecoderTest, AltByEscapePrefix) {
         {"\x1b\x7f", {k(Key::Backspace, kAlt)}},
         {"\x1b\r", {k(Key::Enter, kAlt)}},
         {"\x1b\x06", {c('f', {.ctrl = true, .alt = true})}},
-        {"\x1b\xc3\xa9", {c(0x82, kAlt)}},
+        {"\x1b\xc3\xa9", {c(U'é', kAlt)}},
         {"\x1b\x1b", {k(Key::Escape), k(Key::Escape)}},
         {"\x1b\x1b[A", {k(Key::Escape), k(Key::Up)}},
         {"\x1b[", {c('[', kAlt)}},
@@ -203,22 +203,22 @@ TEST(InputDecoderTest, HalfSequenceAtTheEndIsDroppedAfterTheDelay) {
     EXPECT_EQ(drain(decoder), (Events{c('x'), c('y')}));
 }
 
-TEST(InputDecoderTest, Utf8BecomesCodePage437) {
+TEST(InputDecoderTest, Utf8CharactersComeAsTheirCodePoints) {
     expectCases({
-        {"\xc3\xa9", {c(0x82)}},
-        {"\xc3\xbc", {c(0x81)}},
-        {"\xe2\x95\x94", {c(0xC9)}},
-        {"\xe2\x96\x91", {c(0xB0)}},
-        {"\xc2\xa0", {c(0xFF)}},
-        {"\xce\xb2", {c(0xE1)}},
+        {"\xc3\xa9", {c(U'é')}},
+        {"\xe2\x95\x94", {c(U'╔')}},
+        {"\xc2\xa0", {c(0xA0)}},
+        {"\xce\xb2", {c(U'β')}},
+        {"x\xe2\x82\xacy", {c('x'), c(U'€'), c('y')}},
+        {"\xf0\x9f\x98\x80", {c(U'😀')}},
+        {"\xe6\xbc\xa2", {c(U'漢')}},
     });
 }
 
-TEST(InputDecoderTest, Utf8WithoutCodePage437ByteIsRefused) {
+TEST(InputDecoderTest, C1ControlsInUtf8AreDropped) {
     expectCases({
-        {"x\xe2\x82\xacy", {c('x'), c('y')}},
-        {"\xf0\x9f\x98\x80", {}},
-        {"\xc3\xa3", {}},
+        {"x\xc2\x85y", {c('x'), c('y')}},
+        {"\xc2\x9b", {}},
     });
 }
 
@@ -237,7 +237,7 @@ TEST(InputDecoderTest, MalformedUtf8IsDroppedSilently) {
 }
 
 TEST(InputDecoderTest, Utf8SplitAcrossReads) {
-    EXPECT_EQ(decodeChunks({"\xe2", "\x95", "\x94"}), (Events{c(0xC9)}));
+    EXPECT_EQ(decodeChunks({"\xe2", "\x95", "\x94"}), (Events{c(U'╔')}));
 }
 
 TEST(InputDecoderTest, EightBitMetaOnlyWhenConfigured) {
@@ -380,7 +380,8 @@ TEST(InputDecoderTest, BracketedPaste) {
     expectCases({
         {"\x1b[200~hello\r\nworld\x1b[201~", {PasteEvent{"hello\r\nworld"}}},
         {"\x1b[200~a\nb\rc\x1b[201~x", {PasteEvent{"a\nb\rc"}, c('x')}},
-        {"\x1b[200~caf\xc3\xa9 \xe2\x82\xac!\x1b[201~", {PasteEvent{"caf\x82 !"}}},
+        {"\x1b[200~caf\xc3\xa9 \xe2\x82\xac!\x1b[201~", {PasteEvent{"caf\xc3\xa9 \xe2\x82\xac!"}}},
+        {"\x1b[200~a\xc2\x85" "b\x1b[201~", {PasteEvent{"ab"}}},
         {"\x1b[200~a\x1b" "b\x1b[A\x1b[201~", {PasteEvent{"a\x1b" "b\x1b[A"}}},
         {"\x1b[200~\x1b[201~", {}},
         {"\x1b[200~\xc3\x1b[201~", {}},
@@ -390,7 +391,7 @@ TEST(InputDecoderTest, BracketedPaste) {
 
 TEST(InputDecoderTest, PasteSplitAcrossReads) {
     EXPECT_EQ(decodeChunks({"\x1b[20", "0~hel", "lo \xe2\x95", "\x94\x1b[2", "01", "~"}),
-              (Events{PasteEvent{"hello \xC9"}}));
+              (Events{PasteEvent{"hello \xe2\x95\x94"}}));
 }
 
 TEST(InputDecoderTest, ConsecutiveBracketsAreOnePaste) {

@@ -132,7 +132,7 @@ TEST_F(PtyTest, DecodesModifiedKeys) {
     const char* expected[] = {
         "event Key Left+Shift", "event Key Right+Shift",   "event Key Up+Shift",      "event Key F4+Ctrl",
         "event Key Char 0x66+Alt", "event Key Char 0x78+Shift+Alt", "event Key Delete+Shift", "event Key Insert+Shift",
-        "event Key Home+Ctrl", "event Key F10", "event Key Char 0x82", "event Key Char 0x7a+Ctrl",
+        "event Key Home+Ctrl", "event Key F10", "event Key Char 0xe9", "event Key Char 0x7a+Ctrl",
     };
     for (int i = 0; i < 12; ++i) EXPECT_NE(row(text, 7 + i).find(expected[i]), std::string::npos) << text;
 }
@@ -147,7 +147,7 @@ TEST_F(PtyTest, DecodesMouseAndPasteBytes) {
     ASSERT_TRUE(pane.waitForText("Paste"));
     std::string text = pane.screen();
     EXPECT_NE(row(text, 7).find("event Mouse Press 7,9"), std::string::npos) << text;
-    EXPECT_NE(row(text, 8).find("event Paste \"a\\x82\\x0d\""), std::string::npos) << text;
+    EXPECT_NE(row(text, 8).find("event Paste \"a\\xc3\\xa9\\x0d\""), std::string::npos) << text;
 }
 
 TEST_F(PtyTest, RestoresTheTerminalOnQuit) {

@@ -12,6 +12,7 @@
 
 #include "services/terminal/ncurses_backend.h"
 #include "services/terminal/signals.h"
+#include "services/text/cp437.h"
 #include "tests/terminal/event_print.h"
 
 namespace {
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         const auto* key = std::get_if<krx::term::KeyEvent>(&event);
         if (key && key->key == krx::term::Key::Char && key->ch == 'q' && key->mods.ctrl) break;
         if (key && key->key == krx::term::Key::Char && key->mods == krx::term::Modifiers{} && typed.size() < 60) {
-            typed.push_back(static_cast<char>(key->ch));
+            typed.push_back(static_cast<char>(krx::text::unicodeToCp437(key->ch).value_or('?')));
         }
         log.push_back(describe(event).substr(0, 70));
         if (log.size() > 15) log.pop_front();

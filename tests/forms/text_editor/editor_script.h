@@ -9,12 +9,19 @@
 
 #include "services/forms/text_editor.h"
 #include "services/terminal/screen_buffer.h"
+#include "services/text/cp437.h"
 
 namespace krx::forms::testing {
 
 using term::Key;
 using term::KeyEvent;
 using term::Modifiers;
+
+// A typed byte of a script: code page 437, as the character the terminal sends for it.
+inline char32_t character(char byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    return b < 0x80 ? b : text::cp437ToUnicode(b);
+}
 
 // One key by name: "Left", "S-Left" (Shift), "C-Home" (Ctrl), "A-BS" (Alt), "S-C-End",
 // "C-z"; a single character names Key::Char.
@@ -29,7 +36,7 @@ inline KeyEvent keyNamed(std::string_view name) {
         }
         name.remove_prefix(2);
     }
-    if (name.size() == 1) return {Key::Char, static_cast<std::uint8_t>(name[0]), mods};
+    if (name.size() == 1) return {Key::Char, character(name[0]), mods};
     static const std::pair<std::string_view, Key> kNames[] = {
         {"Left", Key::Left},   {"Right", Key::Right},     {"Up", Key::Up},
         {"Down", Key::Down},   {"Home", Key::Home},       {"End", Key::End},
@@ -49,7 +56,7 @@ inline std::vector<KeyEvent> keys(std::string_view script) {
     std::vector<KeyEvent> out;
     for (std::size_t i = 0; i < script.size(); ++i) {
         if (script[i] != '{') {
-            out.push_back({Key::Char, static_cast<std::uint8_t>(script[i]), {}});
+            out.push_back({Key::Char, character(script[i]), {}});
             continue;
         }
         const std::size_t close = script.find('}', i);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/dos/runtime_error.h"
+#include "services/text/charset.h"
 #include "tests/forms/text_editor/editor_script.h"
 #include "tests/forms/text_editor/reference_rows.h"
 
@@ -86,7 +87,11 @@ Model afterKey(const Model& before, const KeyEvent& key, bool multiLine, std::si
     const std::string_view clip = multiLine ? std::string_view(before.clipboard) : firstLine(before.clipboard);
     switch (key.key) {
     case Key::Char:
-        if (plain) return replaced(before, from, to, std::string(1, static_cast<char>(key.ch)));
+        // The character's code page 437 byte, as the box takes typing unless told.
+        if (plain) {
+            const auto byte = key.ch < 0x80 ? static_cast<std::uint8_t>(key.ch) : text::unicodeToCp437(key.ch).value();
+            return replaced(before, from, to, std::string(1, static_cast<char>(byte)));
+        }
         if (mods == Modifiers{.ctrl = true} && key.ch == 'v') return replaced(before, from, to, clip);
         return before;
     case Key::Enter:
@@ -166,7 +171,8 @@ public:
         } else if (kind < 72) {
             const std::string bytes = randomBytes(pick(100) < 3 ? 20000 : 6);
             expected = afterPaste({before, m_clipboard}, bytes, m_editor.multiLine(), from, to);
-            result = m_editor.paste(bytes);
+            // Pasted as a terminal pastes the characters of these bytes.
+            result = m_editor.paste(text::utf8FromCp437(bytes));
             local = true;
         } else if (kind < 90) {
             static constexpr term::MouseAction kActions[] = {
@@ -224,8 +230,8 @@ public:
                                         Key::Delete, Key::Insert, Key::Enter, Key::Tab};
         static constexpr char kCtrl[] = {'z', 'y', 'v'};
         const int choice = pick(10);
-        if (choice < 4) return {Key::Char, static_cast<std::uint8_t>(randomBytes(1)[0]), {}};
-        if (choice == 4) return {Key::Char, static_cast<std::uint8_t>(kCtrl[pick(3)]), {.ctrl = true}};
+        if (choice < 4) return {Key::Char, character(randomBytes(1)[0]), {}};
+        if (choice == 4) return {Key::Char, static_cast<char32_t>(kCtrl[pick(3)]), {.ctrl = true}};
         if (choice == 5) return {Key::Backspace, 0, {.alt = true}};
         const Modifiers mods{.shift = pick(2) == 0, .ctrl = pick(4) == 0};
         return {kKeys[pick(sizeof kKeys / sizeof kKeys[0])], 0, mods};
@@ -248,7 +254,7 @@ private:
     void checkTakenBack(bool undid, const std::string& before) {
         TextEditor copy = m_editor;
         std::string clipboard;
-        copy.key({Key::Char, static_cast<std::uint8_t>(undid ? 'y' : 'z'), {.ctrl = true}}, clipboard);
+        copy.key({Key::Char, static_cast<char32_t>(undid ? 'y' : 'z'), {.ctrl = true}}, clipboard);
         ASSERT_EQ(textOf(copy), before);
     }
 

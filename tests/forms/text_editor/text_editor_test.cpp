@@ -264,7 +264,7 @@ TEST(TextEditor, NulAndEveryByteAreKept) {
     EXPECT_EQ(editor.text(), all);
     std::string clipboard;
     editor.key({Key::Char, 0, {}}, clipboard);
-    editor.key({Key::Char, 0xFF, {}}, clipboard);
+    editor.key({Key::Char, 0xA0, {}}, clipboard);
     EXPECT_EQ(editor.text(), std::string("\0\xFF", 2) + all);
 }
 
@@ -429,42 +429,39 @@ TEST(TextEditorPaste, LineBreaksBecomeCrLfInOneUndoStep) {
 
 // A form as a Unix file kept as UTF-8 bytes would give: LF line ends, each high byte
 // as two bytes, the byte 0xFE refused.
-TypingForm lfAndTwoBytesPerHighByte() {
-    return TypingForm{"\n", [](std::string_view bytes) -> std::optional<std::string> {
-                          std::string out;
-                          for (char c : bytes) {
-                              if (c == '\xfe') return std::nullopt;
-                              out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string{'\xc2', c};
-                          }
-                          return out;
+// LF, and UTF-8 as it comes but for the square U+25A0, which it refuses.
+TypingForm lfAndUtf8WithoutSquares() {
+    return TypingForm{"\n", [](std::string_view utf8) -> std::optional<std::string> {
+                          if (utf8.find("\xe2\x96\xa0") != std::string_view::npos) return std::nullopt;
+                          return std::string(utf8);
                       }};
 }
 
 TEST(TextEditorTypingForm, EnterTypedCharactersAndPastesGoInInTheForm) {
     TextEditor editor = multiLine("<>");
-    editor.setTypingForm(lfAndTwoBytesPerHighByte());
+    editor.setTypingForm(lfAndUtf8WithoutSquares());
     std::string clipboard;
     run(editor, clipboard, "{Right}a{Enter}\x82");
-    EXPECT_EQ(state(editor), "<a\n\xc2\x82|>");
-    EXPECT_EQ(editor.paste("x\r\ny\rz\n\x81"), Result::Changed);
-    EXPECT_EQ(state(editor), "<a\n\xc2\x82x\ny\nz\n\xc2\x81|>");
+    EXPECT_EQ(state(editor), "<a\n\xc3\xa9|>");
+    EXPECT_EQ(editor.paste("x\r\ny\rz\n\xc3\xbc"), Result::Changed);
+    EXPECT_EQ(state(editor), "<a\n\xc3\xa9x\ny\nz\n\xc3\xbc|>");
     run(editor, clipboard, "{C-z}");
-    EXPECT_EQ(state(editor), "<a\n\xc2\x82|>");
+    EXPECT_EQ(state(editor), "<a\n\xc3\xa9|>");
 }
 
 TEST(TextEditorTypingForm, WhatTheFormRefusesIsNotInserted) {
     TextEditor editor = multiLine("ab");
-    editor.setTypingForm(lfAndTwoBytesPerHighByte());
+    editor.setTypingForm(lfAndUtf8WithoutSquares());
     std::string clipboard;
     run(editor, clipboard, "{Right}\xfe");
     EXPECT_EQ(state(editor), "a|b");
-    EXPECT_EQ(editor.paste("ok\xfe"), Result::Handled);
+    EXPECT_EQ(editor.paste("ok\xe2\x96\xa0"), Result::Handled);
     EXPECT_EQ(state(editor), "a|b");
 }
 
 TEST(TextEditorTypingForm, TheClipboardGoesInAsItWasStored) {
     TextEditor editor = multiLine("");
-    editor.setTypingForm(lfAndTwoBytesPerHighByte());
+    editor.setTypingForm(lfAndUtf8WithoutSquares());
     std::string clipboard = "\x82\r\n";
     run(editor, clipboard, "{S-Ins}");
     EXPECT_EQ(editor.text(), "\x82\r\n");

@@ -1,0 +1,76 @@
+#include "services/dos/file_encoding.h"
+
+#include "services/text/charset.h"
+#include "services/text/utf8.h"
+
+namespace krx::dos {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLf = "\n";
+
+std::string_view lineEndFor(std::string_view fileBytes, LineEnds lineEnds) {
+    switch (lineEnds) {
+    case LineEnds::CrLf: return kCrLf;
+    case LineEnds::Lf: return kLf;
+    case LineEnds::FollowFile: return fileBytes.find(kCrLf) != std::string_view::npos ? kCrLf : kLf;
+    }
+    return kCrLf;
+}
+
+std::optional<std::string> latin1Typed(std::string_view utf8, char32_t* lacking) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const text::Utf8Step step = text::utf8StepAt(utf8, at);
+        at += step.length;
+        if (!step.valid) continue;
+        if (step.value > 0xFF) {
+            if (lacking != nullptr) *lacking = step.value;
+            return std::nullopt;
+        }
+        out += static_cast<char>(step.value);
+    }
+    return out;
+}
+
+}  // namespace
+
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset) {
+    BoxText box;
+    box.encoding.charset = charset;
+    box.encoding.lineEnd = lineEndFor(fileBytes, lineEnds);
+    box.encoding.lineEndAlwaysAdded = lineEnds == LineEnds::CrLf;
+    box.text = std::move(fileBytes);
+    return box;
+}
+
+std::string fileBytes(text::TextPieces text, const FileEncoding& encoding) {
+    std::string bytes = text.joined();
+    const bool endsWithLineEnd = !bytes.empty() && bytes.back() == '\n';
+    if (encoding.lineEndAlwaysAdded || (!bytes.empty() && !endsWithLineEnd)) bytes += encoding.lineEnd;
+    return bytes;
+}
+
+std::optional<std::string> typedBytes(std::string_view utf8, const FileEncoding& encoding, char32_t* lacking) {
+    switch (encoding.charset) {
+    case Charset::Cp437: return text::cp437FromTyped(utf8);
+    case Charset::Latin1: return latin1Typed(utf8, lacking);
+    case Charset::Utf8:
+    case Charset::Bytes: return std::string(utf8);
+    }
+    return std::nullopt;
+}
+
+text::TextWalk textWalk(Charset charset, int tabSize) {
+    switch (charset) {
+    case Charset::Utf8: return {text::Encoding::Utf8, tabSize};
+    case Charset::Latin1: return {text::Encoding::Latin1, tabSize};
+    case Charset::Cp437:
+    case Charset::Bytes: break;
+    }
+    return {text::Encoding::Cp437, tabSize};
+}
+
+}  // namespace krx::dos
