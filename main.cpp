@@ -18,6 +18,7 @@
 #include "services/dos/trace.h"
 #include "services/dos/unfinished_file.h"
 #include "services/sound/output.h"
+#include "services/sound/output_choice.h"
 #include "services/sound/player.h"
 #include "services/terminal/ncurses_backend.h"
 #include "services/terminal/signals.h"
@@ -81,6 +82,11 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
 int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
     try {
         const dos::HostConventions host = dos::hostConventionsFromEnvironment();
+        const std::string sound = environment("KRX_SOUND");
+        if (!sound::outputChoice(sound)) {
+            return startupFailed(&trace, "krx: KRX_SOUND=" + sound + " is not known; it takes " +
+                                             std::string(sound::kOutputSettings));
+        }
         const app::ReplySettings reply = app::readReplySettings([](const char* name) { return std::getenv(name); });
         dos::FileSystem files = dos::FileSystem::fromEnvironment();
         return runEditor(trace, files, arguments, host, reply);

@@ -4,6 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/deps.sh" --build
+# The first build takes a while; later ones only rebuild what changed.
+[ -x "$here/build-run/krx" ] || echo "run.sh: building krx in build-run/, once, before it starts" >&2
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { cmake -S "$here" -B "$here/build-run" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRX_TESTS=OFF &&

@@ -114,7 +114,7 @@ void Editform::load() {
         settings::ReadSettings(m_files, m_host.settingsFile, colours, m_flags);
         m_cues.start();
 
-        m_window->setGeometry({.top = 0, .left = 0, .height = 25, .width = 80});
+        m_window->setGeometry(forms::kWholeScreen);
 
         textBox("Text1").setText("");
         textBox("Text1").setLimit(m_host.textLimit);

@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "services/dos/fixed_text.h"
-#include "services/dos/host_io.h"
 #include "services/dos/trace.h"
+#include "services/text/write_all.h"
 
 namespace krx::app {
 
@@ -52,7 +52,7 @@ void SignalEnd::reportNow(int signal) noexcept {
             line.append(" (the text could not be rescued)");
         }
         line.append("\n");
-        dos::writeAll(m_reportFd, line.view());
+        text::writeAll(m_reportFd, line.view());
     }
     dos::FixedText exitLine(m_line);
     exitLine.append("exit ");

@@ -163,12 +163,12 @@ void Filedlg::save(forms::Window& dialog) {
 }
 
 void Filedlg::open(forms::Window& dialog, const std::string& name, const std::string& target) {
-    editor("Text2").setText(target);
     dialog.control<forms::TextBox>("Text1").setText(name);
     // The box's text is replaced once the whole file is in. A read that fails, or a file
     // past the box's limit (run-time error 5 from the box), leaves the user's text in the
-    // box, where the rescue finds it.
+    // box, and the current file name the one that text came from: the rescue finds both.
     m_messageFile.open(target, editor("Text1"));
+    editor("Text2").setText(target);
     if (m_textStored) m_textStored();
     ending(dialog);
 }

@@ -147,6 +147,7 @@ void Spelldlg::show(const text::WordSpan& word, std::string_view bytes, const st
     ++m_unknown;
     m_word = word;
     m_wordUtf8 = utf8;
+    m_wordBytes = bytes;
     forms::TextBox& box = editor();
     box.markBlock(word.from, word.to);
     const std::string shown = shownFromBox(bytes, m_messageFile.encoding()).value_or(std::string(bytes));
@@ -182,6 +183,8 @@ void Spelldlg::replace(forms::Window& dialog) {
     const std::string typed = dialog.control<forms::TextBox>("Text1").text();
     // The dialog's box holds code page 437; typing takes the characters it shows.
     const auto bytes = dos::typedBytes(text::utf8FromCp437(typed), m_messageFile.encoding());
+    // The word left as it stands is passed, not changed.
+    if (bytes && *bytes == m_wordBytes) return pass(false);
     forms::TextBox& box = editor();
     if (typed.empty() || !bytes ||
         !box.replace(m_word.from, m_word.to - m_word.from, *bytes)) {

@@ -63,6 +63,7 @@ private:
     bool m_wrapped = false;
     text::WordSpan m_word;
     std::string m_wordUtf8;
+    std::string m_wordBytes;
     std::set<std::string> m_ignored;
     int m_unknown = 0;
     int m_changed = 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "services/dos/dos_path.h"
-#include "services/dos/host_io.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -59,7 +59,7 @@ void CommandInterpreter::run(std::string_view line) {
         m_screen.clear();
         break;
     case Command::Unknown:
-        writeAll(m_outputFd, kBadCommand);
+        text::writeAll(m_outputFd, kBadCommand);
         break;
     }
     if (!releaseFirst) m_screen.releaseTerminal();

@@ -49,6 +49,11 @@ DosPath splitDosPath(std::string_view path) {
     return result;
 }
 
+std::string_view withoutEmptyExtension(std::string_view name) {
+    const bool emptyExtension = name.size() > 1 && name.find('.') == name.size() - 1;
+    return emptyExtension ? name.substr(0, name.size() - 1) : name;
+}
+
 bool isCreatableName(std::string_view name) {
     if (name.empty() || name.front() == '.') return false;
     if (std::count(name.begin(), name.end(), '.') > 1) return false;

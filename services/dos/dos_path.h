@@ -21,6 +21,10 @@ char upperAscii(char c);
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 bool lessIgnoringCase(std::string_view a, std::string_view b);
 
+// The name as the platform takes it: one that ends in its only dot ("LETTER.") names the
+// file without an extension ("LETTER"); any other name stays as it is.
+std::string_view withoutEmptyExtension(std::string_view name);
+
 // Whether the platform would take the name for a file or directory it creates: no
 // wildcard, no < > | " :, no control character, at most one dot and not in front.
 bool isCreatableName(std::string_view name);

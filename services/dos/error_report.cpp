@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "services/dos/host_io.h"
 #include "services/text/printable.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -14,7 +14,7 @@ int reportRuntimeError(const RuntimeError& error, int fd) {
 int reportRuntimeError(const RuntimeError& error, std::string_view suffix, int fd) {
     const std::string line = "krx: run-time error " + std::to_string(numberOf(error.number())) + ": " +
                              error.what() + std::string(suffix);
-    writeAll(fd, text::printable(line, text::userTerminalText()) + "\n");
+    text::writeAll(fd, text::printable(line, text::userTerminalText()) + "\n");
     return kRuntimeErrorStatus;
 }
 

@@ -128,7 +128,7 @@ FileSystem::Location FileSystem::locate(std::string_view path, Spelling spelling
             given = std::min(given, location.parts.size());
             continue;
         }
-        location.parts.emplace_back(component);
+        location.parts.emplace_back(withoutEmptyExtension(component));
     }
     // The parts taken from the working directory are host spellings already.
     bool matching = true;

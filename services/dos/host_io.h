@@ -10,9 +10,7 @@
 
 namespace krx::dos {
 
-// Thin wrappers over the host's calls, shared by the file services. Each returns 0 or
-// the host's errno and retries on EINTR.
-int writeAll(int descriptor, std::string_view bytes);
+// Thin wrappers over the host's calls, shared by the file services.
 
 struct Opened {
     HostFile file;          // not open when the open failed

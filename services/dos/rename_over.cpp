@@ -12,6 +12,7 @@
 
 #include "services/dos/unfinished_file.h"
 #include "services/dos/whole_file_write.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -72,7 +73,7 @@ bool replaceByRename(const fs::path& real, const Opened& target, std::string_vie
         discard();
         return false;
     }
-    int error = writeAll(temporary->file.descriptor(), bytes);
+    int error = text::writeAll(temporary->file.descriptor(), bytes);
     if (error == 0 && ::fsync(temporary->file.descriptor()) != 0 && errno != EINVAL) error = errno;
     const int closeError = temporary->file.close();
     if (error == 0) error = closeError;

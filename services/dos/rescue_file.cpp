@@ -12,6 +12,7 @@
 
 #include "services/dos/fixed_text.h"
 #include "services/dos/host_io.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -37,10 +38,10 @@ bool buildName(std::span<char> path, std::string_view base, unsigned number) {
 // The bytes as they are, then the line end when it is due: nothing is allocated. The
 // pieces are one text: a line end is due after the last byte of both.
 int writeEncoded(int descriptor, text::TextPieces text, const RescueEncoding& encoding) {
-    int error = writeAll(descriptor, text.first);
-    if (error == 0) error = writeAll(descriptor, text.second);
+    int error = text::writeAll(descriptor, text.first);
+    if (error == 0) error = text::writeAll(descriptor, text.second);
     const bool lineEndDue = !encoding.lineEnd.empty() && !text.empty() && text.back() != '\n';
-    if (error == 0 && lineEndDue) error = writeAll(descriptor, encoding.lineEnd);
+    if (error == 0 && lineEndDue) error = text::writeAll(descriptor, encoding.lineEnd);
     return error;
 }
 

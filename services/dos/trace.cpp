@@ -11,6 +11,7 @@
 
 #include "services/dos/host_io.h"
 #include "services/dos/startup_error.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -44,7 +45,7 @@ Trace Trace::fromEnvironment() {
     const char* path = std::getenv("KRX_TRACE");
     if (path != nullptr && fifoWithoutReader(path)) {
         // Said before the terminal is taken over, where the user can read it.
-        writeAll(STDERR_FILENO, "krx: KRX_TRACE names a FIFO that nobody reads; the trace is off\n");
+        text::writeAll(STDERR_FILENO, "krx: KRX_TRACE names a FIFO that nobody reads; the trace is off\n");
         return Trace();
     }
     return Trace(path == nullptr ? std::string_view() : std::string_view(path));
@@ -58,7 +59,7 @@ void Trace::line(std::string_view text) {
     // A trace that cannot be written is skipped: it never stops the program.
     int fd = openForAppend(m_path);
     if (fd < 0) return;
-    writeAll(fd, bytes);
+    text::writeAll(fd, bytes);
     closeDescriptor(fd);
 }
 
@@ -72,10 +73,10 @@ void Trace::lineFromSignal(const char* text) const noexcept {
         if (length < sizeof buffer) {
             std::memcpy(buffer, text, length);
             buffer[length] = '\n';
-            writeAll(fd, std::string_view(buffer, length + 1));
+            text::writeAll(fd, std::string_view(buffer, length + 1));
         } else {
-            writeAll(fd, std::string_view(text, length));
-            writeAll(fd, "\n");
+            text::writeAll(fd, std::string_view(text, length));
+            text::writeAll(fd, "\n");
         }
         ::close(fd);
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "services/dos/runtime_error.h"
+#include "services/text/write_all.h"
 
 namespace krx::dos {
 
@@ -73,7 +74,7 @@ void writeInPlace(Opened& target, std::string_view bytes) {
             raiseHostError(error);
         }
     }
-    int error = writeAll(fd, bytes);
+    int error = text::writeAll(fd, bytes);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
     // A file system that cannot flush (EINVAL) has still taken the bytes.
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;

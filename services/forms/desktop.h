@@ -20,7 +20,8 @@ namespace krx::forms {
 class MessageBox;
 
 // The program ends inside a procedure: this unwinds to run(), which returns the
-// status. Not a std::exception, so a procedure's catch-all for errors lets it pass.
+// status. Not a std::exception, so that a procedure catching std::exception (its
+// run-time errors) lets the end pass on its way out.
 struct EndProgram {
     int status;
 };

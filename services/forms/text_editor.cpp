@@ -7,6 +7,7 @@
 #include "services/text/charset.h"
 #include "services/text/utf8.h"
 #include "services/text/letters.h"
+#include "services/text/line_breaks.h"
 
 namespace krx::forms {
 
@@ -27,21 +28,6 @@ bool isWordByte(char c) {
 
 std::string_view firstLine(std::string_view bytes) {
     return bytes.substr(0, bytes.find_first_of("\r\n"));
-}
-
-std::string withLineEnds(std::string_view bytes, std::string_view lineEnd) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char b = bytes[i];
-        if (b == '\r' || b == '\n') {
-            out += lineEnd;
-            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            out += b;
-        }
-    }
-    return out;
 }
 
 // Typing joined onto a step that replaced a block can retype the block as it was:
@@ -216,7 +202,7 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
     }
     // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
     if (bytes.size() / 2 > m_limit) return Result::Handled;
-    const std::optional<std::string> inserted = typed(withLineEnds(bytes, m_typing.lineEnd));
+    const std::optional<std::string> inserted = typed(text::withLineEnds(bytes, m_typing.lineEnd));
     if (!inserted) return Result::Handled;
     return insert(*inserted, EditKind::None, EditKind::None);
 }
@@ -859,16 +845,13 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
         const int source = m_sources[static_cast<std::size_t>(r)];
         if (source >= 0) {
-            DrawnRow& was = before[static_cast<std::size_t>(source)];
             if (source != r) painter.copyRow(source, r);
-            row.bytes.swap(was.bytes);
         } else {
             const Row& line = row.line;
             drawSpan(painter, r, line.start, line.length, fg, bg);
             int c = static_cast<int>(line.cells);
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
-            m_text.copyTo(line.start, line.length, row.bytes);
         }
         row.stamp = painter.rowStamp(r);
     };

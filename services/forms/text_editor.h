@@ -227,7 +227,6 @@ private:
         std::uint64_t stamp = 0;
         Row line{0, 0, false, 0, false};  // where the row stood in the text then
         bool laidOut = false;      // false for a blank row past the text's end
-        std::string bytes;
         std::size_t blockFrom = 0;  // the marked part of the bytes
         std::size_t blockTo = 0;
         bool markedBreak = false;

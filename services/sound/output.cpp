@@ -34,7 +34,9 @@ std::unique_ptr<Output> open(OutputKind kind, const OutputChoice& choice, bool l
 }  // namespace
 
 std::unique_ptr<Output> openOutput(std::string_view setting) {
-    const OutputChoice choice = outputChoice(setting);
+    const std::optional<OutputChoice> given = outputChoice(setting);
+    if (!given) return std::make_unique<SilentOutput>();
+    const OutputChoice& choice = *given;
     for (std::size_t i = 0; i < choice.order.size(); ++i) {
         if (auto output = open(choice.order[i], choice, i + 1 == choice.order.size())) return output;
     }

@@ -38,8 +38,8 @@ public:
 };
 
 // The output a KRX_SOUND value chooses (outputChoice). Never fails: a device that is
-// missing or busy, or a value it does not know, gives an output that is silent but still
-// keeps time.
+// missing or busy, or a value it does not know (which the start refuses before), gives
+// an output that is silent but still keeps time.
 std::unique_ptr<Output> openOutput(std::string_view setting);
 
 // Silences a sounding PC speaker and makes every player end its sounds at once, for

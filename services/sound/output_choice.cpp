@@ -14,16 +14,17 @@ std::string lowered(std::string_view text) {
 
 }  // namespace
 
-OutputChoice outputChoice(std::string_view setting) {
+std::optional<OutputChoice> outputChoice(std::string_view setting) {
     const std::string name = lowered(setting);
-    if (name.empty() || name == "auto") return {{OutputKind::PcSpeaker, OutputKind::Alsa}, {}};
-    if (name == "pcspkr") return {{OutputKind::PcSpeaker}, {}};
-    if (name == "alsa") return {{OutputKind::Alsa}, {}};
+    if (name.empty() || name == "auto") return OutputChoice{{OutputKind::PcSpeaker, OutputKind::Alsa}, {}};
+    if (name == "pcspkr") return OutputChoice{{OutputKind::PcSpeaker}, {}};
+    if (name == "alsa") return OutputChoice{{OutputKind::Alsa}, {}};
     constexpr std::string_view kWav = "wav:";
     if (name.starts_with(kWav) && setting.size() > kWav.size()) {
-        return {{OutputKind::Wav}, std::string(setting.substr(kWav.size()))};
+        return OutputChoice{{OutputKind::Wav}, std::string(setting.substr(kWav.size()))};
     }
-    return {{OutputKind::Silent}, {}};
+    if (name == "none") return OutputChoice{{OutputKind::Silent}, {}};
+    return std::nullopt;
 }
 
 }  // namespace krx::sound

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,12 @@ struct OutputChoice {
     bool operator==(const OutputChoice&) const = default;
 };
 
+// The values it takes, as a start that refuses one says them.
+inline constexpr std::string_view kOutputSettings = "auto, pcspkr, alsa, none or wav:PATH";
+
 // "auto" (also for an empty value) tries the PC speaker, then the sound card; "pcspkr",
-// "alsa", "none" and "wav:PATH" name one output; keywords in any case. A value it does
-// not know, or "wav:" without a path, is silent.
-OutputChoice outputChoice(std::string_view setting);
+// "alsa", "none" and "wav:PATH" name one output; keywords in any case. Nothing for a
+// value it does not know, or "wav:" without a path.
+std::optional<OutputChoice> outputChoice(std::string_view setting);
 
 }  // namespace krx::sound

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "services/text/cp437.h"
+#include "services/text/line_breaks.h"
 #include "services/text/utf8.h"
 
 namespace krx::term {
@@ -33,13 +34,10 @@ std::string base64(std::string_view bytes) {
 std::string clipboardText(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
-    for (std::size_t i = 0; i < cp437.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(cp437[i]);
-        if (byte == '\r') {
-            out += '\n';
-            if (i + 1 < cp437.size() && cp437[i + 1] == '\n') ++i;
-        } else if (byte == '\n' || byte == '\t') {
-            out += static_cast<char>(byte);
+    for (const char c : text::withLineEnds(cp437, "\n")) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == '\n' || byte == '\t') {
+            out += c;
         } else {
             text::appendUtf8(out, text::cp437ToUnicode(byte));
         }

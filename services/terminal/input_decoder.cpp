@@ -210,10 +210,10 @@ void InputDecoder::timeout(std::uint64_t nowMs) {
 }
 
 std::optional<std::uint64_t> InputDecoder::deadline() const {
-    if (m_inPaste) return m_lastInputMs + kPasteIdleMs;
+    if (m_mode == Mode::InPaste) return m_lastInputMs + kPasteIdleMs;
     // Not the escape delay: an ESC at the end may be the first half of the terminator.
-    if (m_inString) return m_stringStartMs + kStringMs;
-    if (!m_input.empty() || m_pasteClosed || m_skipCsi) return m_lastInputMs + m_options.escapeDelayMs;
+    if (m_mode == Mode::InString) return m_stringStartMs + kStringMs;
+    if (!m_input.empty() || m_mode != Mode::Keys) return m_lastInputMs + m_options.escapeDelayMs;
     return std::nullopt;
 }
 
@@ -247,39 +247,38 @@ void InputDecoder::process(std::uint64_t nowMs, bool final) {
     std::size_t pos = 0;
     for (;;) {
         std::string_view rest = std::string_view(m_input).substr(pos);
-        if (m_inPaste) {
+        if (m_mode == Mode::InPaste) {
             pos += pasteStep(rest, final);
-            if (m_inPaste) break;
+            if (m_mode == Mode::InPaste) break;
             continue;
         }
-        if (m_pasteClosed) {
+        if (m_mode == Mode::PasteClosed) {
             // Terminals that bracket each line separately: consecutive brackets are one paste.
             if (rest.starts_with(kPasteStart)) {
                 pos += kPasteStart.size();
-                m_inPaste = true;
-                m_pasteClosed = false;
+                m_mode = Mode::InPaste;
                 continue;
             }
             if (!final && kPasteStart.starts_with(rest)) break;
             finishPaste();
             continue;
         }
-        if (m_inString) {
+        if (m_mode == Mode::InString) {
             pos += stringStep(rest);
-            if (m_inString && !final) break;
+            if (m_mode == Mode::InString && !final) break;
             // Either its terminator came, or its time ran out.
-            m_inString = false;
+            m_mode = Mode::Keys;
             continue;
         }
-        if (m_skipCsi) {
+        if (m_mode == Mode::SkippingCsi) {
             // The tail of an over-long sequence: parameters up to and with the final byte.
             if (rest.empty()) {
-                if (final) m_skipCsi = false;
+                if (final) m_mode = Mode::Keys;
                 break;
             }
             std::uint8_t b = byteAt(rest, 0);
             if (b >= 0x20 && b <= 0x7E) ++pos;
-            if (b < 0x20 || b > 0x3F) m_skipCsi = false;
+            if (b < 0x20 || b > 0x3F) m_mode = Mode::Keys;
             continue;
         }
         if (rest.empty()) break;
@@ -298,8 +297,7 @@ std::size_t InputDecoder::pasteStep(std::string_view in, bool final) {
         if (b == kEsc) {
             std::string_view tail = in.substr(i);
             if (tail.starts_with(kPasteEnd)) {
-                m_inPaste = false;
-                m_pasteClosed = true;
+                m_mode = Mode::PasteClosed;
                 m_pasteUtf8 = {};
                 return i + kPasteEnd.size();
             }
@@ -318,12 +316,12 @@ std::size_t InputDecoder::stringStep(std::string_view in) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         std::uint8_t b = byteAt(in, i);
         if (b == kBel || b == kCan || b == kSub) {
-            m_inString = false;
+            m_mode = Mode::Keys;
             return i + 1;
         }
         if (b != kEsc) continue;
         if (i + 1 == in.size()) return i;
-        m_inString = false;
+        m_mode = Mode::Keys;
         return byteAt(in, i + 1) == '\\' ? i + 2 : i;
     }
     return in.size();
@@ -350,8 +348,7 @@ void InputDecoder::pasteByte(std::uint8_t b) {
 }
 
 void InputDecoder::finishPaste() {
-    m_inPaste = false;
-    m_pasteClosed = false;
+    m_mode = Mode::Keys;
     m_pasteUtf8 = {};
     if (!m_paste.empty()) m_events.push_back(PasteEvent{std::move(m_paste)});
     m_paste.clear();
@@ -392,7 +389,7 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view in, std::uint64_t
         // perhaps the next key.
         if (in.size() == 2 && !final) return Step{};
         if (in.size() > 2 && byteAt(in, 2) >= 0x20 && byteAt(in, 2) != 0x7F) {
-            m_inString = true;
+            m_mode = Mode::InString;
             m_stringStartMs = nowMs;
             return Step{2, std::nullopt};
         }
@@ -479,8 +476,8 @@ InputDecoder::Step InputDecoder::decodeCsi(std::string_view in, std::uint64_t no
     case '$':
     case '^':
     case '@': {
-        if (p0 == 200 && finalByte == '~') {
-            m_inPaste = true;
+        if (in.substr(0, length) == kPasteStart) {
+            m_mode = Mode::InPaste;
             return Step{length, std::nullopt};
         }
         if (p0 == 27 && params->size() >= 3 && finalByte == '~') {
@@ -534,7 +531,7 @@ InputDecoder::Step InputDecoder::decodeSs3(std::string_view in, bool final) {
 
 // An over-long sequence is dropped with the rest of its parameters and its final byte.
 InputDecoder::Step InputDecoder::skipRest(std::size_t consumed) {
-    m_skipCsi = true;
+    m_mode = Mode::SkippingCsi;
     return Step{consumed, std::nullopt};
 }
 

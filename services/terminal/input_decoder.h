@@ -102,13 +102,17 @@ private:
     std::uint64_t m_lastInputMs = 0;
     std::deque<InputEvent> m_events;
 
-    bool m_skipCsi = false;
+    // What the bytes to come are read as.
+    enum class Mode {
+        Keys,
+        SkippingCsi,  // the tail of an over-long sequence
+        InString,     // a control string, up to its terminator
+        InPaste,      // a bracketed paste, up to its closing bracket
+        PasteClosed,  // a paste closed, which another opening bracket at once goes on
+    };
+    Mode m_mode = Mode::Keys;
 
-    bool m_inString = false;
     std::uint64_t m_stringStartMs = 0;
-
-    bool m_inPaste = false;
-    bool m_pasteClosed = false;
     std::string m_paste;
     Utf8 m_pasteUtf8;
 

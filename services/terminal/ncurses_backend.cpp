@@ -23,6 +23,7 @@
 #include "services/text/cp437.h"
 #include "services/text/locale_charset.h"
 #include "services/text/utf8.h"
+#include "services/text/write_all.h"
 #include "services/terminal/clipboard_sequence.h"
 #include "services/terminal/color_map.h"
 #include "services/terminal/frame_writer.h"
@@ -69,18 +70,7 @@ std::string withoutPadding(std::string text) {
 
 std::string capability(const char* name) { return withoutPadding(terminfoString(name).value_or("")); }
 
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(kOutFd, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
-}
+void writeAll(std::string_view bytes) { text::writeAll(kOutFd, bytes, text::WhenFull::Wait); }
 
 // A parametrised capability filled in; empty when the terminal lacks it.
 std::string expand(const std::string& format, int a) {

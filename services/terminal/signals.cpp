@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "services/text/write_all.h"
+
 namespace krx::term {
 namespace {
 
@@ -84,22 +86,8 @@ thread_local bool t_waitMaskKnown = false;
 std::atomic<EmergencyHook> g_emergencyHook{nullptr};
 std::atomic<EmergencyHook> g_farewellHook{nullptr};
 
-void writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = ::write(fd, data, length);
-        if (written > 0) {
-            data += written;
-            length -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
-}
-
 void restoreTerminal() {
-    writeAll(g_state.outFd, g_state.restore.data(), g_state.restoreLength);
+    text::writeAll(g_state.outFd, {g_state.restore.data(), g_state.restoreLength}, text::WhenFull::Wait);
     ::tcsetattr(g_state.ttyFd, TCSANOW, &g_state.saved);
 }
 

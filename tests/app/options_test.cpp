@@ -6,8 +6,6 @@
 namespace krx::app {
 namespace {
 
-using term::Key;
-
 constexpr std::string_view kPromptTitle = "Ah, you admit that you're a little weird!";
 constexpr std::string_view kSoundTitle = "Shall I Put On Some Funky Sounds?";
 

@@ -206,6 +206,18 @@ TEST_F(SpellingTest, ATypedWordReplacesTooAndASecondRunFindsNothing) {
     EXPECT_TRUE(driver().screenContains("No word is unknown.")) << driver().screenText();
 }
 
+TEST_F(SpellingTest, AWordLeftAsItStandsIsNoChange) {
+    startOn("hello xqzt\r\n");
+    spell();
+    ASSERT_TRUE(showing("xqzt"));
+    // No suggestion: the box offers the word itself, and Enter keeps it.
+    driver().key(Key::Enter);
+    EXPECT_TRUE(driver().screenContains("0 words were changed.")) << driver().screenText();
+    driver().key(Key::Enter);
+    undo();
+    EXPECT_EQ(editorText(), "hello xqzt\r\n");
+}
+
 TEST_F(SpellingTest, AMissingDictionaryNamesThePackageAndChangesNothing) {
     m_reply.spellLanguage = "de_AT";
     startOn("wrld\r\n");

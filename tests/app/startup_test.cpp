@@ -96,6 +96,17 @@ TEST_F(EditorTest, MissingFileIsCreatedEmpty) {
     EXPECT_FALSE(m_root.exists("MAIL/NEW.MSG"));
 }
 
+// As on the platform, LETTER. is the file LETTER: loaded from it and written back to it.
+TEST_F(EditorTest, ANameEndingInItsOnlyDotNamesTheFileWithoutIt) {
+    m_root.writeFile("MAIL/letter", "dear");
+    start("letter.");
+    EXPECT_EQ(text("Editform", "Text1"), "dear");
+    driver().type("my ");
+    chooseExit(driver());
+    EXPECT_EQ(m_root.readFile("MAIL/letter"), "my dear\r\n");
+    EXPECT_FALSE(m_root.exists("MAIL/letter."));
+}
+
 TEST_F(EditorTest, NoNameFileIsStillOpenedAndCreated) {
     m_root.makeDirectory("OUT");
     start("c:\\out\\noname.txt");

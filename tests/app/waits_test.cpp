@@ -5,12 +5,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/signal_end.h"
 #include "services/forms/text_box.h"
 #include "tests/app/editor_fixture.h"
+#include "tests/eventually.h"
 
 // The program while it waits on a tune: the screen shows every change made before the
 // wait, the signals that end the program come through, and one that comes rescues the
@@ -35,25 +35,13 @@ private:
     std::atomic<int> m_tunes{0};
 };
 
-class WaitsTest : public EditorTest {
-protected:
-    // Polls for a generous while: the program's thread gets there on its own.
-    bool eventually(const std::function<bool()>& done) const {
-        for (int i = 0; i < 5000; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
-};
-
 struct LeavingCase {
     const char* name;
     void (*leave)(forms::TestDriver& driver);
     bool editorShownDuringTheCue;
 };
 
-class LeaveCueScreen : public WaitsTest, public ::testing::WithParamInterface<LeavingCase> {};
+class LeaveCueScreen : public EditorTest, public ::testing::WithParamInterface<LeavingCase> {};
 
 // Exit hides the window before the leave cue, Close after it; either way the screen
 // during the cue is the one the program has drawn so far.
@@ -64,7 +52,7 @@ TEST_P(LeaveCueScreen, TheScreenDuringTheLeaveCueShowsWhatTheProgramDrewBeforeIt
     std::vector<std::string> screens;
     useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
         // The leave cue, the second tune, once the program waits for it.
-        if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
+        if (tunes < 2 || !test::eventually([this] { return signalsLetThrough(); }, 5s, 1ms)) return;
         std::lock_guard lock(mutex);
         screens.push_back(backend().screen().rowText(1) + backend().screen().rowText(3));
     }));
@@ -94,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class HeldInTheLeaveCue : public WaitsTest {
+class HeldInTheLeaveCue : public EditorTest {
 protected:
     // The program on msg.txt, the keys typed and then Ctrl+F4, run on a thread of its own
     // until it waits on the leave cue; there `whileHeld` runs on this thread (the
@@ -106,7 +94,7 @@ protected:
         bool held = false;
         bool released = false;
         useOutput(std::make_unique<CallbackOutput>([&](int tunes) {
-            if (tunes < 2 || !eventually([this] { return signalsLetThrough(); })) return;
+            if (tunes < 2 || !test::eventually([this] { return signalsLetThrough(); }, 5s, 1ms)) return;
             std::unique_lock lock(mutex);
             if (held) return;
             held = true;

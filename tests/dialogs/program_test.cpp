@@ -97,7 +97,8 @@ TEST_F(EditorTest, ColoursAcceptedAreStoredAndDrawn) {
     EXPECT_TRUE(driver().finished());
 }
 
-// The user's text stays in the box when the open fails, and it is what is rescued.
+// The user's text stays in the box when the open fails, and it is what is rescued, beside
+// the file it came from (here the unnamed one), not the file that failed to open.
 TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     m_root.writeFile("MAIL/big.txt", std::string(40000, 'b'));
     Program& program = build(m_mail, "");
@@ -115,9 +116,10 @@ TEST_F(EditorTest, OpeningAFileLongerThanTheBoxEndsWithTheRunTimeErrorReport) {
     const std::string report = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 255);
-    const std::string rescue = (m_mail / "big.txt.save").string();
+    const std::string rescue = (m_mail / "NONAME.TXT.save").string();
     EXPECT_EQ(report, "krx: run-time error 5: Illegal function call (text rescued in " + rescue + ")\n");
-    EXPECT_EQ(m_root.readFile("MAIL/big.txt.save"), "Dear Ann");
+    EXPECT_EQ(m_root.readFile("MAIL/NONAME.TXT.save"), "Dear Ann");
+    EXPECT_FALSE(m_root.exists("MAIL/big.txt.save"));
     EXPECT_EQ(m_root.readFile("MAIL/big.txt").size(), 40000u);
 }
 

@@ -67,6 +67,9 @@ TEST_F(PathResolution, ResolvesDosPathsToHostPaths) {
         {"\\BOTH\\Readme", 'C', "both/Readme"},
         {"\\.HIDDEN", 'C', ".hidden"},
         {"\\A..B", 'C', "a..b"},
+        // A name that ends in its only dot is the name without it, as the platform has it.
+        {"LETTER.", 'C', "Mail/LETTER"},
+        {"\\DOCS.\\SUB.", 'C', "Docs/Sub"},
         {"C:\\", 'C', ""},
         {"..", 'C', ""},
         {"", 'C', "Mail"},

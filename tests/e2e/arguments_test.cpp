@@ -66,6 +66,7 @@ TEST_F(ArgumentsEndToEnd, AConventionNotKnownStopsTheStartWithStatusOne) {
         {"KRX_HOST=linux", "krx: KRX_HOST=linux is not known; it takes dos or unix\n"},
         {"KRX_EOL=cr", "krx: KRX_EOL=cr is not known; it takes crlf, lf or auto\n"},
         {"KRX_CHARSET=ebcdic", "krx: KRX_CHARSET=ebcdic is not known; it takes cp437, utf-8 or latin-1\n"},
+        {"KRX_SOUND=beep", "krx: KRX_SOUND=beep is not known; it takes auto, pcspkr, alsa, none or wav:PATH\n"},
     };
     for (const auto& [variable, message] : cases) {
         std::string out;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/eventually.h"
+#include "tests/eventually.h"
 #include "tests/e2e/tmux_session.h"
 
 // krx ended from outside: by any signal that ends a process, wherever the program is
@@ -296,11 +296,13 @@ TEST_P(StuckRead, TheEndingSignalsStillEndKrx) {
     ASSERT_EQ(status, 128 + c.signal) << krx.screen();
     expectTerminalRestored(krx);
     EXPECT_EQ(lastTraced(), "exit " + std::to_string(128 + c.signal));
+    // The text still comes from reply.msg: the rescue lies beside it, not the stuck file.
     if (c.rescued) {
         const std::string line = "krx: ended by signal " + std::to_string(c.signal) + " (text rescued in " +
-                                 (m_mail / "stuck.txt.save").string() + ")";
+                                 (m_mail / "reply.msg.save").string() + ")";
         EXPECT_TRUE(krx.waitForTranscript(line)) << krx.transcript();
-        EXPECT_EQ(m_root.readFile("MAIL/stuck.txt.save"), "Hi! Dear Ann,");
+        EXPECT_EQ(m_root.readFile("MAIL/reply.msg.save"), "Hi! Dear Ann,");
+        EXPECT_FALSE(m_root.exists("MAIL/stuck.txt.save"));
     }
 }
 

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "tests/dos/temp_drive.h"
-#include "tests/e2e/eventually.h"
+#include "tests/eventually.h"
 
 namespace krx::e2e {
+
+using test::eventually;
 
 struct PaneSize {
     int cols = 80;

@@ -8,7 +8,6 @@ namespace {
 using forms::ControlKind;
 using forms::Event;
 using term::Key;
-using term::Modifiers;
 using Log = std::vector<std::string>;
 
 dos::FileSystem twoDrives(const TempDir& dir) {

@@ -7,7 +7,6 @@ namespace {
 
 using forms::ControlKind;
 using term::Key;
-using term::KeyEvent;
 using term::Modifiers;
 using Log = std::vector<std::string>;
 

@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.22)
 # Every folder includes only the folders below it in the layer table: dependencies point
-# downwards. Run with -DROOT=<source tree>; fails naming each include out of place.
+# downwards. Of the system's headers, only the terminfo backend includes curses and only
+# the sound outputs include ALSA or the input device's. Run with -DROOT=<source tree>;
+# fails naming each include out of place.
 set(allowed_app "app;dialogs;services/forms;services/settings;services/sound;services/spelling;services/dos;services/text")
 set(allowed_dialogs "dialogs;services/forms;services/settings;services/spelling;services/dos;services/text")
 set(allowed_services/settings "services/settings;services/dos;services/text")
@@ -10,6 +12,16 @@ set(allowed_services/dos "services/dos;services/text")
 set(allowed_services/text "services/text")
 set(allowed_services/sound "services/sound")
 set(allowed_services/spelling "services/spelling")
+
+# System headers kept to one place: a pattern on the header, and the files that may
+# include it (relative to ROOT, as regular expressions).
+set(system_headers curses alsa input)
+set(header_curses "^(n?curses|term|termcap|ncursesw?/.*)\\.h$")
+set(holders_curses "^services/terminal/ncurses_backend\\.cpp$")
+set(header_alsa "^alsa/")
+set(holders_alsa "^services/sound/alsa_[a-z_]*\\.(h|cpp)$")
+set(header_input "^linux/input\\.h$")
+set(holders_input "^services/sound/pc_speaker_output\\.cpp$")
 
 set(faults "")
 foreach(folder app dialogs services/settings services/forms services/terminal services/dos services/text services/sound services/spelling)
@@ -25,6 +37,23 @@ foreach(folder app dialogs services/settings services/forms services/terminal se
     endforeach()
   endforeach()
 endforeach()
+
+file(GLOB_RECURSE everything RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
+foreach(shown ${everything})
+  if(shown MATCHES "^build")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${shown}" includes REGEX "^#include <")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include <([^>]*)>.*" "\\1" header "${line}")
+    foreach(kind ${system_headers})
+      if(header MATCHES "${header_${kind}}" AND NOT shown MATCHES "${holders_${kind}}")
+        string(APPEND faults "${shown}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
   message(FATAL_ERROR "includes against the layers:\n${faults}")
 endif()

@@ -24,34 +24,36 @@ TEST(OutputChoice, EachSettingNamesItsOutputsInTheOrderTried) {
     using enum OutputKind;
     const OutputChoice automatic{{PcSpeaker, Alsa}, {}};
     const OutputChoice silent{{Silent}, {}};
+    const std::optional<OutputChoice> refused;
     struct Case {
         std::string setting;
-        OutputChoice expected;
+        std::optional<OutputChoice> expected;
     };
     const Case cases[] = {
         {"", automatic},
         {"auto", automatic},
         {"AUTO", automatic},
         {"Auto", automatic},
-        {"pcspkr", {{PcSpeaker}, {}}},
-        {"PcSpkr", {{PcSpeaker}, {}}},
-        {"alsa", {{Alsa}, {}}},
-        {"ALSA", {{Alsa}, {}}},
+        {"pcspkr", OutputChoice{{PcSpeaker}, {}}},
+        {"PcSpkr", OutputChoice{{PcSpeaker}, {}}},
+        {"alsa", OutputChoice{{Alsa}, {}}},
+        {"ALSA", OutputChoice{{Alsa}, {}}},
         {"none", silent},
         {"NONE", silent},
-        {"nonsense", silent},
-        {" auto", silent},
-        {"auto ", silent},
-        {"wav", silent},
-        {"wav:", silent},
-        {"wav:tunes.wav", {{Wav}, "tunes.wav"}},
-        {"WAV:Out/Tunes.WAV", {{Wav}, "Out/Tunes.WAV"}},
-        {"wav:a:b", {{Wav}, "a:b"}},
-        {"wav: x", {{Wav}, " x"}},
+        {"nonsense", refused},
+        {"beep", refused},
+        {" auto", refused},
+        {"auto ", refused},
+        {"wav", refused},
+        {"wav:", refused},
+        {"wav:tunes.wav", OutputChoice{{Wav}, "tunes.wav"}},
+        {"WAV:Out/Tunes.WAV", OutputChoice{{Wav}, "Out/Tunes.WAV"}},
+        {"wav:a:b", OutputChoice{{Wav}, "a:b"}},
+        {"wav: x", OutputChoice{{Wav}, " x"}},
     };
     for (const Case& c : cases) {
-        const OutputChoice choice = outputChoice(c.setting);
-        EXPECT_EQ(choice, c.expected) << "'" << c.setting << "' gave " << describe(choice);
+        const std::optional<OutputChoice> choice = outputChoice(c.setting);
+        EXPECT_EQ(choice, c.expected) << "'" << c.setting << "' gave " << (choice ? describe(*choice) : "nothing");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/terminal/event_print.h"
 
 #include <array>
+#include <cstdint>
 #include <iomanip>
 
 namespace krx::term {
@@ -25,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Modifiers& mods) {
 
 std::ostream& operator<<(std::ostream& out, const KeyEvent& event) {
     out << "Key " << kKeyNames.at(static_cast<std::size_t>(event.key));
-    if (event.key == Key::Char) out << " 0x" << std::hex << int{event.ch} << std::dec;
+    if (event.key == Key::Char) out << " 0x" << std::hex << static_cast<std::uint32_t>(event.ch) << std::dec;
     return out << event.mods;
 }
 

@@ -15,7 +15,6 @@ namespace {
 using namespace krx::forms::testing;
 using Result = TextEditor::Result;
 using term::MouseAction;
-using term::MouseEvent;
 using Rows = std::vector<std::string>;
 
 TextEditor multiLine(std::string_view text, int rows = 5, int cols = 20) {

@@ -1,0 +1,17 @@
+#include "tests/eventually.h"
+
+#include <thread>
+
+namespace krx::test {
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds interval) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(interval);
+    }
+}
+
+}  // namespace krx::test
