@@ -65,7 +65,7 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
     term::setFarewellHook(afterFatalSignal);
     std::optional<term::NcursesBackend> backend;
     try {
-        backend.emplace();
+        backend.emplace(term::NcursesBackend::Options{.controllingTerminal = host.unixHost, .namedUtf8 = host.unixHost});
     } catch (const std::runtime_error& error) {
         return startupFailed(&trace, error.what());
     }
@@ -75,6 +75,9 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
     const int status = program.run();
     player.stop();
     backend->release();
+    if (const std::string note = program.settingsNote(); !note.empty()) {
+        std::fprintf(stderr, "%s\n", text::printable(note, text::userTerminalText()).c_str());
+    }
     return status;
 }
 

@@ -41,7 +41,8 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
                    sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
                    dialogs::MessageFile& messageFile, Rescue& rescue,
                    std::string commandTail, std::optional<std::size_t> startLine,
-                   const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply)
+                   const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply,
+                   settings::SettingsKeeper& settings)
     : m_toolkit(toolkit),
       m_files(files),
       m_shell(shell),
@@ -54,6 +55,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
       m_commandTail(std::move(commandTail)),
       m_startLine(startLine),
       m_host(host),
+      m_settings(settings),
       m_cues(player, m_flags) {}
 
 void Editform::bind(forms::Window& window) {
@@ -111,7 +113,7 @@ void Editform::load() {
     std::string name;
     try {
         ControlColors colours(textBox("Text1"));
-        settings::ReadSettings(m_files, m_host.settingsFile, colours, m_flags);
+        m_settings.read(colours, m_flags);
         m_cues.start();
 
         m_window->setGeometry(forms::kWholeScreen);
@@ -276,7 +278,7 @@ void Editform::reflowCommand() {
 
 void Editform::writeSettings() {
     ControlColors colours(textBox("Text1"));
-    settings::WriteSettings(m_files, m_host.settingsFile, colours, m_flags);
+    m_settings.write(colours, m_flags);
 }
 
 }  // namespace krx::app

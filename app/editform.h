@@ -12,6 +12,7 @@
 #include "services/dos/host_conventions.h"
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
+#include "services/settings/settings_keeper.h"
 
 namespace krx::dialogs { class Filedlg; class Finding; class MessageFile; class Spelldlg; }
 namespace krx::dos { class CommandInterpreter; class FileSystem; }
@@ -30,7 +31,8 @@ public:
              sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
              dialogs::MessageFile& messageFile, Rescue& rescue,
              std::string commandTail, std::optional<std::size_t> startLine,
-             const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply);
+             const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply,
+             settings::SettingsKeeper& settings);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -79,6 +81,7 @@ private:
     // Where the cursor goes after the load: the start of this line, counted from 1.
     std::optional<std::size_t> m_startLine;
     const dos::HostConventions m_host;
+    settings::SettingsKeeper& m_settings;
     settings::Flags m_flags;
     Cues m_cues;
     forms::Window* m_window = nullptr;

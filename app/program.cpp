@@ -38,13 +38,14 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                                  },
                                  [this] { m_toolkit.clearScreen(); }, [this] { m_toolkit.resetAttributes(); }},
               host.keepCallerScreen),
+      m_settings(files, host.settingsFile, host.unixHost, !host.settingsUnplaced.empty(), host.settingsUnplaced),
       m_messageFile(files, host.lineEnds, host.charset, host.tabSize),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
       m_finding(m_toolkit),
       m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,
-                 arguments.commandTail, arguments.startLine, host, m_spellDialog, reply),
-      m_colourDialog(m_toolkit, files, host.settingsFile, m_editform.flags()) {
+                 arguments.commandTail, arguments.startLine, host, m_spellDialog, reply, m_settings),
+      m_colourDialog(m_toolkit, m_settings, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);

@@ -53,6 +53,9 @@ public:
     int run();
 
     forms::Toolkit& toolkit() { return m_toolkit; }
+    // For standard error once the terminal is the user's again: that the settings were
+    // kept for the run alone, and why; empty when they were the file's.
+    std::string settingsNote() const { return m_settings.note(); }
 
 private:
     int runToolkit();
@@ -76,6 +79,7 @@ private:
     SignalEnd m_signalEnd;
     forms::Toolkit m_toolkit;
     dos::CommandInterpreter m_shell;
+    settings::SettingsKeeper m_settings;
     dialogs::MessageFile m_messageFile;
     dialogs::Filedlg m_fileDialog;
     dialogs::Finding m_finding;

@@ -16,9 +16,8 @@ int nextColour(int colour) { return colour == 15 ? 0 : colour + 1; }
 
 }  // namespace
 
-Colinit::Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, settings::SettingsPlace settingsPlace,
-                 const settings::Flags& flags)
-    : m_toolkit(toolkit), m_files(files), m_settingsPlace(std::move(settingsPlace)), m_flags(flags) {}
+Colinit::Colinit(forms::Toolkit& toolkit, settings::SettingsKeeper& settings, const settings::Flags& flags)
+    : m_toolkit(toolkit), m_settings(settings), m_flags(flags) {}
 
 forms::WindowDesign Colinit::design() const {
     forms::WindowDesign d;
@@ -71,7 +70,7 @@ forms::TextBox& Colinit::editBox() { return m_toolkit.window(kEditform).control<
 
 void Colinit::accept(forms::Window& dialog, const forms::TextBox& preview) {
     // The file first: when it cannot be written the editing box keeps its colours.
-    settings::writeSettingsFile(m_files, m_settingsPlace, preview.foreColor(), preview.backColor(), m_flags);
+    m_settings.writeColours(preview.foreColor(), preview.backColor(), m_flags);
     editBox().setForeColor(preview.foreColor());
     editBox().setBackColor(preview.backColor());
     dialog.hide();

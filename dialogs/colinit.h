@@ -4,6 +4,7 @@
 
 #include "services/forms/forms.h"
 #include "services/settings/settings.h"
+#include "services/settings/settings_keeper.h"
 
 namespace krx::dos { class FileSystem; }
 namespace krx::forms { class TextBox; }
@@ -17,8 +18,7 @@ class Colinit final : public forms::FormModule {
 public:
     static constexpr std::string_view kName = "Colinit";
 
-    Colinit(forms::Toolkit& toolkit, dos::FileSystem& files, settings::SettingsPlace settingsPlace,
-            const settings::Flags& flags);
+    Colinit(forms::Toolkit& toolkit, settings::SettingsKeeper& settings, const settings::Flags& flags);
 
     forms::WindowDesign design() const override;
     void bind(forms::Window& window) override;
@@ -28,8 +28,7 @@ private:
     void accept(forms::Window& dialog, const forms::TextBox& preview);
 
     forms::Toolkit& m_toolkit;
-    dos::FileSystem& m_files;
-    const settings::SettingsPlace m_settingsPlace;
+    settings::SettingsKeeper& m_settings;
     const settings::Flags& m_flags;
 };
 

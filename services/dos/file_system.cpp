@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -252,17 +253,22 @@ std::optional<FileStamp> FileSystem::stampOf(std::string_view dosPath) const {
     return dos::stampOf(host);
 }
 
-void FileSystem::makeHostDirectories(const fs::path& host) {
+void FileSystem::makeHostDirectories(const fs::path& host, std::size_t most) {
     const Waiting waiting(*this);
+    const auto parts = static_cast<std::size_t>(std::distance(host.begin(), host.end()));
+    std::size_t part = 0;
     fs::path made;
-    for (const fs::path& part : host) {
-        made /= part;
+    for (const fs::path& name : host) {
+        made /= name;
+        ++part;
         struct stat st {};
         if (::stat(made.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) raiseForPath(ENOTDIR, made);
             continue;
         }
         if (errno != ENOENT) raiseForPath(errno, made);
+        // This one and all after it are missing.
+        if (parts - part + 1 > most) raiseForPath(ENOENT, made);
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) raiseForPath(errno, made);
     }
 }

@@ -67,11 +67,12 @@ public:
     void replaceFile(std::string_view dosPath, std::string_view bytes);
 
     // The same on host paths, for a file outside the drives (the settings file of a Unix
-    // host). makeHostDirectories makes the missing folders of a path (mode 0700), with
-    // the run-time error of a failed write when one cannot be made.
+    // host). makeHostDirectories makes the missing folders of a path (mode 0700), at most
+    // the last `most` of them, with the run-time error of a failed write when one cannot
+    // be made; more missing than that is error 76 and makes none.
     std::string readHostBlocks(const std::filesystem::path& host, ReadAccess access, std::size_t limit) const;
     void replaceHostFile(const std::filesystem::path& host, std::string_view bytes);
-    void makeHostDirectories(const std::filesystem::path& host);
+    void makeHostDirectories(const std::filesystem::path& host, std::size_t most);
 
     // The stamp of the file a DOS path names (FileStamp); nothing when it names none.
     std::optional<FileStamp> stampOf(std::string_view dosPath) const;

@@ -33,15 +33,14 @@ std::optional<T> chosen(const char* variableName, const char* given, const Choic
     throw StartupError("krx: " + std::string(variableName) + "=" + given + " is not known; it takes " + names);
 }
 
-// ${XDG_CONFIG_HOME:-$HOME/.config}/krx/krx.cfg; a relative XDG_CONFIG_HOME does not count.
-fs::path userSettingsFile(const std::function<const char*(const char*)>& variable) {
+// ${XDG_CONFIG_HOME:-$HOME/.config}/krx/krx.cfg; a relative XDG_CONFIG_HOME does not
+// count. None without either.
+std::optional<fs::path> userSettingsFile(const std::function<const char*(const char*)>& variable) {
     const char* configHome = variable("XDG_CONFIG_HOME");
     if (configHome != nullptr && fs::path(configHome).is_absolute()) return fs::path(configHome) / "krx" / "krx.cfg";
     const char* home = variable("HOME");
     if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".config" / "krx" / "krx.cfg";
-    throw StartupError(
-        "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or $HOME/.config/krx, and neither "
-        "is set to a full path; set one of them, or KRX_CONFIG=PATH");
+    return std::nullopt;
 }
 
 // A count of `unit`, digits only, from 1 to most.
@@ -99,7 +98,11 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
     if (const char* path = given("KRX_CONFIG")) {
         conventions.settingsFile = workingDirectory / path;
     } else if (unixHost) {
-        conventions.settingsFile = userSettingsFile(given);
+        if (std::optional<fs::path> file = userSettingsFile(given)) {
+            conventions.settingsFile = std::move(*file);
+        } else {
+            conventions.settingsUnplaced = "neither XDG_CONFIG_HOME nor HOME is set to a full path";
+        }
     }
     return conventions;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace krx::dos {
@@ -37,6 +38,8 @@ struct HostConventions {
     int tabSize = 0;
     // A host path; empty for krx.cfg in the current directory.
     std::filesystem::path settingsFile;
+    // Why a unix host has no place for krx.cfg; empty when it has one.
+    std::string settingsUnplaced;
     bool keepCallerScreen = false;
     int loadFailedStatus = 0;
     // The editing text's limit, in bytes: loading, typing, pasting and every edit the
@@ -47,8 +50,8 @@ struct HostConventions {
 // The variables come through `variable` (nullptr when unset; an empty value counts as
 // unset). localeCharset is the locale's character set name, as nl_langinfo(CODESET)
 // gives it; a relative KRX_CONFIG is taken from workingDirectory. A value the variable
-// does not take, or a unix host without a place for krx.cfg, raises StartupError
-// naming the variable and what it takes.
+// does not take raises StartupError naming the variable and what it takes. A unix host
+// without a place for krx.cfg says why in settingsUnplaced.
 HostConventions readHostConventions(const std::function<const char*(const char*)>& variable,
                                     std::string_view localeCharset,
                                     const std::filesystem::path& workingDirectory);

@@ -104,7 +104,9 @@ void writeSettingsFile(dos::FileSystem& files, const SettingsPlace& place, int f
         files.replaceFile(kFileName, text);
         return;
     }
-    files.makeHostDirectories(place.parent_path());
+    // The folder of the file and the one above it (.config/krx, or krx in
+    // XDG_CONFIG_HOME) at most: a home that is not there is never made.
+    files.makeHostDirectories(place.parent_path(), 2);
     files.replaceHostFile(place, text);
 }
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -295,6 +296,7 @@ public:
     void screenCommand(ScreenCommand command);
 
 private:
+    void takeControllingTerminal();
     void addTerminfoKeys();
     std::string restoreSequence() const;
     void enterTerminal();
@@ -332,11 +334,12 @@ private:
 NcursesBackend::Impl::Impl(Options options)
     : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
     const bool clipboard = clipboardWanted();
+    if (options.controllingTerminal) takeControllingTerminal();
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");
     if (::tcgetattr(kInFd, &m_saved) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
     }
-    const bool utf8Glyphs = text::localeIsUtf8();
+    const bool utf8Glyphs = options.namedUtf8 ? text::localeNamesUtf8() : text::localeIsUtf8();
     m_signals.emplace(kOutFd, kInFd, m_saved, std::string_view());
 
     use_extended_names(TRUE);
@@ -365,6 +368,18 @@ NcursesBackend::Impl::Impl(Options options)
     readSize();
     m_signals->setRestore(restoreSequence());
     enterTerminal();
+}
+
+// Standard input or output redirected (`git commit | cat`, xargs): the controlling
+// terminal takes their places, so that the keys and the screen are the user's. Without
+// one they stay as they are, and the start fails below.
+void NcursesBackend::Impl::takeControllingTerminal() {
+    if (::isatty(kInFd) && ::isatty(kOutFd)) return;
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) throw std::runtime_error("no terminal: standard input and output are not one, and there is no controlling terminal");
+    if (!::isatty(kInFd)) ::dup2(tty, kInFd);
+    if (!::isatty(kOutFd)) ::dup2(tty, kOutFd);
+    ::close(tty);
 }
 
 NcursesBackend::Impl::~Impl() {

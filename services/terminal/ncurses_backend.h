@@ -28,9 +28,15 @@ public:
         // The terminal sends Alt+letter with the high bit set (xterm's eightBitInput);
         // only for terminals that cannot send ESC first.
         bool eightBitMeta = false;
+        // When standard input or output is not a terminal, the controlling terminal
+        // (/dev/tty) takes its place, as for other full-screen editors a program starts.
+        bool controllingTerminal = false;
+        // A locale only named UTF-8 (not installed) means a UTF-8 terminal too.
+        bool namedUtf8 = false;
     };
 
-    // Throws std::runtime_error when standard input and output are not a usable terminal.
+    // Throws std::runtime_error when standard input and output are not a usable terminal
+    // (and, with controllingTerminal, there is no controlling terminal either).
     NcursesBackend();
     explicit NcursesBackend(Options options);
     ~NcursesBackend() override;

@@ -62,6 +62,7 @@ protected:
     std::string text(std::string_view window, std::string_view control) const;
     int number(std::string_view window, std::string_view control, std::string_view setting) const;
     bool loaded(std::string_view window) const;
+    std::string settingsNote() const { return m_program->settingsNote(); }
 
     // The lines of the trace but the player's tones and rests; the count of one line.
     std::vector<std::string> trace() const;

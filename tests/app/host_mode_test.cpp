@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ using term::Key;
 class UnixHostTest : public EditorTest {
 protected:
     UnixHostTest() {
+        m_host.unixHost = true;
         m_host.lineEnds = dos::LineEnds::FollowFile;
         m_host.charset = dos::Charset::Utf8;
         m_host.settingsFile = m_home / ".config" / "krx" / "krx.cfg";
@@ -45,13 +47,64 @@ TEST_F(UnixHostTest, StoredSettingsAreReadFromThere) {
     EXPECT_EQ(number("Editform", "Text1", "BackColor"), 1);
 }
 
-TEST_F(UnixHostTest, ASettingsFolderThatCannotBeMadeIsALoadFailure) {
-    m_root.writeFile("home/.config", "a file where the folder should be");
+// Editing needs no settings: where they cannot be kept, the defaults serve the run and
+// changes stay with it, and a note says so at the end.
+struct SettingsPlaceCase {
+    const char* what;
+    std::function<void(test::TempDir&, dos::HostConventions&)> prepare;
+};
+
+class UnplacedSettings : public UnixHostTest, public ::testing::WithParamInterface<SettingsPlaceCase> {};
+
+TEST_P(UnplacedSettings, TheRunGoesOnWithTheDefaultsAndANoteAtTheEnd) {
+    m_root.writeFile("MAIL/msg.txt", "hello\n");
+    GetParam().prepare(m_root, m_host);
     start("msg.txt");
-    ASSERT_TRUE(driver().screenContains("ERROR 76 @ !")) << driver().screenText();
+    ASSERT_FALSE(driver().screenContains("ERROR")) << driver().screenText();
+    EXPECT_EQ(number("Editform", "Text1", "ForeColor"), 7);
+    EXPECT_EQ(text("Editform", "Text1"), "hello\n");
+    // The sound option on, for the run alone.
+    driver().alt('o');
+    driver().key(Key::Down);
     driver().key(Key::Enter);
-    ASSERT_TRUE(driver().finished());
-    EXPECT_EQ(driver().exitStatus(), 1);
+    driver().key(Key::Enter);
+    driver().type("x");
+    chooseExit(driver());
+    EXPECT_EQ(driver().exitStatus(), 0);
+    EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "xhello\n");
+    EXPECT_NE(settingsNote().find("kept for this run alone"), std::string::npos) << settingsNote();
+    EXPECT_FALSE(m_root.exists("home/.config/krx/krx.cfg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnplacedSettings,
+    ::testing::Values(
+        SettingsPlaceCase{"AFileWhereTheFolderShouldBe",
+                          [](test::TempDir& root, dos::HostConventions&) {
+                              root.writeFile("home/.config", "a file where the folder should be");
+                          }},
+        // A home that is not there is never made: only .config and .config/krx are.
+        SettingsPlaceCase{"AHomeThatIsNotThere",
+                          [](test::TempDir& root, dos::HostConventions& host) {
+                              host.settingsFile = root.path() / "gone" / ".config" / "krx" / "krx.cfg";
+                          }},
+        SettingsPlaceCase{"NoHomeAtAll",
+                          [](test::TempDir&, dos::HostConventions& host) {
+                              host.settingsFile.clear();
+                              host.settingsUnplaced = "neither XDG_CONFIG_HOME nor HOME is set to a full path";
+                          }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(UnixHostTest, AHomeThatIsNotThereIsNotMade) {
+    m_host.settingsFile = m_root.path() / "gone" / ".config" / "krx" / "krx.cfg";
+    start("msg.txt");
+    EXPECT_FALSE(m_root.exists("gone"));
+}
+
+TEST_F(UnixHostTest, TheFoldersBelowAnExistingHomeAreMade) {
+    start("msg.txt");
+    EXPECT_TRUE(m_root.exists("home/.config/krx/krx.cfg"));
+    EXPECT_EQ(settingsNote(), "");
 }
 
 // Open of the first file the dialog lists: Dir1, Drive1, ACCEPT, then the file list.

@@ -76,10 +76,11 @@ Harness::Harness(const test::TempDir& scratch, const dos::DriveMap& drives,
                                  [this] { m_backend.screenCommand(term::ScreenCommand::ResetAttributes); }},
               false, ::fileno(m_shellOutput.get())),
       m_flags(flags),
+      m_settings(m_files, {}, false),
       m_toolkit(m_backend, m_files),
       m_messageFile(m_files, dos::LineEnds::CrLf, dos::Charset::Cp437),
       m_filedlg(m_toolkit, m_shell, m_messageFile),
-      m_colinit(m_toolkit, m_files, {}, m_flags),
+      m_colinit(m_toolkit, m_settings, m_flags),
       m_editform(m_toolkit, m_filedlg, std::move(setup)),
       m_driver(m_toolkit, m_backend) {
     fs::remove(scratch.path() / "trace");

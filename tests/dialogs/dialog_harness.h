@@ -91,6 +91,7 @@ private:
     dos::FileSystem m_files;
     dos::CommandInterpreter m_shell;
     settings::Flags m_flags;
+    settings::SettingsKeeper m_settings;
     term::HeadlessBackend m_backend;
     forms::Toolkit m_toolkit;
     MessageFile m_messageFile;

@@ -99,6 +99,17 @@ TEST(HostConventions, TheTextLimitIsTheHostsUnlessKrxLimitSetsIt) {
     }
 }
 
+// Without a home a unix host still starts: it says why krx.cfg has no place.
+TEST(HostConventions, AUnixHostWithoutAHomeHasNoPlaceForItsSettings) {
+    for (const Variables& variables : {Variables{{"KRX_HOST", "unix"}}, Variables{{"KRX_HOST", "unix"}, {"HOME", "relative"}}}) {
+        const HostConventions conventions = read(variables);
+        EXPECT_TRUE(conventions.settingsFile.empty());
+        EXPECT_EQ(conventions.settingsUnplaced, "neither XDG_CONFIG_HOME nor HOME is set to a full path");
+    }
+    EXPECT_EQ(read({{"KRX_HOST", "unix"}, {"HOME", "/h"}}).settingsUnplaced, "");
+    EXPECT_EQ(read({}).settingsUnplaced, "");
+}
+
 // No tab stops on the platform, every 8 columns on a unix host; KRX_TABSIZE sets them.
 TEST(HostConventions, TabStopsAreTheHostsUnlessKrxTabsizeSetsThem) {
     const std::pair<Variables, int> cases[] = {
@@ -130,11 +141,6 @@ TEST(HostConventions, ABadValueNamesTheVariableAndTheValuesItTakes) {
         {{{"KRX_TABSIZE", "0"}}, "krx: KRX_TABSIZE=0 is not known; it takes a number of columns from 1 to 16"},
         {{{"KRX_TABSIZE", "17"}}, "krx: KRX_TABSIZE=17 is not known; it takes a number of columns from 1 to 16"},
         {{{"KRX_TABSIZE", "tab"}}, "krx: KRX_TABSIZE=tab is not known; it takes a number of columns from 1 to 16"},
-        {{{"KRX_HOST", "unix"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or $HOME/.config/krx, "
-                                 "and neither is set to a full path; set one of them, or KRX_CONFIG=PATH"},
-        {{{"KRX_HOST", "unix"}, {"HOME", "relative"}}, "krx: KRX_HOST=unix keeps krx.cfg in $XDG_CONFIG_HOME/krx or "
-                                                       "$HOME/.config/krx, and neither is set to a full path; set one "
-                                                       "of them, or KRX_CONFIG=PATH"},
     };
     for (const auto& [variables, message] : cases) {
         try {
