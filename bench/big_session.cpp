@@ -56,7 +56,9 @@ std::vector<BigEditor> editors(const BuiltPrograms& built) {
                       // Ctrl+F opens Find; Enter finds.
                       return typed("\x06", word, {"\r"});
                   }};
-    krx.editor.environment = {"KRX_HOST=unix"};
+    // The settings file the run's folder holds, as a user's would be there already: a
+    // missing one is made, which is not start-up work.
+    krx.editor.environment = {"KRX_HOST=unix", "KRX_CONFIG=krx.cfg"};
     BigEditor nano{*presetEditor("nano", built), {ctrlEnd}, [](std::string_view word) {
                        // ^W searches on past the end, saying so.
                        return typed("\x17", word, {"\r"});

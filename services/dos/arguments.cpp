@@ -39,6 +39,8 @@ Arguments readArguments(std::span<const std::string_view> arguments) {
         } else if (arguments.size() >= 2) {
             result.startLine = lineArgument(arguments[0]);
             if (result.startLine) arguments = arguments.subspan(1);
+            // `+N -- NAME`: what follows the -- is the name.
+            if (result.startLine && arguments.size() >= 2 && arguments[0] == "--") arguments = arguments.subspan(1);
         }
     }
     result.commandTail = commandTail(arguments);

@@ -10,8 +10,9 @@ namespace krx::dos {
 
 // What the caller asked for on the command line. Unix callers put a few forms before
 // the file name: a first `--` (visudo, sudoedit) is dropped, and a first `+N` followed
-// by more arguments (newsreaders, pagers) names the line the cursor starts on. Every
-// other argument is part of the command tail as it stands.
+// by more arguments (newsreaders, pagers) names the line the cursor starts on, with a
+// `--` after it dropped too. Every other argument is part of the command tail as it
+// stands.
 struct Arguments {
     enum class Request { Edit, Help, Version };
 

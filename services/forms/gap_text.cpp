@@ -1,7 +1,6 @@
 #include "services/forms/gap_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -31,9 +30,10 @@ std::size_t lineFeedsIn(std::string_view bytes) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
         word ^= kOnes * '\n';
-        // The high bit of each byte that is not zero now, that is, not a line feed.
+        // The high bit of each byte that is not zero now, that is, not a line feed; the
+        // multiplication adds those eight bits up in the top byte.
         const std::uint64_t others = (((word & ~kHigh) + ~kHigh) | word) & kHigh;
-        count += 8 - static_cast<std::size_t>(std::popcount(others));
+        count += 8 - static_cast<std::size_t>(((others >> 7) * kOnes) >> 56);
     }
     for (; i < bytes.size(); ++i) count += bytes[i] == '\n';
     return count;

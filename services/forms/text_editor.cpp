@@ -696,13 +696,10 @@ std::size_t TextEditor::rowStart(std::size_t pos) const {
     for (;;) {
         const Row r = row(start);
         if (!r.wrapped || pos < r.next) return start;
-        m_rowStarts.learn(line, start, layoutReach(start), r.next);
+        m_rowStarts.learn(line, start, readUpTo(r), r.next);
         start = r.next;
     }
 }
-
-// row(start) reads no byte at or past this.
-std::size_t TextEditor::layoutReach(std::size_t start) const { return start + m_cols + 2; }
 
 std::size_t TextEditor::prevRowStart(std::size_t start) const {
     if (m_text[start - 1] != '\n') return rowStart(start - 1);

@@ -206,7 +206,6 @@ private:
         return !r.wrapped && pos == r.start + r.length && r.cells == m_cols;
     }
     std::size_t rowStart(std::size_t pos) const;
-    std::size_t layoutReach(std::size_t start) const;
     std::size_t prevRowStart(std::size_t start) const;
     std::size_t lastColumn(const Row& r) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "services/text/cp437.h"
@@ -37,12 +38,29 @@ std::optional<std::uint8_t> exactByte(char32_t ch) {
 // The character of a byte in file text: ASCII below 0x80, the glyph above.
 char32_t characterOf(unsigned char b) { return b < 0x80 ? b : cp437ToUnicode(b); }
 
+// Where the run of ASCII bytes from `at` ends: ASCII is the same byte in every set here,
+// so a run goes across whole, eight bytes looked at a time.
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t at) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if ((word & kHigh) != 0) break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
 }  // namespace
 
 std::optional<std::string> cp437FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t ascii = asciiRunEnd(utf8, at);
+        out.append(utf8.substr(at, ascii - at));
+        at = ascii;
+        if (at == utf8.size()) break;
         const Utf8Step step = utf8StepAt(utf8, at);
         if (!step.valid) return std::nullopt;
         const std::optional<std::uint8_t> byte = exactByte(step.value);
@@ -70,7 +88,13 @@ std::string cp437FromTyped(std::string_view utf8) {
 std::string utf8FromCp437(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
-    for (char c : cp437) appendUtf8(out, characterOf(static_cast<unsigned char>(c)));
+    for (std::size_t at = 0; at < cp437.size(); ++at) {
+        const std::size_t ascii = asciiRunEnd(cp437, at);
+        out.append(cp437.substr(at, ascii - at));
+        at = ascii;
+        if (at == cp437.size()) break;
+        appendUtf8(out, characterOf(static_cast<unsigned char>(cp437[at])));
+    }
     return out;
 }
 

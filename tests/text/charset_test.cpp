@@ -62,6 +62,20 @@ TEST(Charset, EveryByteGoesToUtf8AndBackUnchanged) {
     EXPECT_EQ(utf8FromCp437("caf\x82\r\n\xc9\xcd\xbb"), "caf\xc3\xa9\r\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97");
 }
 
+// Long runs of ASCII, at every alignment, with other characters between them.
+TEST(Charset, AsciiRunsAroundOtherCharactersConvertWhole) {
+    for (std::size_t run = 0; run < 20; ++run) {
+        const std::string ascii(run, 'a');
+        const std::string cp437 = ascii + "\x81" + ascii + "b\xe1" + ascii + "\x82";
+        const std::string utf8 = ascii + "\xc3\xbc" + ascii + "b\xc3\x9f" + ascii + "\xc3\xa9";
+        EXPECT_EQ(utf8FromCp437(cp437), utf8) << run;
+        EXPECT_EQ(cp437FromUtf8(utf8), cp437) << run;
+        // A character without a byte, or a broken one, after a run still refuses the whole.
+        EXPECT_EQ(cp437FromUtf8(ascii + "\xe2\x82\xac"), std::nullopt) << run;
+        EXPECT_EQ(cp437FromUtf8(ascii + "\xc3"), std::nullopt) << run;
+    }
+}
+
 TEST(Charset, Latin1ConvertsOnlyWhenEveryCharacterHasAByte) {
     struct Case {
         std::string_view latin1;
