@@ -176,7 +176,7 @@ void Filedlg::open(forms::Window& dialog, const std::string& name, const std::st
 void Filedlg::insert(forms::Window& dialog, const std::string& name, const std::string& target) {
     forms::TextBox& box = editor("Text1");
     const std::size_t at = box.selStart();
-    std::optional<std::string> bytes;
+    std::string bytes;
     std::optional<dos::ErrorNumber> failure;
     try {
         bytes = m_messageFile.insertion(target, box.limit() - box.pieces().size());
@@ -189,12 +189,9 @@ void Filedlg::insert(forms::Window& dialog, const std::string& name, const std::
         m_toolkit.msgBox("Run-time error " + std::to_string(dos::numberOf(*failure)) + ": " +
                              std::string(dos::errorMessage(*failure)),
                          forms::BoxStyle::Ok, "Cannot insert " + name);
-    } else if (!bytes) {
-        m_toolkit.msgBox("The file holds characters that the text's character set lacks.", forms::BoxStyle::Ok,
-                         "Cannot insert " + name);
-    } else {
-        box.replace(at, 0, *bytes);
+        return;
     }
+    box.replace(at, 0, bytes);
 }
 
 void Filedlg::keptTheChangeMadeOutside(forms::Window& dialog) {

@@ -51,7 +51,7 @@ void MessageFile::open(std::string_view name, forms::TextBox& box) {
     remember(name);
 }
 
-std::optional<std::string> MessageFile::insertion(std::string_view name, std::size_t room) {
+std::string MessageFile::insertion(std::string_view name, std::size_t room) {
     std::string bytes = m_files.readBlocks(name, dos::ReadAccess::Read, room);
     if (bytes.size() > room) dos::raise(dos::ErrorNumber::IllegalFunctionCall);
     if (!m_encoding.lineEndAlwaysAdded) bytes = withLineEnd(bytes, m_encoding.lineEnd);

@@ -42,7 +42,7 @@ public:
     // spare: under the platform's conventions as they are, else with the text's line end
     // for every CR LF and LF. A read that fails raises its error; a file past the room
     // raises 5.
-    std::optional<std::string> insertion(std::string_view name, std::size_t room);
+    std::string insertion(std::string_view name, std::size_t room);
     // Exit, Save As and saving in place: the text with the file's line end, replacing the whole file safely. When the name reaches the file last loaded
     // or written and that file has changed since (dos::FileStamp: another program's
     // write, another editor's save), the question of onChangedOutside decides first:
