@@ -47,6 +47,13 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                  arguments.commandTail, arguments.startLine, host, m_spellDialog, reply, m_settings),
       m_colourDialog(m_toolkit, m_settings, m_editform.flags()) {
     m_fileDialog.onTextStored([this] { m_rescue.textStored(); });
+    // A character the file's set lacks is refused visibly, never dropped in silence.
+    m_messageFile.onRefused([this](char32_t lacking) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(lacking));
+        m_toolkit.msgBox(std::string("The file's character set has no ") + code + ":\r\nit was not typed.",
+                         forms::BoxStyle::Ok, "Not in the character set");
+    });
     m_toolkit.registerForm(m_editform);
     m_toolkit.registerForm(m_fileDialog);
     m_toolkit.registerForm(m_colourDialog);

@@ -12,8 +12,6 @@ namespace krx::dialogs {
 namespace {
 
 constexpr std::string_view kFindTitle = " Find ";
-// The editing box's text is read one byte a code page 437 character.
-constexpr text::Encoding kEncoding = text::Encoding::Cp437;
 constexpr std::string_view kReplaceTitle = " Replace ";
 
 // Appends bytes [pos, pos + length) of the text, read across its pieces.
@@ -41,7 +39,7 @@ bool TextSearch::find(text::SearchDirection direction) {
     // From just after the start of a match marked, so the next one may overlap it.
     std::size_t from = box.hasBlock() ? box.blockStart() : box.selStart();
     if (forward && box.hasBlock()) ++from;
-    const std::optional<text::Found> found = text::findText(box.pieces(), m_needle, from, direction, kEncoding);
+    const std::optional<text::Found> found = text::findText(box.pieces(), m_needle, from, direction, box.textWalk().encoding);
     if (!found) {
         cannotFind();
         return false;
@@ -56,7 +54,7 @@ bool TextSearch::find(text::SearchDirection direction) {
 void TextSearch::replaceAndFindNext() {
     forms::TextBox& box = editor();
     if (box.hasBlock() && box.blockEnd() - box.blockStart() == m_needle.size() &&
-        text::matchesAt(box.pieces(), box.blockStart(), m_needle, kEncoding)) {
+        text::matchesAt(box.pieces(), box.blockStart(), m_needle, box.textWalk().encoding)) {
         if (!box.replace(box.blockStart(), m_needle.size(), m_replacement)) return tooLong();
     }
     find(text::SearchDirection::Forward);
@@ -70,7 +68,7 @@ void TextSearch::replaceAll() {
     std::vector<std::size_t> matches;
     for (std::size_t from = 0;;) {
         const std::optional<text::Found> found =
-            text::findText(text, m_needle, from, text::SearchDirection::Forward, kEncoding);
+            text::findText(text, m_needle, from, text::SearchDirection::Forward, box.textWalk().encoding);
         if (!found || found->wrapped) break;
         matches.push_back(found->pos);
         from = found->pos + m_needle.size();

@@ -62,6 +62,7 @@ public:
     void setTypingForm(TypingForm form);
     // How a multi-line box reads its bytes as characters (TextEditor::setWalk).
     void setTextWalk(text::TextWalk walk);
+    const text::TextWalk& textWalk() const { return m_editor.walk(); }
 
     // The frame and every cell inside it; the editor leaves the rows the screen still
     // shows as it drew them.

@@ -548,16 +548,25 @@ std::size_t TextEditor::lineEnd(std::size_t pos) const {
     return lf > pos && m_text[lf - 1] == '\r' ? lf - 1 : lf;
 }
 
+// Whether the character at pos is a letter or a digit, as the walk reads it: a byte of
+// code page 437 or Latin-1, a UTF-8 character with its marks.
+bool TextEditor::wordAt(std::size_t pos) const {
+    if (m_walk.encoding == text::Encoding::Cp437) return isWordByte(m_text[pos]);
+    const text::TextStep step = stepAt(pos, 0);
+    if (step.kind != text::TextStep::Kind::Character) return false;
+    return (step.glyph >= U'0' && step.glyph <= U'9') || text::isLetter(step.glyph);
+}
+
 std::size_t TextEditor::wordRight(std::size_t pos) const {
     const std::size_t n = m_text.size();
-    while (pos < n && isWordByte(m_text[pos])) ++pos;
-    while (pos < n && !isWordByte(m_text[pos])) ++pos;
+    while (pos < n && wordAt(pos)) pos = nextPos(pos);
+    while (pos < n && !wordAt(pos)) pos = nextPos(pos);
     return pos;
 }
 
 std::size_t TextEditor::wordLeft(std::size_t pos) const {
-    while (pos > 0 && !isWordByte(m_text[pos - 1])) --pos;
-    while (pos > 0 && isWordByte(m_text[pos - 1])) --pos;
+    while (pos > 0 && !wordAt(prevPos(pos))) pos = prevPos(pos);
+    while (pos > 0 && wordAt(prevPos(pos))) pos = prevPos(pos);
     return pos;
 }
 
@@ -568,15 +577,15 @@ bool TextEditor::lineBreakAt(std::size_t pos) const {
 std::size_t TextEditor::wordEnd(std::size_t pos) const {
     const std::size_t n = m_text.size();
     if (pos < n && lineBreakAt(pos)) return nextPos(pos);
-    while (pos < n && !isWordByte(m_text[pos]) && !lineBreakAt(pos)) ++pos;
-    while (pos < n && isWordByte(m_text[pos])) ++pos;
+    while (pos < n && !wordAt(pos) && !lineBreakAt(pos)) pos = nextPos(pos);
+    while (pos < n && wordAt(pos)) pos = nextPos(pos);
     return pos;
 }
 
 std::size_t TextEditor::wordStart(std::size_t pos) const {
     if (pos > 0 && m_text[pos - 1] == '\n') return prevPos(pos);
-    while (pos > 0 && !isWordByte(m_text[pos - 1]) && m_text[pos - 1] != '\n') --pos;
-    while (pos > 0 && isWordByte(m_text[pos - 1])) --pos;
+    while (pos > 0 && m_text[pos - 1] != '\n' && !wordAt(prevPos(pos))) pos = prevPos(pos);
+    while (pos > 0 && wordAt(prevPos(pos))) pos = prevPos(pos);
     return pos;
 }
 

@@ -77,6 +77,7 @@ public:
     // How a multi-line box reads its bytes as characters; a one-line box keeps one byte,
     // one cell. With tab stops, Tab types a tab.
     void setWalk(text::TextWalk walk);
+    const text::TextWalk& walk() const { return m_walk; }
 
     // Editing and movement keys. Shift+Del moves the block to the clipboard, Ctrl+Ins
     // copies it there, Shift+Ins (and Ctrl+V) inserts the clipboard as it was stored
@@ -183,6 +184,7 @@ private:
     std::size_t lineEnd(std::size_t pos) const;
     std::size_t wordRight(std::size_t pos) const;
     std::size_t wordLeft(std::size_t pos) const;
+    bool wordAt(std::size_t pos) const;
     // Where deleting a word ends: past the blanks and the word after pos (before pos),
     // not across a line end; only the line end when it stands there.
     std::size_t wordEnd(std::size_t pos) const;

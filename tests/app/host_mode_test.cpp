@@ -241,5 +241,17 @@ TEST_F(UnixHostTest, TheRescueWritesTheFilesFormWithItsLineEnd) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt.save"), "\xc3\xa4 Gr\xc3\xbc\xc3\x9f" "e\n");
 }
 
+// A typed character Latin-1 lacks is refused with a box naming it; the text stays.
+TEST_F(UnixHostTest, ALatin1FileRefusesACharacterItLacksVisibly) {
+    m_host.charset = dos::Charset::Latin1;
+    m_root.writeFile("MAIL/msg.txt", "Gr\xfc\xdf" "e\n");
+    start("msg.txt");
+    driver().send(term::KeyEvent{Key::Char, U'\u20ac', {}});
+    ASSERT_TRUE(driver().screenContains("U+20AC")) << driver().screenText();
+    driver().key(Key::Enter);
+    driver().type("\x84");
+    EXPECT_EQ(text("Editform", "Text1"), "\xe4Gr\xfc\xdf" "e\n");
+}
+
 }  // namespace
 }  // namespace krx::app

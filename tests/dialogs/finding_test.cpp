@@ -144,6 +144,26 @@ TEST_F(FindingTest, ReplaceAllIsOneUndoStepAndSaysHowMany) {
     EXPECT_EQ(editorText(), "JD> it is\r\nJD> it was\r\nit\r\n");
 }
 
+// An empty replacement deletes; one that holds the text found is not found again.
+TEST_F(FindingTest, ReplacementsThatDeleteOrHoldTheTextFound) {
+    startWith("a-b-c");
+    driver().ctrl('r');
+    driver().type("-");
+    driver().alt('a');
+    driver().key(Key::Enter);
+    EXPECT_EQ(editorText(), "abc");
+    driver().key(Key::Escape);
+    driver().ctrl('r');
+    driver().type("b");
+    driver().key(Key::Tab);
+    driver().type("bb");
+    driver().key(Key::Enter);
+    driver().alt('r');
+    EXPECT_EQ(editorText(), "abbc");
+    // The only match left is the one just made: REPLACE finds it again only by wrapping.
+    EXPECT_EQ(cursor(), 2);
+}
+
 TEST_F(FindingTest, AReplacementPastTheLimitIsRefusedWholeAndChangesNothing) {
     const std::string full = std::string(32767 - 40, '.') + std::string(40, 'a');
     startWith(full);

@@ -62,6 +62,22 @@ const WordCase kWordCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, WordKeys, ::testing::ValuesIn(kWordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Read as UTF-8, a word is letters and digits of Unicode, character by character.
+TEST(TextEditorWords, GoByCharactersInUtf8) {
+    TextEditor editor = multiLine("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5\xC3\xA9t\xC3\xA9");
+    editor.setWalk(text::TextWalk{text::Encoding::Utf8, 8});
+    std::string clipboard;
+    // The euro sign is no letter: the next word starts after it.
+    run(editor, clipboard, "{C-Right}");
+    EXPECT_EQ(state(editor), "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC |5\xC3\xA9t\xC3\xA9");
+    run(editor, clipboard, "{C-Left}{C-Left}{C-Right}{C-Right}");
+    EXPECT_EQ(state(editor), "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5\xC3\xA9t\xC3\xA9|");
+    run(editor, clipboard, "{C-End}{C-BS}");
+    EXPECT_EQ(state(editor), "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC |");
+    run(editor, clipboard, "{C-Home}{Right}{C-Del}");
+    EXPECT_EQ(state(editor), "g| \xE2\x82\xAC ");
+}
+
 TEST(TextEditorMark, MarksTheBlockWithTheCursorAtItsEnd) {
     TextEditor editor = multiLine("find me here");
     editor.markBlock(5, 7);
