@@ -200,8 +200,10 @@ TextEditor::Result TextEditor::paste(std::string_view bytes) {
         const std::optional<std::string> line = typed(firstLine(bytes));
         return line ? insert(*line, EditKind::None, EditKind::None) : Result::Handled;
     }
-    // A paste at most halves (CR LF to LF), so one past twice the limit cannot fit.
-    if (bytes.size() / 2 > m_limit) return Result::Handled;
+    // A pasted character takes at most four bytes and a line break two, and each stands
+    // as at least one byte in the text, or as none when its character set lacks it: a
+    // paste past four times the limit is refused unread.
+    if (bytes.size() / 4 > m_limit) return Result::Handled;
     const std::optional<std::string> inserted = typed(text::withLineEnds(bytes, m_typing.lineEnd));
     if (!inserted) return Result::Handled;
     return insert(*inserted, EditKind::None, EditKind::None);

@@ -475,6 +475,15 @@ TEST(TextEditorTypingForm, APasteThatShrinksToFitIsTaken) {
     EXPECT_EQ(editor.text(), std::string(TextEditor::kLimit / 2 + 10, '\n'));
 }
 
+// Each U+2500 is three bytes as pasted and one code page 437 byte in the text.
+TEST(TextEditorTypingForm, APasteOfManyByteCharactersThatFitsIsTaken) {
+    TextEditor editor = multiLine("");
+    std::string pasted;
+    for (std::size_t i = 0; i < TextEditor::kLimit; ++i) pasted += "\xe2\x94\x80";
+    EXPECT_EQ(editor.paste(pasted), Result::Changed);
+    EXPECT_EQ(editor.text(), std::string(TextEditor::kLimit, '\xc4'));
+}
+
 TEST(TextEditorPaste, OneLineBoxKeepsTheFirstLine) {
     TextEditor editor(false);
     editor.setView(1, 10);
