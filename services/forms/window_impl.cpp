@@ -224,7 +224,7 @@ void WindowImpl::fillBackground(const Painter& window) const {
                 next = std::max(r.left, col);
                 end = r.right();
             }
-            window.fill(row, col, 1, next - col, ' ', m_fg, m_bg);
+            if (next > col) window.fill(row, col, 1, next - col, ' ', m_fg, m_bg);
             col = next == inside.right() ? next : end;
         }
     }

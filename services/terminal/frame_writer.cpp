@@ -30,17 +30,7 @@ constexpr int kMinCellsSpared = 4;
 // matches no cell of a frame, so it is always written.
 constexpr Cell kUnknownCell{' ', 0xFF, 0xFF};
 
-// A cell's sixteen bytes as two words: a typed key changes one cell of a row, and
-// finding it cell by cell from both ends cost more than drawing it.
-bool sameCell(const Cell& a, const Cell& b) {
-    std::uint64_t x[2];
-    std::uint64_t y[2];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-}
-static_assert(sizeof(Cell) == 2 * sizeof(std::uint64_t));
-
+// A typed key changes one cell of a row: it is found cell by cell from both ends.
 // The first of count cells where two rows differ; count when they do not.
 int firstDifference(const Cell* a, const Cell* b, int count) {
     int at = 0;
