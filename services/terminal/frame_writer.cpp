@@ -45,6 +45,11 @@ int lastDifference(const Cell* a, const Cell* b, int count) {
     return end;
 }
 
+// A one-cell glyph of printable ASCII without marks, sent as its byte.
+bool plainAscii(const Cell& cell) {
+    return cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0;
+}
+
 // Whether count cells from a and from b are the same.
 bool sameRun(const Cell* a, const Cell* b, int count) {
     return count <= 0 || sameCells(a, b, static_cast<std::size_t>(count));
@@ -427,13 +432,22 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
         // stands in.
         const int across = m_controls.utf8 && cell.width == CellWidth::Two && col + 1 < m_viewCols ? 2 : 1;
         const bool last = corner && col + across == m_termCols;
-        if (last) out += m_controls.cornerBefore;
-        // Mostly ASCII, which costs less pushed than appended.
-        if (cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0) {
-            out.push_back(static_cast<char>(cell.glyph));
-        } else {
-            writeGlyph(cell, across, out);
+        if (!last && plainAscii(cell)) {
+            // Mostly ASCII: a run of it goes at once, up to the next cell written
+            // otherwise.
+            int end = col + 1;
+            while (end < to && plainAscii(wanted[static_cast<std::size_t>(end)]) && !(corner && end + 1 == m_termCols) &&
+                   !(m_erasesBlanks && wanted[static_cast<std::size_t>(end)].glyph == ' ' && erasable(wanted, end, to) > 0)) {
+                ++end;
+            }
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - col));
+            for (int c = col; c < end; ++c) out[at + static_cast<std::size_t>(c - col)] = static_cast<char>(wanted[static_cast<std::size_t>(c)].glyph);
+            col = end;
+            continue;
         }
+        if (last) out += m_controls.cornerBefore;
+        writeGlyph(cell, across, out);
         if (last) out += m_controls.cornerAfter;
         col += across;
     }
