@@ -116,6 +116,8 @@ void Filedlg::showFileMode(forms::Window& dialog, std::string_view caption) {
 
 void Filedlg::onTextStored(std::function<void()> procedure) { m_textStored = std::move(procedure); }
 
+void Filedlg::onQuitDone(std::function<bool()> goesOn) { m_quitDone = std::move(goesOn); }
+
 forms::TextBox& Filedlg::editor(std::string_view control) {
     return m_toolkit.window(kEditform).control<forms::TextBox>(control);
 }
@@ -222,6 +224,7 @@ void Filedlg::ending(forms::Window& dialog) {
 void Filedlg::closeStep(forms::Window& dialog) {
     if (leaveMarkerSet()) {
         dialog.hide();
+        if (m_quitDone && m_quitDone()) return;
         m_toolkit.window(kEditform).hide();
         m_shell.run("mode co80");
         m_toolkit.end(0);

@@ -38,6 +38,9 @@ public:
     // Runs once the editing box holds what the current file holds: after a save has
     // written it, and after an open has read it.
     void onTextStored(std::function<void()> procedure);
+    // Runs when the last-minute Save As of Quit is left: true when the run goes on with
+    // another file, so that leaving the dialog does not end it. Unset, it ends.
+    void onQuitDone(std::function<bool()> goesOn);
 
 private:
     forms::TextBox& editor(std::string_view control);
@@ -59,6 +62,7 @@ private:
     dos::CommandInterpreter& m_shell;
     MessageFile& m_messageFile;
     std::function<void()> m_textStored;
+    std::function<bool()> m_quitDone;
 };
 
 }  // namespace krx::dialogs
