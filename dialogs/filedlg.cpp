@@ -224,6 +224,8 @@ void Filedlg::ending(forms::Window& dialog) {
 void Filedlg::closeStep(forms::Window& dialog) {
     if (leaveMarkerSet()) {
         dialog.hide();
+        // Hiding it is a lost focus, whose close step may have gone on to the next file.
+        if (!leaveMarkerSet()) return;
         if (m_quitDone && m_quitDone()) return;
         m_toolkit.window(kEditform).hide();
         m_shell.run("mode co80");
