@@ -5,8 +5,8 @@
 # (fuzz/run adds clang).
 # git, sudo (visudo, sudoedit), quilt and multimail, with zip and unzip for its packets,
 # are the programs the end-to-end tests run with krx as their editor; hunspell-en-us is
-# the dictionary their spelling check uses (krx builds with libhunspell's header and loads the library
-# at the first check).
+# the dictionary their spelling check uses (krx builds with libhunspell's header and
+# loads the library at the first check).
 # Usage: scripts/deps.sh [--build] [PACKAGE...]
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libhunspell-dev)
