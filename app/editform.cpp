@@ -173,6 +173,7 @@ bool Editform::openNextFile() {
     // What the user left is not rescued while the next file comes in.
     m_rescue.textLeft();
     openFile(m_current + 1);
+    m_fileDialog.currentFileReplaced();
     return true;
 }
 

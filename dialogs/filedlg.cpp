@@ -118,6 +118,11 @@ void Filedlg::onTextStored(std::function<void()> procedure) { m_textStored = std
 
 void Filedlg::onQuitDone(std::function<bool()> goesOn) { m_quitDone = std::move(goesOn); }
 
+void Filedlg::currentFileReplaced() {
+    if (!m_toolkit.loaded(kName)) return;
+    m_toolkit.window(kName).control<forms::TextBox>("Text1").setText(namePart(editor("Text2").text()));
+}
+
 forms::TextBox& Filedlg::editor(std::string_view control) {
     return m_toolkit.window(kEditform).control<forms::TextBox>(control);
 }

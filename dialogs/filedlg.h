@@ -41,6 +41,9 @@ public:
     // Runs when the last-minute Save As of Quit is left: true when the run goes on with
     // another file, so that leaving the dialog does not end it. Unset, it ends.
     void onQuitDone(std::function<bool()> goesOn);
+    // The editor window holds another file now: a loaded dialog's name box offers its
+    // name, as at the dialog's load.
+    void currentFileReplaced();
 
 private:
     forms::TextBox& editor(std::string_view control);

@@ -141,6 +141,22 @@ TEST_F(SeveralFilesTest, WithThePromptOnQuitOffersTheSaveAsThenGoesOn) {
     EXPECT_EQ(file("b.txt"), "two\r\n");
 }
 
+// The file dialog stays loaded from one file to the next: its name box must not offer the
+// file before, or accepting it would write this text over that file.
+TEST_F(SeveralFilesTest, SaveAsOffersTheNameOfTheFileNowOpen) {
+    startWithArguments({"a.txt", "b.txt"});
+    driver().alt('f');
+    driver().type("a");
+    cancelSaveAs();
+    chooseExit(driver());
+    driver().type("B");
+    driver().alt('f');
+    driver().type("a");
+    driver().click(13, 47);  // ACCEPT
+    EXPECT_EQ(file("a.txt"), "one\n");
+    EXPECT_EQ(file("b.txt"), "Btwo\r\n");
+}
+
 TEST_F(SeveralFilesTest, WithThePromptOnClosingTheWindowEndsTheRunAfterTheSaveAs) {
     promptOnHere();
     startWithArguments({"a.txt", "b.txt"});
