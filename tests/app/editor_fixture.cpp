@@ -24,6 +24,17 @@ std::string settingsFile(int fg, int bg, int prompt, int sound) {
     return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
 
+dos::HostConventions unixHostConventions(const std::filesystem::path& home) {
+    dos::HostConventions host;
+    host.unixHost = true;
+    host.lineEnds = dos::LineEnds::FollowFile;
+    host.charset = dos::Charset::Utf8;
+    host.settingsFile = home / ".config" / "krx" / "krx.cfg";
+    host.keepCallerScreen = true;
+    host.loadFailedStatus = 1;
+    return host;
+}
+
 void chooseExit(forms::TestDriver& driver) {
     driver.alt('f');
     driver.type("x");

@@ -36,6 +36,10 @@ void chooseExit(forms::TestDriver& driver);
 // whose oldName is replaced by newName, and ACCEPT takes it.
 void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName);
 
+// The conventions of a Unix host with a UTF-8 locale, the settings in the
+// configuration folder of this home.
+dos::HostConventions unixHostConventions(const std::filesystem::path& home);
+
 // The whole program on the headless backend, with drive C mapped to a fresh directory
 // and C:\MAIL the working directory; the trace goes to a file beside MAIL, and the home
 // directory is "home" beside it.

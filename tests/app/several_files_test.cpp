@@ -12,12 +12,7 @@ using term::Key;
 class SeveralFilesTest : public EditorTest {
 protected:
     SeveralFilesTest() {
-        m_host.unixHost = true;
-        m_host.lineEnds = dos::LineEnds::FollowFile;
-        m_host.charset = dos::Charset::Utf8;
-        m_host.settingsFile = m_home / ".config" / "krx" / "krx.cfg";
-        m_host.keepCallerScreen = true;
-        m_host.loadFailedStatus = 1;
+        m_host = unixHostConventions(m_home);
         m_root.writeFile("MAIL/a.txt", "one\n");
         m_root.writeFile("MAIL/b.txt", "two\r\n");
         m_root.writeFile("MAIL/c.txt", "three\n");
