@@ -7,6 +7,7 @@
 namespace krx::app {
 namespace {
 
+namespace fs = std::filesystem;
 using term::Key;
 
 // The editor under the conventions of a Unix host with a UTF-8 locale, its settings in
@@ -23,9 +24,10 @@ protected:
     }
 };
 
+// The title names the file as the caller spelled it.
 TEST_F(UnixHostTest, ALoadFailureEndsWithStatusOne) {
-    start("c:\\nowhere\\msg.txt");
-    ASSERT_TRUE(driver().screenContains("ERROR 76 @ C:\\NOWHERE\\MSG.TXT!")) << driver().screenText();
+    start("nowhere/Msg.txt");
+    ASSERT_TRUE(driver().screenContains("ERROR 76 @ nowhere/Msg.txt!")) << driver().screenText();
     driver().key(Key::Enter);
     ASSERT_TRUE(driver().finished());
     EXPECT_EQ(driver().exitStatus(), 1);
@@ -184,7 +186,7 @@ TEST_F(UnixHostTest, TheLimitCountsTheBytesInTheBox) {
 TEST_F(UnixHostTest, AConvertedTextPastTheLimitIsALoadFailure) {
     m_root.writeFile("MAIL/msg.txt", std::string(forms::kTextLimit + 1, 'a'));
     start("msg.txt");
-    ASSERT_TRUE(driver().screenContains("ERROR 5 @ MSG.TXT!")) << driver().screenText();
+    ASSERT_TRUE(driver().screenContains("ERROR 5 @ msg.txt!")) << driver().screenText();
     driver().key(Key::Enter);
     EXPECT_EQ(driver().exitStatus(), 1);
 }
@@ -195,8 +197,8 @@ TEST_F(UnixHostTest, SaveAsWritesInTheFormOfTheFileRead) {
     driver().type("\x84\r");
     driver().alt('f');
     driver().type("a");
-    saveAsThroughTheKeys(driver(), "MSG.TXT", "COPY.TXT");
-    ASSERT_EQ(text("Editform", "Text2"), "C:\\MAIL\\COPY.TXT");
+    saveAsThroughTheKeys(driver(), "msg.txt", "COPY.TXT");
+    ASSERT_EQ(text("Editform", "Text2"), (fs::canonical(m_mail) / "COPY.TXT").string());
     EXPECT_EQ(m_root.readFile("MAIL/COPY.TXT"), "\xc3\xa4\nGr\xc3\xbc\xc3\x9f" "e\n");
 }
 

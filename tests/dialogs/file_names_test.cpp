@@ -55,7 +55,7 @@ TEST(TargetPath, DropsTheRootBackslashAndKeepsTheNameAsGiven) {
         {"C:\\AB", "X", "C:\\AB\\X"},
     };
     for (const PathCase& c : cases) {
-        EXPECT_EQ(targetPath(c.directory, c.name), c.target) << c.directory << " + " << c.name;
+        EXPECT_EQ(targetPath(c.directory, c.name, '\\'), c.target) << c.directory << " + " << c.name;
     }
 }
 
@@ -74,7 +74,7 @@ TEST(NamePart, TakesWhatFollowsTheLastBackslash) {
         {"", ""},
     };
     for (const NamePartCase& c : cases) {
-        EXPECT_EQ(namePart(c.fullName), c.name) << c.fullName;
+        EXPECT_EQ(namePart(c.fullName, '\\'), c.name) << c.fullName;
     }
 }
 
