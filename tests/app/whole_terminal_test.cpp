@@ -28,16 +28,13 @@ std::string sizeName(const ::testing::TestParamInfo<Size>& info) {
     return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
 }
 
-// The editor under a Unix host, on a terminal of the size each test gives.
+// The editor under a Unix host, on a terminal of the size each test gives. The layout
+// follows the host alone; the file's own line ends keep the files written simple.
 class WholeTerminal : public EditorTest {
 protected:
     WholeTerminal() {
         m_host.unixHost = true;
         m_host.lineEnds = dos::LineEnds::FollowFile;
-        m_host.charset = dos::Charset::Utf8;
-        m_host.settingsFile = m_home / ".config" / "krx" / "krx.cfg";
-        m_host.keepCallerScreen = true;
-        m_host.loadFailedStatus = 1;
     }
 
     void startOn(Size size, std::string_view text = "hello\n") {
