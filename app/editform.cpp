@@ -10,6 +10,7 @@
 #include "dialogs/box_words.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/figures.h"
+#include "dialogs/file_names.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
@@ -18,6 +19,7 @@
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
+#include "services/forms/access_key.h"
 #include "services/forms/text_box.h"
 #include "services/settings/print_form.h"
 #include "services/text/reflow.h"
@@ -27,6 +29,23 @@ namespace krx::app {
 namespace {
 
 constexpr std::string_view kDefaultName = "NONAME.TXT";
+
+// The frame's top line, the menu bar and the frame's bottom line, above and below the
+// client area; the frame's sides beside it.
+constexpr int kFrameRows = 3;
+constexpr int kFrameCols = 2;
+// The editing box's own frame around one row of text.
+constexpr int kLeastRows = kFrameRows + 3;
+
+// Wide enough for the menu bar: its titles, each with a blank either side, start one
+// cell in from the frame.
+int leastColumns(const forms::WindowDesign& design) {
+    int titles = 0;
+    for (const forms::MenuTitleDesign& title : design.menu) {
+        titles += static_cast<int>(forms::parseAccess(title.caption).shown.size()) + 2;
+    }
+    return kFrameCols + 1 + titles;
+}
 
 std::string upperCase(std::string_view text) {
     std::string upper(text);
@@ -63,6 +82,7 @@ void Editform::bind(forms::Window& window) {
     m_messageFile.onChangedOutside([this](std::string_view name) { return overwriteChangeMadeOutside(name); });
     m_fileDialog.onQuitDone([this] { return openNextFile(); });
     window.onWindow(forms::Event::Load, [this] { load(); });
+    window.onWindow(forms::Event::Resize, [this] { fillScreen(); });
     window.onUnload([this](int& cancel) { closeCommand(cancel); });
     window.on("Text1", forms::Event::GotFocus, [] {});
 
@@ -105,6 +125,14 @@ void Editform::bindKeys(forms::Window& window) {
     });
 }
 
+void Editform::fillScreen() {
+    forms::Rect area = m_toolkit.screenArea();
+    area.height = std::max(area.height, kLeastRows);
+    area.width = std::max(area.width, leastColumns(design()));
+    m_window->setGeometry(area);
+    textBox("Text1").setGeometry(forms::Rect{0, 0, area.height - kFrameRows, area.width - kFrameCols});
+}
+
 forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }
 
 void Editform::load() {
@@ -113,7 +141,7 @@ void Editform::load() {
         m_settings.read(colours, m_flags);
         m_cues.start();
 
-        m_window->setGeometry(forms::kWholeScreen);
+        fillScreen();
     } catch (const dos::RuntimeError& error) {
         loadFailed(error.number(), "");
     }
@@ -135,8 +163,11 @@ void Editform::openFile(std::size_t index) {
         textBox("Text1").setLimit(m_host.textLimit);
         textBox("Text3").setText("");
 
-        // The name is held in DOS form; the host file is the one the caller's spelling finds.
-        const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
+        // The name is held in the program's form (a DOS name upper-cased, a unix host's as
+        // spelled); the host file is the one the caller's spelling finds.
+        const std::string spelled = m_host.unixHost ? dos::commandLineSpelling(m_commandTail)
+                                                    : dos::commandLineName(m_commandTail);
+        const std::string commandLineName = m_files.dosFormOf(spelled);
         m_defaultName = commandLineName.empty() ? defaultFileName() : std::string();
         name = commandLineName.empty() ? m_defaultName : commandLineName;
         textBox("Text2").setText(name);
@@ -178,10 +209,7 @@ bool Editform::openNextFile() {
 }
 
 std::string Editform::defaultFileName() const {
-    std::string directory = m_files.currentDirectory();
-    // At a root the directory is written with its backslash: C:\ gives C:
-    if (directory.size() == 3) directory.pop_back();
-    return directory + "\\" + std::string(kDefaultName);
+    return dialogs::targetPath(m_files.currentDirectory(), kDefaultName, m_files.separator());
 }
 
 bool Editform::writeCurrentFile() {

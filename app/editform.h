@@ -54,6 +54,9 @@ private:
     // Exit and Quit are done with the current file: the next one opens; false, with
     // nothing done, after the last one or once closing the window ends the run.
     bool openNextFile();
+    // The window fills the screen, but never below the size that shows its menu bar
+    // and one row of text; the editing box fills its client area.
+    void fillScreen();
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 

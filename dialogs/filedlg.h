@@ -48,6 +48,8 @@ public:
 private:
     forms::TextBox& editor(std::string_view control);
     bool leaveMarkerSet();
+    // The name box offers the current file's name.
+    void offerCurrentName(forms::Window& dialog);
 
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
