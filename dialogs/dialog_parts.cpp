@@ -11,18 +11,8 @@ constexpr int kBg = 7;
 
 forms::WindowDesign dialogWindow(std::string_view name, std::string_view caption, int top, int left, int height,
                                  int width) {
-    forms::WindowDesign d;
-    d.name = std::string(name);
-    d.caption = std::string(caption);
-    d.top = top;
-    d.left = left;
-    d.height = height;
-    d.width = width;
-    d.fg = kFg;
-    d.bg = kBg;
-    d.border = 2;
-    d.visible = false;
-    return d;
+    return {.name = std::string(name), .caption = std::string(caption), .top = top, .left = left, .height = height,
+            .width = width, .fg = kFg, .bg = kBg, .border = 2, .visible = false, .menu = {}, .controls = {}};
 }
 
 forms::ControlDesign labelAt(std::string_view name, int top, int left, int width, std::string_view caption) {

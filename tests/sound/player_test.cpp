@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include "tests/eventually.h"
 #include "tests/sound/fake_output.h"
 
 namespace krx::sound {
@@ -88,7 +90,9 @@ std::string staccatoNotes(int n) { return "MBMSL64" + std::string(static_cast<st
 
 TEST(Player, TheQueueHoldsThirtyTwoNotesAndATuneThatFindsItFullWaitsForRoom) {
     Fixture f(false);
-    int waits = 0;
+    // Counted on the thread that plays, just before it blocks: the test goes on only once
+    // that thread is known to wait, however late it got to run.
+    std::atomic<int> waits = 0;
     f.player.setWaitHooks({[&] { ++waits; }, {}});
     f.player.play(staccatoNotes(32));
     ASSERT_TRUE(f.gate.waitFor([](const Gate::Counts& c) { return c.entered == 1; }));
@@ -97,10 +101,14 @@ TEST(Player, TheQueueHoldsThirtyTwoNotesAndATuneThatFindsItFullWaitsForRoom) {
     EXPECT_EQ(waits, 0);
 
     auto more = std::async(std::launch::async, [&] { f.player.play(staccatoNotes(2)); });
-    EXPECT_EQ(more.wait_for(50ms), std::future_status::timeout);
-    // The first note's tone and gap sound, the second note leaves the queue: room for one.
+    ASSERT_TRUE(test::eventually([&] { return waits == 1; }));
+    // Nothing sounds until the gate allows it, so no room can come meanwhile.
+    EXPECT_EQ(more.wait_for(0ms), std::future_status::timeout);
+    // The first note's tone and gap sound, the second note leaves the queue: room for
+    // one, and the tune's second note finds the queue full again.
     f.gate.allow(2);
-    EXPECT_EQ(more.wait_for(50ms), std::future_status::timeout);
+    ASSERT_TRUE(test::eventually([&] { return waits == 2; }));
+    EXPECT_EQ(more.wait_for(0ms), std::future_status::timeout);
     f.gate.allow(2);
     more.get();
     EXPECT_EQ(waits, 2);
