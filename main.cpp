@@ -91,7 +91,7 @@ int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
                                              std::string(sound::kOutputSettings));
         }
         const app::ReplySettings reply = app::readReplySettings([](const char* name) { return std::getenv(name); });
-        dos::FileSystem files = dos::FileSystem::fromEnvironment();
+        dos::FileSystem files = dos::FileSystem::fromEnvironment(host.pathRule());
         return runEditor(trace, files, arguments, host, reply);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());

@@ -10,6 +10,7 @@
 #include "dialogs/box_words.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/figures.h"
+#include "dialogs/file_names.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
@@ -149,8 +150,11 @@ void Editform::load() {
         textBox("Text1").setLimit(m_host.textLimit);
         textBox("Text3").setText("");
 
-        // The name is held in DOS form; the host file is the one the caller's spelling finds.
-        const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
+        // The name is held in the program's form (a DOS name upper-cased, a unix host's as
+        // spelled); the host file is the one the caller's spelling finds.
+        const std::string spelled = m_host.unixHost ? dos::commandLineSpelling(m_commandTail)
+                                                    : dos::commandLineName(m_commandTail);
+        const std::string commandLineName = m_files.dosFormOf(spelled);
         m_defaultName = commandLineName.empty() ? defaultFileName() : std::string();
         name = commandLineName.empty() ? m_defaultName : commandLineName;
         textBox("Text2").setText(name);
@@ -183,10 +187,7 @@ void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
 }
 
 std::string Editform::defaultFileName() const {
-    std::string directory = m_files.currentDirectory();
-    // At a root the directory is written with its backslash: C:\ gives C:
-    if (directory.size() == 3) directory.pop_back();
-    return directory + "\\" + std::string(kDefaultName);
+    return dialogs::targetPath(m_files.currentDirectory(), kDefaultName, m_files.separator());
 }
 
 bool Editform::writeCurrentFile() {

@@ -73,13 +73,13 @@ forms::WindowDesign Filedlg::design() const {
 }
 
 void Filedlg::bind(forms::Window& dialog) {
-    dialog.onWindow(Event::Load, [this, &dialog] {
-        dialog.control<forms::TextBox>("Text1").setText(namePart(editor("Text2").text()));
-    });
     forms::DriveList& drives = dialog.control<forms::DriveList>("Drive1");
     forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
     forms::FileList& fileList = dialog.control<forms::FileList>("File1");
-    dialog.on("Drive1", Event::Change, [&drives, &directories] { directories.setPath(drives.drive()); });
+    dialog.onWindow(Event::Load, [this, &dialog, &directories] {
+        dialog.control<forms::TextBox>("Text1").setText(namePart(editor("Text2").text(), directories.separator()));
+    });
+    dialog.on("Drive1", Event::Change, [&drives, &directories] { directories.setPath(drives.directory()); });
     dialog.on("Dir1", Event::Change, [&directories, &fileList] { fileList.setPath(directories.path()); });
     dialog.on("Command1", Event::Click, [this, &dialog] { accept(dialog); });
     dialog.on("File1", Event::DblClick, [this, &dialog] { accept(dialog); });
@@ -131,7 +131,8 @@ void Filedlg::accept(forms::Window& dialog) {
             refuse(dialog);
             return;
         }
-        const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+        const forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
+        const std::string target = targetPath(directories.path(), name, directories.separator());
         if (dialog.caption() == kInsertCaption) {
             insert(dialog, name, target);
         } else {
@@ -148,7 +149,8 @@ void Filedlg::save(forms::Window& dialog) {
         refuse(dialog);
         return;
     }
-    const std::string chosen = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+    const forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
+    const std::string chosen = targetPath(directories.path(), name, directories.separator());
     const std::string target = m_messageFile.saveTarget(chosen, editor("Text2").text());
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);

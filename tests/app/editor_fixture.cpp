@@ -50,7 +50,7 @@ void EditorTest::startIn(const std::filesystem::path& workingDirectory, std::str
 }
 
 Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::string_view commandTail) {
-    m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory));
+    m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory, m_host.pathRule()));
     m_trace.emplace((m_root.path() / "trace.txt").string());
     m_player.emplace(m_output ? std::move(m_output) : std::make_unique<InstantOutput>(),
                      [this](std::string_view line) { m_trace->line(line); });
