@@ -1,6 +1,7 @@
 #include "services/forms/menu_bar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "services/forms/desktop.h"
 #include "services/forms/look.h"
@@ -82,24 +83,29 @@ void drawAccessText(const Painter& painter, int row, int col, const AccessText& 
 void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selectedTitle) {
     Rect w = window.geometry();
     int frame = window.framed() ? 1 : 0;
-    Painter bar = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, w.width - 2 * frame);
-    Painter row = Painter(screen).area(w.top, w.left, w.height, w.width);
-    Painter title = row.area(frame, 0, 1, w.width - frame);
-    // The blanks between the titles, and each title, written once.
-    int blankFrom = 0;  // in the bar's columns
+    const int width = w.width - 2 * frame;
+    if (width <= 0) return;
+    // Made whole, then written once: drawn on every frame, the bar costs one comparison
+    // with what stands there.
+    const auto cellOf = [](char byte, int fg, int bg) { return term::Cell::cp437(static_cast<std::uint8_t>(byte), fg, bg); };
+    std::vector<term::Cell> bar(static_cast<std::size_t>(width), cellOf(' ', kMenuFg, kMenuBg));
+    const auto put = [&](int col, term::Cell cell) {
+        if (col >= 0 && col < width) bar[static_cast<std::size_t>(col)] = cell;
+    };
     for (int i = 0; i < static_cast<int>(window.menu().size()); ++i) {
         const MenuTitle& t = window.menu()[static_cast<std::size_t>(i)];
         if (!t.title->visible()) continue;
-        int bg = i == selectedTitle ? kMenuSelectedBg : kMenuBg;
-        int col = titleColumn(window, i) - w.left;
-        const int width = titleWidth(t);
-        bar.fill(0, blankFrom, 1, col - frame - blankFrom, ' ', kMenuFg, kMenuBg);
-        title.put(0, col, ' ', kMenuFg, bg);
-        drawAccessText(title, 0, col + 1, t.title->access(), kMenuFg, bg, kMenuKeyFg);
-        title.put(0, col + width - 1, ' ', kMenuFg, bg);
-        blankFrom = std::max(blankFrom, col + width - frame);
+        const int bg = i == selectedTitle ? kMenuSelectedBg : kMenuBg;
+        const int col = titleColumn(window, i) - w.left - frame;
+        const AccessText& access = t.title->access();
+        put(col, cellOf(' ', kMenuFg, bg));
+        for (std::size_t k = 0; k < access.shown.size(); ++k) {
+            const bool key = static_cast<int>(k) == access.keyPos;
+            put(col + 1 + static_cast<int>(k), cellOf(access.shown[k], key ? kMenuKeyFg : kMenuFg, bg));
+        }
+        put(col + titleWidth(t) - 1, cellOf(' ', kMenuFg, bg));
     }
-    bar.fill(0, blankFrom, 1, w.width - blankFrom, ' ', kMenuFg, kMenuBg);
+    Painter(screen).area(w.top, w.left, w.height, w.width).cells(frame, frame, bar);
 }
 
 void drawDropDown(term::ScreenBuffer& screen, const WindowImpl& window, int title, int selectedItem) {
