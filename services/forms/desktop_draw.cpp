@@ -16,7 +16,11 @@
 //    it last drew there and the stamp the row had right after. A row that still carries
 //    that stamp still shows that drawing; when the row wanted now is the same, it is
 //    left, or copied from the row of the view that shows it (a scroll), and not drawn.
-//    Everything else is drawn each frame.
+//    When neither the text, nor the view's top, nor the block changed since and every
+//    row still carries its stamp, the box only places the cursor (most keys are arrows).
+//    Everything else is drawn each frame: the frame's lines and the menu bar are made
+//    whole and written once (2), so a frame that shows them as they stand leaves their
+//    rows' stamps.
 // 4. The backend's FrameWriter keeps what the terminal shows and the stamps of the rows
 //    it showed: a row whose stamp it has seen is skipped at the cost of one compare, the
 //    others are compared cell by cell, and only the cells that differ are sent, with
