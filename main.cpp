@@ -106,7 +106,8 @@ int printed(std::string_view text) {
 
 }  // namespace
 
-// krx [--] [+LINE] [file]: the editor on the user's terminal; --help, --version.
+// krx [--] [+LINE] [file] (under the unix host mode several, each with its +LINE): the
+// editor on the user's terminal; --help, --version.
 int main(int argc, char** argv) {
     term::ignoreWriteSignals();
     const std::vector<std::string_view> given(argv + std::min(argc, 1), argv + argc);

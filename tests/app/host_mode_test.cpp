@@ -14,14 +14,7 @@ using term::Key;
 // the home directory's configuration folder.
 class UnixHostTest : public EditorTest {
 protected:
-    UnixHostTest() {
-        m_host.unixHost = true;
-        m_host.lineEnds = dos::LineEnds::FollowFile;
-        m_host.charset = dos::Charset::Utf8;
-        m_host.settingsFile = m_home / ".config" / "krx" / "krx.cfg";
-        m_host.keepCallerScreen = true;
-        m_host.loadFailedStatus = 1;
-    }
+    UnixHostTest() { m_host = unixHostConventions(m_home); }
 };
 
 // The title names the file as the caller spelled it.
