@@ -37,9 +37,10 @@ std::optional<std::string> latin1Typed(std::string_view utf8, char32_t* lacking)
 
 }  // namespace
 
-BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset) {
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset, std::optional<text::ByteCharset> typedIn) {
     BoxText box;
     box.encoding.charset = charset;
+    box.encoding.typedIn = std::move(typedIn);
     box.encoding.lineEnd = lineEndFor(fileBytes, lineEnds);
     box.encoding.lineEndAlwaysAdded = lineEnds == LineEnds::CrLf;
     box.text = std::move(fileBytes);
@@ -57,8 +58,8 @@ std::optional<std::string> typedBytes(std::string_view utf8, const FileEncoding&
     switch (encoding.charset) {
     case Charset::Cp437: return text::cp437FromTyped(utf8);
     case Charset::Latin1: return latin1Typed(utf8, lacking);
-    case Charset::Utf8:
-    case Charset::Bytes: return std::string(utf8);
+    case Charset::Utf8: return std::string(utf8);
+    case Charset::Bytes: return encoding.typedIn ? encoding.typedIn->bytesOf(utf8, lacking) : std::string(utf8);
     }
     return std::nullopt;
 }

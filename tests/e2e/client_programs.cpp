@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -48,7 +49,15 @@ std::unique_ptr<TmuxSession> ClientsEndToEnd::start(const std::vector<std::strin
                                          {"VISUAL", KRX_BINARY},
                                          {"KRX_HOST", "unix"},
                                          {"KRX_SOUND", "none"}};
-    environment.insert(environment.end(), extra.begin(), extra.end());
+    for (auto& [name, value] : extra) {
+        const auto given = std::find_if(environment.begin(), environment.end(),
+                                        [&name](const auto& variable) { return variable.first == name; });
+        if (given != environment.end()) {
+            given->second = std::move(value);
+        } else {
+            environment.emplace_back(std::move(name), std::move(value));
+        }
+    }
     return std::make_unique<TmuxSession>(argv, directory, environment);
 }
 
