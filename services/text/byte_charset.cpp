@@ -41,6 +41,14 @@ std::optional<ByteCharset> ByteCharset::named(std::string_view name) {
     return charset;
 }
 
+ByteCharset ByteCharset::latin1() {
+    ByteCharset charset;
+    for (std::size_t index = 0; index < charset.m_high.size(); ++index) {
+        charset.m_high[index] = static_cast<char32_t>(0x80 + index);
+    }
+    return charset;
+}
+
 std::optional<std::string> ByteCharset::bytesOf(std::string_view utf8, char32_t* lacking) const {
     std::string out;
     out.reserve(utf8.size());

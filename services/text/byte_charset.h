@@ -17,6 +17,8 @@ public:
     // library's conversions know it; nothing for a set of several bytes a character,
     // for one with nothing past ASCII, and for names it does not know.
     static std::optional<ByteCharset> named(std::string_view name);
+    // Latin-1 (ISO 8859-1): each byte the code point of its value.
+    static ByteCharset latin1();
 
     // What a byte from 0x80 stands for; 0 where the set has no character.
     char32_t character(std::uint8_t byte) const { return byte < 0x80 ? byte : m_high[byte - 0x80u]; }

@@ -27,6 +27,10 @@ TEST(ByteCharsetTest, ASetOfOneByteACharacterMapsItsHighBytes) {
     }
 }
 
+TEST(ByteCharsetTest, Latin1IsTheSetOfThatName) {
+    EXPECT_EQ(ByteCharset::latin1(), ByteCharset::named("ISO-8859-1"));
+}
+
 TEST(ByteCharsetTest, NoSetForSeveralBytesACharacterNothingPastAsciiOrAnUnknownName) {
     for (const char* name : {"UTF-8", "EUC-JP", "SHIFT_JIS", "GB18030", "ANSI_X3.4-1968", "no-such-set", ""}) {
         EXPECT_FALSE(ByteCharset::named(name)) << name;
