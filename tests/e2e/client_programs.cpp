@@ -49,13 +49,13 @@ std::unique_ptr<TmuxSession> ClientsEndToEnd::start(const std::vector<std::strin
                                          {"VISUAL", KRX_BINARY},
                                          {"KRX_HOST", "unix"},
                                          {"KRX_SOUND", "none"}};
-    for (auto& [name, value] : extra) {
+    for (auto& variable : extra) {
         const auto given = std::find_if(environment.begin(), environment.end(),
-                                        [&name](const auto& variable) { return variable.first == name; });
+                                        [&variable](const auto& set) { return set.first == variable.first; });
         if (given != environment.end()) {
-            given->second = std::move(value);
+            given->second = std::move(variable.second);
         } else {
-            environment.emplace_back(std::move(name), std::move(value));
+            environment.push_back(std::move(variable));
         }
     }
     return std::make_unique<TmuxSession>(argv, directory, environment);
