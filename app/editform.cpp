@@ -18,6 +18,7 @@
 #include "services/dos/command_tail.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
+#include "services/forms/access_key.h"
 #include "services/forms/text_box.h"
 #include "services/settings/print_form.h"
 #include "services/text/reflow.h"
@@ -27,6 +28,23 @@ namespace krx::app {
 namespace {
 
 constexpr std::string_view kDefaultName = "NONAME.TXT";
+
+// The frame's top line, the menu bar and the frame's bottom line, above and below the
+// client area; the frame's sides beside it.
+constexpr int kFrameRows = 3;
+constexpr int kFrameCols = 2;
+// The editing box's own frame around one row of text.
+constexpr int kLeastRows = kFrameRows + 3;
+
+// Wide enough for the menu bar: its titles, each with a blank either side, start one
+// cell in from the frame.
+int leastColumns(const forms::WindowDesign& design) {
+    int titles = 0;
+    for (const forms::MenuTitleDesign& title : design.menu) {
+        titles += static_cast<int>(forms::parseAccess(title.caption).shown.size()) + 2;
+    }
+    return kFrameCols + 1 + titles;
+}
 
 std::string upperCase(std::string_view text) {
     std::string upper(text);
@@ -64,6 +82,7 @@ void Editform::bind(forms::Window& window) {
     m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
     m_messageFile.onChangedOutside([this](std::string_view name) { return overwriteChangeMadeOutside(name); });
     window.onWindow(forms::Event::Load, [this] { load(); });
+    window.onWindow(forms::Event::Resize, [this] { fillScreen(); });
     window.onUnload([this](int& cancel) { closeCommand(cancel); });
     window.on("Text1", forms::Event::GotFocus, [] {});
 
@@ -106,6 +125,14 @@ void Editform::bindKeys(forms::Window& window) {
     });
 }
 
+void Editform::fillScreen() {
+    forms::Rect area = m_toolkit.screenArea();
+    area.height = std::max(area.height, kLeastRows);
+    area.width = std::max(area.width, leastColumns(design()));
+    m_window->setGeometry(area);
+    textBox("Text1").setGeometry(forms::Rect{0, 0, area.height - kFrameRows, area.width - kFrameCols});
+}
+
 forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }
 
 void Editform::load() {
@@ -116,7 +143,7 @@ void Editform::load() {
         m_settings.read(colours, m_flags);
         m_cues.start();
 
-        m_window->setGeometry(forms::kWholeScreen);
+        fillScreen();
 
         textBox("Text1").setText("");
         textBox("Text1").setLimit(m_host.textLimit);

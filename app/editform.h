@@ -43,6 +43,9 @@ public:
 private:
     void bindKeys(forms::Window& window);
     void load();
+    // The window fills the screen, but never below the size that shows its menu bar
+    // and one row of text; the editing box fills its client area.
+    void fillScreen();
     [[noreturn]] void loadFailed(dos::ErrorNumber number, std::string_view name);
     std::string defaultFileName() const;
 

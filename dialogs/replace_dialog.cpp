@@ -1,8 +1,11 @@
 #include "dialogs/replace_dialog.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_parts.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/text_search.h"
+#include "services/forms/placement.h"
 #include "services/forms/text_box.h"
 
 namespace krx::dialogs {
@@ -14,6 +17,9 @@ constexpr int kHeight = 11;
 // editor window's bottom line, which shows the notes.
 constexpr int kTopPlace = 2;
 constexpr int kBottomPlace = 24 - kHeight;
+
+// The bottom place on a screen of this size (kBottomPlace on the 80 x 25 one).
+int bottomPlace(const forms::Rect& screen) { return std::max(0, screen.bottom() - 1 - kHeight); }
 
 void markAll(forms::TextBox& box, std::string_view text) {
     box.setText(text);
@@ -87,8 +93,9 @@ void Replacedlg::moveAwayFromTheMatch(forms::Window& dialog) {
     const forms::TextBox& box = editor.control<forms::TextBox>("Text1");
     // The editor window's frame and menu bar, then the box's frame, stand above the text.
     const int cursorRow = editor.geometry().top + 2 + box.geometry().top + 1 + box.cursorRow();
-    forms::Rect place = dialog.geometry();
-    place.top = cursorRow < kBottomPlace ? kBottomPlace : kTopPlace;
+    const forms::Rect screen = m_toolkit.screenArea();
+    forms::Rect place = forms::placeOnScreen(dialog.geometry(), screen);
+    place.top = cursorRow < bottomPlace(screen) ? bottomPlace(screen) : kTopPlace;
     dialog.setGeometry(place);
 }
 

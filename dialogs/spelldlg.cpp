@@ -7,6 +7,7 @@
 #include "dialogs/message_file.h"
 #include "services/forms/label.h"
 #include "services/forms/list_box.h"
+#include "services/forms/placement.h"
 #include "services/forms/text_box.h"
 #include "services/text/charset.h"
 #include "services/text/quote_prefix.h"
@@ -167,8 +168,11 @@ void Spelldlg::show(const text::WordSpan& word, std::string_view bytes, const st
         list.setListIndex(0);
         replacement.setText(suggestions.front());
     }
-    forms::Rect where = dialog.geometry();
-    where.top = box.cursorScreenRow() >= kUpperTop + kHeight + 1 ? kUpperTop : kLowerTop;
+    // The lower place is just above the editor window's bottom line, on any screen.
+    const forms::Rect screen = m_toolkit.screenArea();
+    forms::Rect where = forms::placeOnScreen(dialog.geometry(), screen);
+    const int lowerTop = std::max(0, screen.bottom() - 1 - kHeight);
+    where.top = box.cursorScreenRow() >= kUpperTop + kHeight + 1 ? kUpperTop : lowerTop;
     dialog.setGeometry(where);
     dialog.show();
     if (suggestions.empty()) {

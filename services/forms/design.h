@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "services/forms/rect.h"
-#include "services/terminal/screen_buffer.h"
 
 namespace krx::forms {
-
-// The whole screen, for a window that covers it.
-inline constexpr Rect kWholeScreen{0, 0, term::ScreenBuffer::kRows, term::ScreenBuffer::kCols};
 
 // The types of control a design places in a window's client area; menu entries come
 // from the menu design.

@@ -5,6 +5,7 @@
 
 #include "services/forms/message_box.h"
 #include "services/forms/names.h"
+#include "services/forms/placement.h"
 
 namespace krx::forms {
 
@@ -80,6 +81,7 @@ WindowImpl* Desktop::topmostVisible() const { return m_zOrder.empty() ? nullptr 
 
 void Desktop::showWindow(WindowImpl& window) {
     if (window.discarded()) return;
+    if (!window.visible()) place(window);
     window.setShown(true);
     raise(window);
     activate(&window);
@@ -141,10 +143,11 @@ void Desktop::focusWithin(WindowImpl& window, PlacedControl* control) {
 
 Answer Desktop::msgBox(std::string_view text, BoxStyle style, std::string_view title) {
     MessageBox box(text, style, title);
+    box.place(screenArea());
     m_menu.close();
     m_boxes.push_back(&box);
     struct Pop {
-        std::vector<const MessageBox*>& boxes;
+        std::vector<MessageBox*>& boxes;
         ~Pop() { boxes.pop_back(); }
     } pop{m_boxes};
     while (!box.answered()) {
@@ -156,7 +159,57 @@ Answer Desktop::msgBox(std::string_view text, BoxStyle style, std::string_view t
     return *box.answer();
 }
 
+Rect Desktop::screenArea() const {
+    if (!m_wholeTerminal) return Rect{0, 0, term::ScreenBuffer::kRows, term::ScreenBuffer::kCols};
+    return Rect{0, 0, std::max(1, m_terminal.rows), std::max(1, m_terminal.cols)};
+}
+
+void Desktop::place(WindowImpl& window) {
+    if (m_wholeTerminal && !window.placedByProgram()) {
+        window.placeByDesktop(placeOnScreen(window.designedGeometry(), screenArea()));
+    }
+}
+
+void Desktop::resized(const term::ResizeEvent& event) {
+    if (m_wholeTerminal) {
+        m_terminal = {event.rows, event.cols};
+        for (WindowImpl* window : m_zOrder) place(*window);
+        for (MessageBox* box : m_boxes) box->place(screenArea());
+        // A copy: a procedure may load or unload windows.
+        std::vector<WindowImpl*> loaded;
+        for (const auto& [name, f] : m_forms) {
+            if (f.window && !f.window->discarded()) loaded.push_back(f.window.get());
+        }
+        for (WindowImpl* window : loaded) {
+            if (!window->discarded()) window->fireWindow(Event::Resize);
+        }
+    }
+    // The terminal's picture is gone: a screen of new stamps draws every cell anew.
+    m_screen = term::ScreenBuffer(m_screen.rows(), m_screen.cols());
+    fitScreen();
+}
+
+void Desktop::fitScreen() {
+    if (!m_wholeTerminal) return;
+    const Rect area = screenArea();
+    int rows = area.bottom();
+    int cols = area.right();
+    const auto cover = [&rows, &cols](const Rect& r) {
+        rows = std::max(rows, r.bottom());
+        cols = std::max(cols, r.right());
+    };
+    for (const WindowImpl* window : m_zOrder) cover(window->geometry());
+    for (const MessageBox* box : m_boxes) cover(box->rect());
+    if (m_menu.open()) cover(m_menu.area());
+    // Beyond the terminal the buffer holds what a screen of the design's size would;
+    // anything a program places further out is clipped, as on that screen.
+    rows = std::min(rows, std::max(area.bottom(), term::ScreenBuffer::kRows));
+    cols = std::min(cols, std::max(area.right(), term::ScreenBuffer::kCols));
+    if (rows != m_screen.rows() || cols != m_screen.cols()) m_screen = term::ScreenBuffer(rows, cols);
+}
+
 int Desktop::run(std::string_view startForm) {
+    if (m_wholeTerminal) m_terminal = m_backend->size();
     try {
         WindowImpl& start = window(startForm);
         if (form(startForm).module->design().visible && !start.discarded()) start.show();

@@ -42,6 +42,12 @@ public:
     int run(std::string_view startForm);
 
     void setWaitHooks(WaitHooks hooks) { m_waitHooks = std::move(hooks); }
+    // Off (the platform's way): an 80 x 25 screen, whatever the terminal. On: the
+    // screen is the terminal's, and follows its every resize. Before run().
+    void setWholeTerminal(bool on) { m_wholeTerminal = on; }
+    // The screen the windows are laid out on, at the top left: the terminal's when it
+    // is whole, else 80 x 25.
+    Rect screenArea() const;
     // A whole frame now, from inside a procedure about to wait on something else.
     void showChanges();
     void releaseTerminal() { m_backend->release(); }
@@ -71,6 +77,13 @@ private:
     WindowImpl* topmostVisible() const;
     void discard(Form& form);
 
+    // The desktop's place for a window its program has not placed, on this screen.
+    void place(WindowImpl& window);
+    void resized(const term::ResizeEvent& event);
+    // The buffer holds the screen area and whatever is open beyond it (a window larger
+    // than a small terminal), so the view can bring its focused part into sight.
+    void fitScreen();
+
     void loop();
     void present();
     void draw();
@@ -99,6 +112,8 @@ private:
     term::Backend* m_backend;
     dos::FileSystem* m_files;
     WaitHooks m_waitHooks;
+    bool m_wholeTerminal = false;
+    term::TerminalSize m_terminal;
     term::ScreenBuffer m_screen;
     std::map<std::string, Form> m_forms;
     std::vector<WindowImpl*> m_zOrder;  // visible windows, bottom first
@@ -106,7 +121,7 @@ private:
     // Unloaded windows wait here until the event that unloaded them is fully handled,
     // since their own procedures may still be on the stack.
     std::vector<std::unique_ptr<WindowImpl>> m_discarded;
-    std::vector<const MessageBox*> m_boxes;
+    std::vector<MessageBox*> m_boxes;
     MenuTracker m_menu;
     std::string m_clipboard;
     PlacedControl* m_mouseCapture = nullptr;  // the control a press went to, for drags

@@ -33,6 +33,7 @@
 namespace krx::forms {
 
 void Desktop::present() {
+    fitScreen();
     draw();
     m_backend->present(m_screen);
 }

@@ -40,8 +40,7 @@ term::InputEvent Desktop::nextEvent() {
         return m_backend->next();
     }();
     if (std::holds_alternative<term::EndOfInput>(event)) throw TerminalGone();
-    // The terminal's picture is gone: a screen of new stamps draws every cell anew.
-    if (std::holds_alternative<term::ResizeEvent>(event)) m_screen = term::ScreenBuffer(m_screen.rows(), m_screen.cols());
+    if (const auto* resize = std::get_if<term::ResizeEvent>(&event)) resized(*resize);
     return event;
 }
 

@@ -33,6 +33,10 @@ void Toolkit::end(int status) { throw EndProgram{status}; }
 
 void Toolkit::setWaitHooks(WaitHooks hooks) { m_impl->desktop.setWaitHooks(std::move(hooks)); }
 
+void Toolkit::setWholeTerminal(bool on) { m_impl->desktop.setWholeTerminal(on); }
+
+Rect Toolkit::screenArea() const { return m_impl->desktop.screenArea(); }
+
 void Toolkit::showChanges() { m_impl->desktop.showChanges(); }
 
 void Toolkit::releaseTerminal() { m_impl->desktop.releaseTerminal(); }

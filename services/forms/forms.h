@@ -137,6 +137,14 @@ public:
     [[noreturn]] void end(int status);
 
     void setWaitHooks(WaitHooks hooks);
+    // Off (the platform's way, the default): an 80 x 25 screen at the terminal's top
+    // left, whatever its size. On: the screen is the whole terminal and follows every
+    // resize; each loaded window gets a Resize event then, windows the program has not
+    // placed open centred on a larger screen, and message boxes and menus open inside
+    // it. Before run().
+    void setWholeTerminal(bool on);
+    // The screen the windows are laid out on, from the top left cell.
+    Rect screenArea() const;
     // Puts whatever has changed on the terminal now, for a caller that is about to wait
     // on something else (a tune, a command) or to hand the terminal back.
     void showChanges();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "services/forms/desktop.h"
 #include "services/forms/look.h"
 #include "services/forms/window_impl.h"
 
@@ -47,7 +48,8 @@ Rect dropDownRect(const WindowImpl& window, int title) {
         widest = std::max(widest, static_cast<int>(item->access().shown.size()));
     }
     int width = widest + 4;
-    int left = std::min(titleColumn(window, title) - 1, term::ScreenBuffer::kCols - width);
+    // Inside the screen, when it is wide enough.
+    int left = std::min(titleColumn(window, title) - 1, window.desktop().screenArea().right() - width);
     return Rect{window.menuBarRow() + 1, std::max(0, left), static_cast<int>(items.size()) + 2, width};
 }
 

@@ -71,7 +71,13 @@ MessageBox::MessageBox(std::string_view text, BoxStyle style, std::string_view t
     inner = std::max(inner, buttons);
     int width = std::min(term::ScreenBuffer::kCols, inner + 4);
     int height = static_cast<int>(m_lines.size()) + 2 + kButtonRows;
-    m_rect = Rect{(term::ScreenBuffer::kRows - height) / 2, (term::ScreenBuffer::kCols - width) / 2, height, width};
+    m_rect = Rect{0, 0, height, width};
+    place(Rect{0, 0, term::ScreenBuffer::kRows, term::ScreenBuffer::kCols});
+}
+
+void MessageBox::place(const Rect& screen) {
+    m_rect.top = screen.top + std::max(0, (screen.height - m_rect.height) / 2);
+    m_rect.left = screen.left + std::max(0, (screen.width - m_rect.width) / 2);
 }
 
 Rect MessageBox::buttonRect(int index) const {

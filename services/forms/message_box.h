@@ -13,13 +13,17 @@
 namespace krx::forms {
 
 // A modal message box: its text in lines broken at CR LF (or a lone LF), a title in
-// its frame, and the buttons of its style, the first one focused. Centred on the
-// 80 x 25 screen and sized to its text. Only the styles with a Cancel button, and Ok,
+// its frame, and the buttons of its style, the first one focused. Sized to its text (at
+// most what an 80 x 25 screen holds) and centred on the screen it is placed on, or at
+// its top left when larger. Only the styles with a Cancel button, and Ok,
 // have an Escape answer. A value outside BoxStyle is run-time error 5.
 class MessageBox {
 public:
     MessageBox(std::string_view text, BoxStyle style, std::string_view title);
 
+    // Centres it on the screen area; 80 x 25 until placed.
+    void place(const Rect& screen);
+    Rect rect() const { return m_rect; }
     // The focused button on the screen: what a terminal too small for the box shows.
     Rect focusRect() const;
     void draw(term::ScreenBuffer& screen) const;

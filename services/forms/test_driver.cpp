@@ -36,6 +36,11 @@ void TestDriver::send(term::InputEvent event) {
     settle();
 }
 
+void TestDriver::resize(int rows, int cols) {
+    m_backend.resize({rows, cols});
+    settle();
+}
+
 void TestDriver::key(term::Key key, term::Modifiers mods) { send(term::KeyEvent{key, 0, mods}); }
 
 void TestDriver::type(std::string_view bytes) {

@@ -34,6 +34,8 @@ public:
     void click(int row, int col);                      // press and release
     void doubleClick(int row, int col);
     void send(term::InputEvent event);
+    // The terminal takes the new size, as a user dragging its corner would make it.
+    void resize(int rows, int cols);
     void endInput();                                   // and waits until run() has left
 
     bool finished() const;
@@ -43,7 +45,7 @@ public:
     std::exception_ptr error() const;
 
     term::ScreenBuffer screen() const;
-    std::string screenText() const;                    // 25 rows joined by '\n'
+    std::string screenText() const;                    // the rows joined by '\n'
     bool screenContains(std::string_view bytes) const;
 
     // Settings by window and control name (control "" for the window itself). Reading

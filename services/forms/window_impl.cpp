@@ -22,6 +22,7 @@ WindowImpl::WindowImpl(Desktop& desktop, const WindowDesign& design)
       m_name(design.name),
       m_caption(design.caption),
       m_geometry{design.top, design.left, design.height, design.width},
+      m_designed(m_geometry),
       m_fg(design.fg),
       m_bg(design.bg),
       m_border(design.border),
@@ -105,6 +106,7 @@ void WindowImpl::hide() { m_desktop->hideWindow(*this); }
 void WindowImpl::setGeometry(const Rect& geometry) {
     checkGeometry(geometry);
     m_geometry = geometry;
+    m_placedByProgram = true;
 }
 
 void WindowImpl::setForeColor(int colour) {
@@ -260,7 +262,7 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
     }
     if (active && m_focused != nullptr && m_focused->visible() && m_focused->popupOpen()) {
         const Rect r = screenRect(*m_focused);
-        Painter popup = Painter(screen).area(r.top, r.left, term::ScreenBuffer::kRows, term::ScreenBuffer::kCols);
+        Painter popup = Painter(screen).area(r.top, r.left, screen.rows(), screen.cols());
         m_focused->drawPopup(popup);
     }
 }

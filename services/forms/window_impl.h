@@ -52,6 +52,11 @@ public:
     void clearNote();
     Rect geometry() const override { return m_geometry; }
     void setGeometry(const Rect& geometry) override;
+    // Where the design put it; and whether the window's program has placed it since
+    // (a window it left alone is the desktop's to place on a screen of another size).
+    const Rect& designedGeometry() const { return m_designed; }
+    bool placedByProgram() const { return m_placedByProgram; }
+    void placeByDesktop(const Rect& geometry) { m_geometry = geometry; }
     int foreColor() const { return m_fg; }
     void setForeColor(int colour);
     int backColor() const { return m_bg; }
@@ -114,6 +119,8 @@ private:
     std::string m_name;
     std::string m_caption;
     Rect m_geometry;
+    Rect m_designed;
+    bool m_placedByProgram = false;
     int m_fg, m_bg;
     int m_border;
     bool m_visible = false;

@@ -14,13 +14,23 @@ enum class ScreenCommand {
     ResetAttributes,  // colours and attributes back to the terminal's normal
 };
 
+// The terminal's size in character cells.
+struct TerminalSize {
+    int rows = ScreenBuffer::kRows;
+    int cols = ScreenBuffer::kCols;
+    bool operator==(const TerminalSize&) const = default;
+};
+
 // The whole surface the toolkit needs from a terminal. The ncurses backend drives a
 // real one; the headless backend serves tests.
 class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Shows the buffer; only what changed since the last call needs to be sent.
+    // As it stands now; a change comes as a ResizeEvent too.
+    virtual TerminalSize size() = 0;
+    // Shows the buffer at the terminal's top left (the part that fits, kept around its
+    // cursor, when the buffer is the larger); only what changed since the last call needs to be sent.
     virtual void present(const ScreenBuffer& screen) = 0;
     // Blocks until the next input event. After EndOfInput every call returns it again.
     // On a real terminal the signals that end the program come through while it blocks,

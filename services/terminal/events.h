@@ -47,7 +47,7 @@ struct KeyEvent {
 // cell under the held button, clipped to the screen.
 enum class MouseAction { Press, Release, DoubleClick, Drag, WheelUp, WheelDown };
 
-// Screen coordinates of the 80 x 25 buffer (row 0, column 0 at the top left).
+// Coordinates of the screen buffer (row 0, column 0 at the top left).
 struct MouseEvent {
     MouseAction action = MouseAction::Press;
     int row = 0;

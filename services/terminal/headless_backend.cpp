@@ -2,6 +2,18 @@
 
 namespace krx::term {
 
+TerminalSize HeadlessBackend::size() {
+    std::lock_guard lock(m_mutex);
+    return m_size;
+}
+
+void HeadlessBackend::resize(TerminalSize size) {
+    std::lock_guard lock(m_mutex);
+    m_size = size;
+    m_queue.push_back(ResizeEvent{size.rows, size.cols});
+    m_changed.notify_all();
+}
+
 void HeadlessBackend::present(const ScreenBuffer& screen) {
     std::lock_guard lock(m_mutex);
     m_screen = screen;

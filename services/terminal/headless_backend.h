@@ -15,6 +15,9 @@ namespace krx::term {
 // idle again (waiting for input with nothing queued) or has finished.
 class HeadlessBackend final : public Backend {
 public:
+    explicit HeadlessBackend(TerminalSize size = {}) : m_size(size) {}
+
+    TerminalSize size() override;
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
     bool inputPending() override;
@@ -26,6 +29,8 @@ public:
     void push(InputEvent event);
     // Queues the events together, as one read from a terminal would bring them.
     void pushAll(std::vector<InputEvent> events);
+    // The terminal takes this size, and its ResizeEvent is queued.
+    void resize(TerminalSize size);
     // Returns once the program waits for input with an empty queue, or has finished.
     void waitIdle();
     // Called by whoever runs the program when it has returned, so waitIdle() ends.
@@ -48,6 +53,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<InputEvent> m_queue;
+    TerminalSize m_size;
     ScreenBuffer m_screen;
     std::vector<std::string> m_clipboardOffers;
     int m_presents = 0;

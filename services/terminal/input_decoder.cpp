@@ -236,6 +236,11 @@ void InputDecoder::setScreenOrigin(int row, int col) {
     m_originCol = col;
 }
 
+void InputDecoder::setScreenSize(int rows, int cols) {
+    m_screenRows = rows;
+    m_screenCols = cols;
+}
+
 std::optional<InputEvent> InputDecoder::take() {
     if (m_events.empty()) return std::nullopt;
     InputEvent event = std::move(m_events.front());
@@ -568,10 +573,9 @@ std::optional<MouseEvent> InputDecoder::mouse(int code, int x, int y, bool relea
     Modifiers mods{(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
     int row = y - 1 + m_originRow;
     int col = x - 1 + m_originCol;
-    bool inside = x >= 1 && y >= 1 && row >= 0 && row < ScreenBuffer::kRows && col >= 0 && col < ScreenBuffer::kCols;
+    bool inside = x >= 1 && y >= 1 && row >= 0 && row < m_screenRows && col >= 0 && col < m_screenCols;
     auto clipped = [&](MouseAction action) {
-        return MouseEvent{action, std::clamp(row, 0, ScreenBuffer::kRows - 1), std::clamp(col, 0, ScreenBuffer::kCols - 1),
-                          mods};
+        return MouseEvent{action, std::clamp(row, 0, m_screenRows - 1), std::clamp(col, 0, m_screenCols - 1), mods};
     };
 
     if ((code & 64) != 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/terminal/events.h"
+#include "services/terminal/screen_buffer.h"
 #include "services/text/byte_charset.h"
 
 namespace krx::term {
@@ -29,7 +30,7 @@ namespace krx::term {
 // (nothing within the escape delay, or the next key's ESC) is the Alt key it also is:
 // ESC ] is Alt+], ESC P is Alt+Shift+P.
 //
-// Mouse reports name cells of the 80 x 25 screen; reports outside it are dropped, except
+// Mouse reports name cells of the screen buffer; reports outside it are dropped, except
 // that a drag or release is clipped to the edge so a held button is always let go. A
 // second left press on the same cell within kDoubleClickMs of the first arrives as
 // DoubleClick in place of Press. Only the left button and the wheel are reported.
@@ -68,6 +69,8 @@ public:
     void addKey(std::string_view sequence, KeyEvent key);
     // The buffer cell shown at the terminal's top left, for mapping mouse reports.
     void setScreenOrigin(int row, int col);
+    // The buffer's size, where mouse reports are clipped (80 x 25 until told).
+    void setScreenSize(int rows, int cols);
 
     bool hasEvents() const { return !m_events.empty(); }
     std::optional<InputEvent> take();
@@ -123,6 +126,8 @@ private:
 
     int m_originRow = 0;
     int m_originCol = 0;
+    int m_screenRows = ScreenBuffer::kRows;
+    int m_screenCols = ScreenBuffer::kCols;
     bool m_leftDown = false;
     bool m_havePress = false;
     std::uint64_t m_pressMs = 0;

@@ -288,6 +288,7 @@ public:
     explicit Impl(Options options);
     ~Impl();
 
+    TerminalSize size() const { return {m_termRows, m_termCols}; }
     void present(const ScreenBuffer& screen);
     InputEvent next();
     bool inputPending();
@@ -426,6 +427,7 @@ void NcursesBackend::Impl::present(const ScreenBuffer& screen) {
     m_originRow = follow(m_originRow, screen.cursorRow(), std::min(m_termRows, screen.rows()), screen.rows());
     m_originCol = follow(m_originCol, screen.cursorCol(), std::min(m_termCols, screen.cols()), screen.cols());
     m_decoder.setScreenOrigin(m_originRow, m_originCol);
+    m_decoder.setScreenSize(screen.rows(), screen.cols());
     m_output.clear();
     m_writer->frame(screen, m_originRow, m_originCol, m_output);
     writeAll(m_output);
@@ -560,6 +562,8 @@ NcursesBackend::NcursesBackend() : NcursesBackend(Options{}) {}
 NcursesBackend::NcursesBackend(Options options) : m_impl(std::make_unique<Impl>(options)) {}
 
 NcursesBackend::~NcursesBackend() = default;
+
+TerminalSize NcursesBackend::size() { return m_impl->size(); }
 
 void NcursesBackend::present(const ScreenBuffer& screen) { m_impl->present(screen); }
 

@@ -9,9 +9,9 @@ namespace krx::term {
 // Drives the real terminal on standard input and output, as its terminfo description
 // (ncurses' tinfo) says; FrameWriter makes each frame's bytes.
 //
-// The 80 x 25 buffer is drawn at the terminal's top left: a larger terminal shows it
-// unchanged with the rest cleared, a smaller one shows the part that fits and shifts it
-// to keep the buffer's cursor in view. Every byte is drawn as its code page 437 glyph
+// The buffer is drawn at the terminal's top left: a larger terminal shows it unchanged
+// with the rest cleared, a smaller one shows the part that fits and shifts it to keep
+// the buffer's cursor in view. Every byte is drawn as its code page 437 glyph
 // (an ASCII stand-in when the locale is not UTF-8), so no byte reaches the terminal as
 // a control character. Input bytes are decoded by InputDecoder, with the keys of the
 // terminal's description added.
@@ -46,6 +46,7 @@ public:
     NcursesBackend(const NcursesBackend&) = delete;
     NcursesBackend& operator=(const NcursesBackend&) = delete;
 
+    TerminalSize size() override;
     void present(const ScreenBuffer& screen) override;
     InputEvent next() override;
     bool inputPending() override;

@@ -5,6 +5,7 @@
 #include "app/help_texts.h"
 #include "app/key_list.h"
 #include "tests/app/editor_fixture.h"
+#include "tests/app/screen_frames.h"
 
 namespace krx::app {
 namespace {
@@ -48,33 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
                                " - Save File As  : ALT, F, A    - Open file     : ALT, F, O"},
                       HelpCase{'t', " KRX REALLY Worked With All Of This Hardware! ",
                                "- 286/12 Zenith, MDA, MS-DOS 3.3"}));
-
-// A message box on the screen: the corners of the double frame whose top holds the title.
-struct Frame {
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-};
-
-std::optional<Frame> frameAround(const term::ScreenBuffer& screen, std::string_view title) {
-    for (int row = 0; row < screen.rows(); ++row) {
-        const std::string text = screen.rowText(row);
-        const std::size_t at = text.find(title);
-        if (at == std::string::npos) continue;
-        const std::size_t left = text.rfind('\xC9', at);
-        const std::size_t right = text.find('\xBB', at + title.size());
-        if (left == std::string::npos || right == std::string::npos) continue;
-        Frame frame{row, static_cast<int>(left), 0, static_cast<int>(right)};
-        for (int below = row + 1; below < screen.rows(); ++below) {
-            if (screen.at(below, frame.left).glyph == U'╚' && screen.at(below, frame.right).glyph == U'╝') {
-                frame.bottom = below;
-                return frame;
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 // The lines between CR LFs; a closing CR LF ends the last line, it opens no other.
 std::vector<std::string> linesOf(const std::string& text) {

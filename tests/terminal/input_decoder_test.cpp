@@ -368,6 +368,16 @@ TEST(InputDecoderTest, MouseFollowsTheScreenOrigin) {
     EXPECT_EQ(drain(decoder), (Events{m(MouseAction::Press, 24, 79), m(MouseAction::Release, 24, 79)}));
 }
 
+// On a screen of the terminal's size, a report beyond the 80 x 25 corner is a cell of
+// it; past the screen's own edge it is dropped, and a drag is clipped to that edge.
+TEST(InputDecoderTest, MouseReportsFollowTheScreenSize) {
+    InputDecoder decoder;
+    decoder.setScreenSize(40, 120);
+    decoder.feed("\x1b[<0;101;31M\x1b[<32;130;45M\x1b[<0;130;45m\x1b[<0;121;1M\x1b[<0;1;41M", 0);
+    EXPECT_EQ(drain(decoder), (Events{m(MouseAction::Press, 30, 100), m(MouseAction::Drag, 39, 119),
+                                      m(MouseAction::Release, 39, 119)}));
+}
+
 TEST(InputDecoderTest, X10Mouse) {
     auto x10 = [](int code, int x, int y) {
         return std::string("\x1b[M") + static_cast<char>(code + 32) + static_cast<char>(x + 32) +
