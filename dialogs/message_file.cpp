@@ -27,12 +27,12 @@ std::string withLineEnd(std::string_view bytes, std::string_view lineEnd) {
 }  // namespace
 
 MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize,
-                         std::optional<text::ByteCharset> typedIn)
+                         const std::optional<text::ByteCharset>& typedIn)
     : m_files(files),
       m_lineEnds(lineEnds),
       m_charset(charset),
       m_tabSize(tabSize),
-      m_typedIn(std::move(typedIn)),
+      m_typedIn(typedIn),
       m_encoding(dos::boxText("", lineEnds, charset, m_typedIn).encoding) {}
 
 void MessageFile::load(std::string_view name, forms::TextBox& box) {

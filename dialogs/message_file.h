@@ -25,7 +25,7 @@ class MessageFile {
 public:
     // typedIn: the set of one byte a character the terminal sends keys in, if any.
     MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize = 0,
-                std::optional<text::ByteCharset> typedIn = std::nullopt);
+                const std::optional<text::ByteCharset>& typedIn = std::nullopt);
     MessageFile(const MessageFile&) = delete;
     MessageFile& operator=(const MessageFile&) = delete;
 

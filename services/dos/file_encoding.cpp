@@ -20,10 +20,11 @@ std::string_view lineEndFor(std::string_view fileBytes, LineEnds lineEnds) {
 
 }  // namespace
 
-BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset, std::optional<text::ByteCharset> typedIn) {
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset,
+                const std::optional<text::ByteCharset>& typedIn) {
     BoxText box;
     box.encoding.charset = charset;
-    box.encoding.typedIn = std::move(typedIn);
+    box.encoding.typedIn = typedIn;
     box.encoding.lineEnd = lineEndFor(fileBytes, lineEnds);
     box.encoding.lineEndAlwaysAdded = lineEnds == LineEnds::CrLf;
     box.text = std::move(fileBytes);

@@ -34,7 +34,7 @@ struct BoxText {
 // a file that holds a CR LF keeps CR LF; any other (LF only, no line end, empty) gets
 // LF. The bytes keep their storage: nothing is copied.
 BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset,
-                std::optional<text::ByteCharset> typedIn = std::nullopt);
+                const std::optional<text::ByteCharset>& typedIn = std::nullopt);
 
 // The bytes a write puts in the file for the box's text: the text, then the line end,
 // always under the platform's rule, else only when the text is not empty and does not
