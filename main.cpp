@@ -92,7 +92,7 @@ int runTraced(dos::Trace& trace, const dos::Arguments& arguments) {
                                              std::string(sound::kOutputSettings));
         }
         const app::ReplySettings reply = app::readReplySettings([](const char* name) { return std::getenv(name); });
-        dos::FileSystem files = dos::FileSystem::fromEnvironment();
+        dos::FileSystem files = dos::FileSystem::fromEnvironment(host.pathRule());
         return runEditor(trace, files, arguments, host, reply);
     } catch (const dos::StartupError& error) {
         return startupFailed(&trace, error.what());
@@ -107,7 +107,8 @@ int printed(std::string_view text) {
 
 }  // namespace
 
-// krx [--] [+LINE] [file]: the editor on the user's terminal; --help, --version.
+// krx [--] [+LINE] [file] (under the unix host mode several, each with its +LINE): the
+// editor on the user's terminal; --help, --version.
 int main(int argc, char** argv) {
     term::ignoreWriteSignals();
     const std::vector<std::string_view> given(argv + std::min(argc, 1), argv + argc);

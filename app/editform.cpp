@@ -10,6 +10,7 @@
 #include "dialogs/box_words.h"
 #include "dialogs/editor_window.h"
 #include "dialogs/figures.h"
+#include "dialogs/file_names.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/finding.h"
 #include "dialogs/message_file.h"
@@ -58,8 +59,7 @@ std::string upperCase(std::string_view text) {
 Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::CommandInterpreter& shell,
                    sound::Player& player, dialogs::Filedlg& fileDialog, dialogs::Finding& finding,
                    dialogs::MessageFile& messageFile, Rescue& rescue,
-                   std::string commandTail, std::optional<std::size_t> startLine,
-                   const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply,
+                   std::vector<dos::NamedFile> filesToEdit, const dos::HostConventions& host, dialogs::Spelldlg& spellDialog, const ReplySettings& reply,
                    settings::SettingsKeeper& settings)
     : m_toolkit(toolkit),
       m_files(files),
@@ -70,8 +70,7 @@ Editform::Editform(forms::Toolkit& toolkit, dos::FileSystem& files, dos::Command
       m_rescue(rescue),
       m_spellDialog(spellDialog),
       m_reply(reply),
-      m_commandTail(std::move(commandTail)),
-      m_startLine(startLine),
+      m_filesToEdit(std::move(filesToEdit)),
       m_host(host),
       m_settings(settings),
       m_cues(player, m_flags) {}
@@ -81,6 +80,7 @@ void Editform::bind(forms::Window& window) {
     // The window is never discarded while the program runs: its unload ends it.
     m_rescue.watch(window.control<forms::TextBox>("Text1"), window.control<forms::TextBox>("Text2"), m_messageFile);
     m_messageFile.onChangedOutside([this](std::string_view name) { return overwriteChangeMadeOutside(name); });
+    m_fileDialog.onQuitDone([this] { return openNextFile(); });
     window.onWindow(forms::Event::Load, [this] { load(); });
     window.onWindow(forms::Event::Resize, [this] { fillScreen(); });
     window.onUnload([this](int& cancel) { closeCommand(cancel); });
@@ -136,21 +136,38 @@ void Editform::fillScreen() {
 forms::TextBox& Editform::textBox(std::string_view name) { return m_window->control<forms::TextBox>(name); }
 
 void Editform::load() {
-    // The settled file name, for the failure title; empty until it is settled.
-    std::string name;
     try {
         ControlColors colours(textBox("Text1"));
         m_settings.read(colours, m_flags);
         m_cues.start();
 
         fillScreen();
+    } catch (const dos::RuntimeError& error) {
+        loadFailed(error.number(), "");
+    }
+    openFile(0);
+}
 
+void Editform::openFile(std::size_t index) {
+    m_current = index;
+    m_commandTail = m_filesToEdit[index].name;
+    m_startLine = m_filesToEdit[index].startLine;
+    if (m_filesToEdit.size() > 1) {
+        m_window->setCaption(std::string(kCaption) + "file " + std::to_string(index + 1) + "/" +
+                             std::to_string(m_filesToEdit.size()) + " ");
+    }
+    // The settled file name, for the failure title; empty until it is settled.
+    std::string name;
+    try {
         textBox("Text1").setText("");
         textBox("Text1").setLimit(m_host.textLimit);
         textBox("Text3").setText("");
 
-        // The name is held in DOS form; the host file is the one the caller's spelling finds.
-        const std::string commandLineName = m_files.dosFormOf(dos::commandLineName(m_commandTail));
+        // The name is held in the program's form (a DOS name upper-cased, a unix host's as
+        // spelled); the host file is the one the caller's spelling finds.
+        const std::string spelled = m_host.unixHost ? dos::commandLineSpelling(m_commandTail)
+                                                    : dos::commandLineName(m_commandTail);
+        const std::string commandLineName = m_files.dosFormOf(spelled);
         m_defaultName = commandLineName.empty() ? defaultFileName() : std::string();
         name = commandLineName.empty() ? m_defaultName : commandLineName;
         textBox("Text2").setText(name);
@@ -182,11 +199,17 @@ void Editform::loadFailed(dos::ErrorNumber number, std::string_view name) {
     m_toolkit.end(m_host.loadFailedStatus);
 }
 
+bool Editform::openNextFile() {
+    if (m_closing || m_current + 1 >= m_filesToEdit.size()) return false;
+    // What the user left is not rescued while the next file comes in.
+    m_rescue.textLeft();
+    openFile(m_current + 1);
+    m_fileDialog.currentFileReplaced();
+    return true;
+}
+
 std::string Editform::defaultFileName() const {
-    std::string directory = m_files.currentDirectory();
-    // At a root the directory is written with its backslash: C:\ gives C:
-    if (directory.size() == 3) directory.pop_back();
-    return directory + "\\" + std::string(kDefaultName);
+    return dialogs::targetPath(m_files.currentDirectory(), kDefaultName, m_files.separator());
 }
 
 bool Editform::writeCurrentFile() {
@@ -199,6 +222,7 @@ bool Editform::writeCurrentFile() {
 void Editform::exitCommand() {
     // Kept, the change made outside leaves the user in the editing.
     if (!writeCurrentFile()) return;
+    if (openNextFile()) return;
     m_window->hide();
     m_cues.leave();
     m_shell.run("CLS");
@@ -223,6 +247,7 @@ void Editform::saveCommand() {
 void Editform::quitCommand() {
     if (m_flags.PromptFlag == 0) {
         // The help texts promise that Quit leaves without saving, as closing does.
+        if (openNextFile()) return;
         close();
     }
     textBox("Text3").setText(dialogs::kLeaveMarker);
@@ -235,6 +260,7 @@ void Editform::closeCommand(int& cancel) {
     // The user asked to be warned: closing the window takes Quit's path, the last-minute
     // Save As, as the Keys help promises. The window stays for it.
     cancel = 1;
+    m_closing = true;
     quitCommand();
 }
 

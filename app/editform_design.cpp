@@ -14,7 +14,7 @@ forms::WindowDesign Editform::design() const {
     };
     return forms::WindowDesign{
         .name = std::string(dialogs::kEditform),
-        .caption = " Korvane V2.2 ",
+        .caption = std::string(kCaption),
         .top = 3,
         .left = 15,
         .height = 17,

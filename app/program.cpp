@@ -44,7 +44,7 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_finding(m_toolkit),
       m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,
-                 arguments.commandTail, arguments.startLine, host, m_spellDialog, reply, m_settings),
+                 dos::filesToEdit(arguments, host.unixHost), host, m_spellDialog, reply, m_settings),
       m_colourDialog(m_toolkit, m_settings, m_editform.flags()) {
     // A Unix caller's terminal is the user's whole screen; the platform's is 80 x 25.
     m_toolkit.setWholeTerminal(host.unixHost);

@@ -23,10 +23,11 @@ namespace krx::app {
 // The whole program on a given terminal, file system, trace and tune player: the three
 // windows on one toolkit, started from the editor window. The user's text is rescued on
 // every way out but the leaving paths (Rescue, SignalEnd); rescuePlaces are the rescue
-// file's places after the one beside the file (dos::rescuePlaces). The arguments' request is the caller's business:
-// the program takes their command tail and start line. The host's conventions decide
-// line ends, character set, the settings file's place, the screen on leaving and the
-// status after a failed load.
+// file's places after the one beside the file (dos::rescuePlaces). The arguments'
+// request is the caller's business: the program takes the files to edit from them
+// (dos::filesToEdit: under the unix host mode several, one after another). The host's
+// conventions decide line ends, character set, the settings file's place, the screen on
+// leaving and the status after a failed load.
 class Program {
 public:
     // Holds back the signals that end the program (true) or lets them through (false).

@@ -3,24 +3,11 @@
 #include <algorithm>
 
 #include "dialogs/message_file.h"
-#include "services/dos/dos_path.h"
 #include "services/dos/file_system.h"
 #include "services/dos/runtime_error.h"
 #include "services/forms/text_box.h"
 
 namespace krx::app {
-
-namespace {
-
-// A name that names a file, so that the rescue file lands beside it and inside its drive.
-bool namesAFile(std::string_view fileName) {
-    const dos::DosPath split = dos::splitDosPath(fileName);
-    if (split.components.empty() || split.endsWithSeparator) return false;
-    const std::string_view last = split.components.back();
-    return last != "." && last != "..";
-}
-
-}  // namespace
 
 Rescue::Rescue(dos::FileSystem& files, std::vector<std::string> otherPlaces)
     : m_files(files), m_otherPlaces(std::move(otherPlaces)) {}
@@ -52,7 +39,8 @@ void Rescue::busy() { m_steady.store(false); }
 void Rescue::settleFile(std::string_view fileName) {
     m_settledName.assign(fileName);
     m_base[0] = '\0';
-    if (!namesAFile(fileName)) return;
+    // A name that names a file, so that the rescue file lands beside it.
+    if (!m_files.namesAFile(fileName)) return;
     std::string host;
     try {
         host = m_files.resolve(fileName).string();

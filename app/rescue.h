@@ -50,6 +50,9 @@ public:
                const dialogs::MessageFile& messageFile);
     // The editing box now holds what the current file holds: just loaded or saved.
     void textStored();
+    // The user left the text (Exit, Quit) for another file: nothing is rescued until
+    // that one is stored.
+    void textLeft() { m_stored = false; }
 
     // The program waits from steady() to busy(); only then may a signal rescue.
     void steady();

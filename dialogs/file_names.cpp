@@ -10,16 +10,16 @@ bool acceptedFileName(std::string_view name) {
     return length <= 12 && position <= 9 && length - position <= 3;
 }
 
-std::string targetPath(std::string_view directory, std::string_view name) {
-    if (directory.size() == 3) directory.remove_suffix(1);
+std::string targetPath(std::string_view directory, std::string_view name, char separator) {
+    if (!directory.empty() && directory.back() == separator) directory.remove_suffix(1);
     std::string target(directory);
-    target += '\\';
+    target += separator;
     target += name;
     return target;
 }
 
-std::string namePart(std::string_view fullName) {
-    const std::size_t slash = fullName.rfind('\\');
+std::string namePart(std::string_view fullName, char separator) {
+    const std::size_t slash = fullName.rfind(separator);
     if (slash == std::string_view::npos) return std::string(fullName);
     return std::string(fullName.substr(slash + 1));
 }

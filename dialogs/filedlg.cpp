@@ -73,13 +73,11 @@ forms::WindowDesign Filedlg::design() const {
 }
 
 void Filedlg::bind(forms::Window& dialog) {
-    dialog.onWindow(Event::Load, [this, &dialog] {
-        dialog.control<forms::TextBox>("Text1").setText(namePart(editor("Text2").text()));
-    });
     forms::DriveList& drives = dialog.control<forms::DriveList>("Drive1");
     forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
     forms::FileList& fileList = dialog.control<forms::FileList>("File1");
-    dialog.on("Drive1", Event::Change, [&drives, &directories] { directories.setPath(drives.drive()); });
+    dialog.onWindow(Event::Load, [this, &dialog] { offerCurrentName(dialog); });
+    dialog.on("Drive1", Event::Change, [&drives, &directories] { directories.setPath(drives.directory()); });
     dialog.on("Dir1", Event::Change, [&directories, &fileList] { fileList.setPath(directories.path()); });
     dialog.on("Command1", Event::Click, [this, &dialog] { accept(dialog); });
     dialog.on("File1", Event::DblClick, [this, &dialog] { accept(dialog); });
@@ -116,6 +114,17 @@ void Filedlg::showFileMode(forms::Window& dialog, std::string_view caption) {
 
 void Filedlg::onTextStored(std::function<void()> procedure) { m_textStored = std::move(procedure); }
 
+void Filedlg::onQuitDone(std::function<bool()> goesOn) { m_quitDone = std::move(goesOn); }
+
+void Filedlg::currentFileReplaced() {
+    if (m_toolkit.loaded(kName)) offerCurrentName(m_toolkit.window(kName));
+}
+
+void Filedlg::offerCurrentName(forms::Window& dialog) {
+    const char separator = dialog.control<forms::DirList>("Dir1").separator();
+    dialog.control<forms::TextBox>("Text1").setText(namePart(editor("Text2").text(), separator));
+}
+
 forms::TextBox& Filedlg::editor(std::string_view control) {
     return m_toolkit.window(kEditform).control<forms::TextBox>(control);
 }
@@ -131,7 +140,8 @@ void Filedlg::accept(forms::Window& dialog) {
             refuse(dialog);
             return;
         }
-        const std::string target = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+        const forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
+        const std::string target = targetPath(directories.path(), name, directories.separator());
         if (dialog.caption() == kInsertCaption) {
             insert(dialog, name, target);
         } else {
@@ -148,7 +158,8 @@ void Filedlg::save(forms::Window& dialog) {
         refuse(dialog);
         return;
     }
-    const std::string chosen = targetPath(dialog.control<forms::DirList>("Dir1").path(), name);
+    const forms::DirList& directories = dialog.control<forms::DirList>("Dir1");
+    const std::string chosen = targetPath(directories.path(), name, directories.separator());
     const std::string target = m_messageFile.saveTarget(chosen, editor("Text2").text());
     // The current file name follows the choice before the file is touched.
     editor("Text2").setText(target);
@@ -222,6 +233,9 @@ void Filedlg::ending(forms::Window& dialog) {
 void Filedlg::closeStep(forms::Window& dialog) {
     if (leaveMarkerSet()) {
         dialog.hide();
+        // Hiding it is a lost focus, whose close step may have gone on to the next file.
+        if (!leaveMarkerSet()) return;
+        if (m_quitDone && m_quitDone()) return;
         m_toolkit.window(kEditform).hide();
         m_shell.run("mode co80");
         m_toolkit.end(0);

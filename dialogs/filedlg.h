@@ -38,10 +38,18 @@ public:
     // Runs once the editing box holds what the current file holds: after a save has
     // written it, and after an open has read it.
     void onTextStored(std::function<void()> procedure);
+    // Runs when the last-minute Save As of Quit is left: true when the run goes on with
+    // another file, so that leaving the dialog does not end it. Unset, it ends.
+    void onQuitDone(std::function<bool()> goesOn);
+    // The editor window holds another file now: a loaded dialog's name box offers its
+    // name, as at the dialog's load.
+    void currentFileReplaced();
 
 private:
     forms::TextBox& editor(std::string_view control);
     bool leaveMarkerSet();
+    // The name box offers the current file's name.
+    void offerCurrentName(forms::Window& dialog);
 
     void accept(forms::Window& dialog);
     void save(forms::Window& dialog);
@@ -59,6 +67,7 @@ private:
     dos::CommandInterpreter& m_shell;
     MessageFile& m_messageFile;
     std::function<void()> m_textStored;
+    std::function<bool()> m_quitDone;
 };
 
 }  // namespace krx::dialogs

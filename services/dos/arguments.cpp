@@ -21,6 +21,31 @@ std::optional<std::size_t> lineArgument(std::string_view argument) {
     return line;
 }
 
+std::vector<NamedFile> unixNames(std::span<const std::string_view> arguments) {
+    std::vector<NamedFile> names;
+    bool optionsEnded = false;
+    // The +N waiting for its name, and how it was spelled.
+    std::optional<std::size_t> pendingLine;
+    std::string_view pendingSpelling;
+    for (std::string_view argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded) {
+            if (const std::optional<std::size_t> line = lineArgument(argument)) {
+                pendingLine = line;
+                pendingSpelling = argument;
+                continue;
+            }
+        }
+        names.push_back(NamedFile{std::string(argument), pendingLine});
+        pendingLine.reset();
+    }
+    if (pendingLine) names.push_back(NamedFile{std::string(pendingSpelling), std::nullopt});
+    return names;
+}
+
 }  // namespace
 
 Arguments readArguments(std::span<const std::string_view> arguments) {
@@ -34,6 +59,9 @@ Arguments readArguments(std::span<const std::string_view> arguments) {
             result.request = Arguments::Request::Version;
             return result;
         }
+    }
+    result.names = unixNames(arguments);
+    if (!arguments.empty()) {
         if (arguments[0] == "--") {
             arguments = arguments.subspan(1);
         } else if (arguments.size() >= 2) {
@@ -45,6 +73,11 @@ Arguments readArguments(std::span<const std::string_view> arguments) {
     }
     result.commandTail = commandTail(arguments);
     return result;
+}
+
+std::vector<NamedFile> filesToEdit(const Arguments& arguments, bool severalNames) {
+    if (severalNames && !arguments.names.empty()) return arguments.names;
+    return {NamedFile{arguments.commandTail, arguments.startLine}};
 }
 
 }  // namespace krx::dos

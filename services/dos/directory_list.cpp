@@ -14,7 +14,7 @@
 namespace krx::dos {
 
 std::vector<std::string> listDirectory(const std::filesystem::path& host, EntryKind kind, std::string_view pattern,
-                                       HostNames hostNames) {
+                                       HostNames hostNames, PathRule rule) {
     DIR* dir = ::opendir(host.c_str());
     if (dir == nullptr) raise(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : errorNumberFromErrno(errno));
     std::vector<std::string> names;
@@ -22,7 +22,7 @@ std::vector<std::string> listDirectory(const std::filesystem::path& host, EntryK
         if (entry->d_name[0] == '.') continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;
-        std::string name = dosFormOf(entry->d_name, hostNames);
+        std::string name = dosFormOf(entry->d_name, hostNames, rule);
         const bool wanted = kind == EntryKind::Directories ? S_ISDIR(st.st_mode)
                                                            : S_ISREG(st.st_mode) && matchesPattern(pattern, name);
         if (wanted) names.push_back(std::move(name));

@@ -15,6 +15,6 @@ enum class EntryKind { Directories, Files };
 // pattern, in the form the program holds names, sorted by name without regard to case.
 // Hidden entries (a leading ".") are left out. Raises 76 when the directory is missing.
 std::vector<std::string> listDirectory(const std::filesystem::path& host, EntryKind kind, std::string_view pattern,
-                                       HostNames hostNames);
+                                       HostNames hostNames, PathRule rule);
 
 }  // namespace krx::dos

@@ -52,10 +52,11 @@ bool isDirectory(const fs::path& host) {
 
 }  // namespace
 
-FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, HostNames hostNames)
-    : m_hostNames(hostNames) {
+FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, HostNames hostNames, PathRule rule)
+    : m_hostNames(hostNames), m_rule(rule) {
     for (char letter : drives.letters()) m_drives.add(letter, resolvedLinks(*drives.root(letter)));
     fs::path cwd = resolvedLinks(fs::absolute(hostWorkingDirectory));
+    m_hostWorkingDirectory = cwd;
     std::optional<std::size_t> bestDepth;
     for (char letter : m_drives.letters()) {
         fs::path root = *m_drives.root(letter);
@@ -73,26 +74,49 @@ FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, Ho
     }
 }
 
-FileSystem FileSystem::fromEnvironment() {
+FileSystem FileSystem::fromEnvironment(PathRule rule) {
     std::error_code error;
     fs::path cwd = fs::current_path(error);
     if (error) throw StartupError("krx: cannot read the working directory: " + error.message());
-    return FileSystem(DriveMap::fromEnvironment(), cwd, text::localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes);
+    return FileSystem(DriveMap::fromEnvironment(), cwd, text::localeIsUtf8() ? HostNames::Utf8 : HostNames::Bytes, rule);
 }
 
 char FileSystem::currentDrive() const { return m_currentDrive; }
 
 std::string FileSystem::currentDirectory() const {
+    if (m_rule == PathRule::Host) return dosFormOf(m_hostWorkingDirectory.native());
     return dosForm({m_currentDrive, m_currentParts});
 }
 
 std::string FileSystem::currentDirectory(char drive) const {
-    rootOf(drive);
+    const fs::path root = rootOf(drive);
     if (upperAscii(drive) == m_currentDrive) return currentDirectory();
+    if (m_rule == PathRule::Host) return dosFormOf(root.native());
     return dosForm({upperAscii(drive), {}});
 }
 
 std::vector<char> FileSystem::drives() const { return m_drives.letters(); }
+
+std::string FileSystem::directoryOfDrive(char drive) const {
+    if (m_rule == PathRule::Host) return currentDirectory(drive);
+    return std::string{drive, ':'};
+}
+
+char FileSystem::separator() const { return m_rule == PathRule::Host ? '/' : '\\'; }
+
+bool FileSystem::namesAFile(std::string_view path) const {
+    std::string_view last;
+    if (m_rule == PathRule::Host) {
+        if (path.empty() || path.back() == '/') return false;
+        const std::size_t slash = path.rfind('/');
+        last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    } else {
+        const DosPath split = splitDosPath(path);
+        if (split.components.empty() || split.endsWithSeparator) return false;
+        last = split.components.back();
+    }
+    return last != "." && last != "..";
+}
 
 fs::path FileSystem::rootOf(char drive) const {
     std::optional<fs::path> root = m_drives.root(drive);
@@ -100,10 +124,44 @@ fs::path FileSystem::rootOf(char drive) const {
     return *root;
 }
 
-std::string FileSystem::dosFormOf(std::string_view host) const { return dos::dosFormOf(host, m_hostNames); }
+std::string FileSystem::dosFormOf(std::string_view host) const { return dos::dosFormOf(host, m_hostNames, m_rule); }
 
 void FileSystem::keepCallerSpelling(std::string_view dosName, std::string_view spelling) {
     m_callerSpelling = CallerSpelling{std::string(dosName), std::string(spelling)};
+}
+
+fs::path FileSystem::hostLocate(std::string_view path, Spelling spelling) const {
+    if (path.find('\0') != std::string_view::npos || path.size() >= PATH_MAX) raise(ErrorNumber::BadFileName);
+    fs::path host = !path.empty() && path.front() == '/' ? fs::path("/") : m_hostWorkingDirectory;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        // "." and ".." go to the host as they are, to be followed as it follows them.
+        const std::string name =
+            spelling == Spelling::Host ? std::string(component) : exactHostName(host, component, m_hostNames);
+        if (name.size() > NAME_MAX) raise(ErrorNumber::BadFileName);
+        host /= name;
+    }
+    if (host.native().size() >= PATH_MAX) raise(ErrorNumber::BadFileName);
+    return host;
+}
+
+fs::path FileSystem::hostPathOf(std::string_view path) const {
+    if (m_rule == PathRule::Dos) return hostPath(locate(path));
+    if (m_callerSpelling && path == m_callerSpelling->dosName) return hostLocate(m_callerSpelling->spelling, Spelling::Host);
+    return hostLocate(path, Spelling::Dos);
+}
+
+fs::path FileSystem::hostDirectory(std::string_view path) const {
+    if (m_rule == PathRule::Dos) return hostPath(locateDirectory(path));
+    std::error_code error;
+    fs::path directory = fs::canonical(hostPathOf(path), error);
+    if (error || !isDirectory(directory)) raise(ErrorNumber::PathNotFound);
+    return directory;
 }
 
 FileSystem::Location FileSystem::locate(std::string_view dosPath) const {
@@ -172,14 +230,19 @@ std::string FileSystem::dosForm(const Location& location) const {
 }
 
 fs::path FileSystem::hostFile(std::string_view dosPath) const {
-    DosPath split = splitDosPath(dosPath);
-    if (split.components.empty() || split.endsWithSeparator) raise(ErrorNumber::BadFileName);
-    return hostPath(locate(dosPath));
+    if (m_rule == PathRule::Host) {
+        if (dosPath.empty() || dosPath.back() == '/') raise(ErrorNumber::BadFileName);
+    } else {
+        DosPath split = splitDosPath(dosPath);
+        if (split.components.empty() || split.endsWithSeparator) raise(ErrorNumber::BadFileName);
+    }
+    return hostPathOf(dosPath);
 }
 
-fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPath(locate(dosPath)); }
+fs::path FileSystem::resolve(std::string_view dosPath) const { return hostPathOf(dosPath); }
 
 bool FileSystem::reachesAnotherSpellingOf(std::string_view dosPath, std::string_view other) const {
+    if (m_rule == PathRule::Host) return false;
     try {
         const Location path = locate(dosPath);
         const Location given = locate(other);
@@ -197,6 +260,7 @@ FileSystem::Location FileSystem::locateDirectory(std::string_view dosPath) const
 }
 
 std::string FileSystem::fullDirectory(std::string_view dosPath) const {
+    if (m_rule == PathRule::Host) return dosFormOf(hostDirectory(dosPath).native());
     return dosForm(locateDirectory(dosPath));
 }
 
@@ -212,12 +276,12 @@ FileSystem::Waiting::~Waiting() {
 
 std::vector<std::string> FileSystem::subdirectories(std::string_view dosDirectory) const {
     const Waiting waiting(*this);
-    return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Directories, {}, m_hostNames);
+    return listDirectory(hostDirectory(dosDirectory), EntryKind::Directories, {}, m_hostNames, m_rule);
 }
 
 std::vector<std::string> FileSystem::files(std::string_view dosDirectory, std::string_view pattern) const {
     const Waiting waiting(*this);
-    return listDirectory(hostPath(locateDirectory(dosDirectory)), EntryKind::Files, pattern, m_hostNames);
+    return listDirectory(hostDirectory(dosDirectory), EntryKind::Files, pattern, m_hostNames, m_rule);
 }
 
 std::string FileSystem::readBlocks(std::string_view dosPath, ReadAccess access, std::size_t limit) const {

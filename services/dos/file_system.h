@@ -15,22 +15,32 @@
 namespace krx::dos {
 
 // The platform's file services over the host file system. Names are DOS paths
-// (C:\MAIL\MSG.TXT, \MAIL\X, MSG.TXT, C:MSG.TXT, ..\X) resolved through the drive map.
+// (C:\MAIL\MSG.TXT, \MAIL\X, MSG.TXT, C:MSG.TXT, ..\X) resolved through the drive map;
+// under PathRule::Host they are host paths instead, exactly as spelled (/home/ann/x,
+// mail/x, back\slash.txt), and the drives only give the drive list its roots.
 // Every failure is a RuntimeError with the platform's number.
 class FileSystem {
 public:
     // Raises StartupError when the working directory lies outside every drive. Roots and
     // the working directory are taken with their symbolic links resolved.
     FileSystem(DriveMap drives, const std::filesystem::path& hostWorkingDirectory,
-               HostNames hostNames = HostNames::Bytes);
+               HostNames hostNames = HostNames::Bytes, PathRule rule = PathRule::Dos);
     // KRX_DRIVES, the process's working directory and the locale's way of writing names.
-    static FileSystem fromEnvironment();
+    static FileSystem fromEnvironment(PathRule rule = PathRule::Dos);
 
     char currentDrive() const;
     // DOS form with the host's spelling, no trailing backslash except at a root: C:\home\ann
     std::string currentDirectory() const;
     std::string currentDirectory(char drive) const;  // another drive's is its root
     std::vector<char> drives() const;
+    // What choosing a drive in the drive list opens: the drive's current directory ("D:"
+    // under the platform's rule, its full path under the host's).
+    std::string directoryOfDrive(char drive) const;
+    // The separator written between folders: "\", or "/" under the host's rule.
+    char separator() const;
+    // Whether the path names a file rather than a folder: a last component that is
+    // neither "." nor "..", and no separator after it.
+    bool namesAFile(std::string_view path) const;
 
     // The form in which the program holds a host name or path (see HostNames).
     std::string dosFormOf(std::string_view host) const;
@@ -44,7 +54,7 @@ public:
     // Whether dosPath names the file of `other` (the same DOS path without regard to
     // case) but reaches another host file than it, as where two names differ only in
     // case and `other` is the name the caller spelled. False for any path that cannot be
-    // resolved.
+    // resolved, and under the host's rule, where no two spellings name one file.
     bool reachesAnotherSpellingOf(std::string_view dosPath, std::string_view other) const;
 
     // Host path for a DOS path; components matched without regard to case, exact first.
@@ -109,6 +119,13 @@ private:
         std::string spelling;
     };
 
+    // Under the host's rule: the host path, each component found by its exact spelling.
+    std::filesystem::path hostLocate(std::string_view path, Spelling spelling) const;
+    // The host path of any path the program holds, under either rule.
+    std::filesystem::path hostPathOf(std::string_view path) const;
+    // The host path of a path that must name a directory (76 when it does not).
+    std::filesystem::path hostDirectory(std::string_view path) const;
+
     Location locate(std::string_view dosPath) const;
     Location locate(std::string_view path, Spelling spelling) const;
     // 71 when the drive's root is missing, 76 when the path names no directory.
@@ -121,6 +138,9 @@ private:
 
     DriveMap m_drives;
     HostNames m_hostNames = HostNames::Bytes;
+    PathRule m_rule = PathRule::Dos;
+    // The working directory's host path, its links resolved.
+    std::filesystem::path m_hostWorkingDirectory;
     std::optional<CallerSpelling> m_callerSpelling;
     char m_currentDrive = 'C';
     std::vector<std::string> m_currentParts;

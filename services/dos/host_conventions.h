@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "services/dos/host_names.h"
 #include "services/text/byte_charset.h"
 
 namespace krx::dos {
@@ -32,7 +33,8 @@ inline constexpr std::size_t kLargestTextLimit = std::size_t{64} << 20;
 // fits the programs that start an editor on a file: the file's own line ends, the
 // locale's character set (UTF-8 wherever the locale is named UTF-8, installed or not),
 // tab stops every 8 columns, krx.cfg in the user's configuration folder, the caller's
-// screen kept, status 1 after a failed load, texts up to kLargestTextLimit. KRX_EOL,
+// screen kept, status 1 after a failed load, texts up to kLargestTextLimit, and names
+// that are host paths exactly as spelled. KRX_EOL,
 // KRX_CHARSET, KRX_TABSIZE, KRX_CONFIG and KRX_LIMIT set one each.
 struct HostConventions {
     bool unixHost = false;
@@ -52,6 +54,9 @@ struct HostConventions {
     // The editing text's limit, in bytes: loading, typing, pasting and every edit the
     // program makes refuse what would pass it.
     std::size_t textLimit = kPlatformTextLimit;
+
+    // How names are read: a unix host's are its paths exactly as spelled.
+    PathRule pathRule() const { return unixHost ? PathRule::Host : PathRule::Dos; }
 };
 
 // The variables come through `variable` (nullptr when unset; an empty value counts as

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c, PathRule rule) { return c == '/' || (rule == PathRule::Dos && c == '\\'); }
 
 std::string dosFormOfName(std::string_view host, HostNames names) {
     if (names == HostNames::Utf8) {
@@ -47,14 +48,27 @@ std::optional<std::string> firstEntry(const fs::path& directory,
     return best;
 }
 
+// The entry held exactly as dosName: Found with its host spelling, or why there is none.
+std::pair<Lookup, std::string> exactEntry(const fs::path& directory, std::string_view dosName, HostNames names) {
+    std::string host = hostFormOf(dosName, names);
+    const Lookup converted = lookUp(directory, host);
+    if (converted != Lookup::Missing) return {converted, std::move(host)};
+    // A host name that does not convert is held as its bytes, so those bytes name it.
+    if (host != dosName && !text::cp437FromUtf8(dosName)) {
+        const Lookup asBytes = lookUp(directory, dosName);
+        if (asBytes != Lookup::Missing) return {asBytes, std::string(dosName)};
+    }
+    return {Lookup::Missing, std::move(host)};
+}
+
 }  // namespace
 
-std::string dosFormOf(std::string_view host, HostNames names) {
+std::string dosFormOf(std::string_view host, HostNames names, PathRule rule) {
     std::string form;
     std::size_t start = 0;
     while (start < host.size()) {
         std::size_t end = start;
-        while (end < host.size() && !isSeparator(host[end])) ++end;
+        while (end < host.size() && !isSeparator(host[end], rule)) ++end;
         form += dosFormOfName(host.substr(start, end - start), names);
         if (end < host.size()) form += host[end];
         start = end + 1;
@@ -66,17 +80,15 @@ std::string hostFormOf(std::string_view dosName, HostNames names) {
     return names == HostNames::Utf8 ? text::utf8FromCp437(dosName) : std::string(dosName);
 }
 
+std::string exactHostName(const fs::path& directory, std::string_view dosName, HostNames names) {
+    auto [lookup, host] = exactEntry(directory, dosName, names);
+    return lookup == Lookup::Found ? host : hostFormOf(dosName, names);
+}
+
 std::optional<std::string> matchDosName(const fs::path& directory, std::string_view dosName, HostNames names) {
-    const std::string host = hostFormOf(dosName, names);
-    Lookup converted = lookUp(directory, host);
-    if (converted == Lookup::Found) return host;
-    if (converted == Lookup::Unreadable) return std::nullopt;
-    // A host name that does not convert is held as its bytes, so those bytes name it.
-    if (host != dosName && !text::cp437FromUtf8(dosName)) {
-        Lookup asBytes = lookUp(directory, dosName);
-        if (asBytes == Lookup::Found) return std::string(dosName);
-        if (asBytes == Lookup::Unreadable) return std::nullopt;
-    }
+    auto [lookup, host] = exactEntry(directory, dosName, names);
+    if (lookup == Lookup::Found) return host;
+    if (lookup == Lookup::Unreadable) return std::nullopt;
     return firstEntry(directory, [&](std::string_view entry) {
         return equalIgnoringCase(dosFormOfName(entry, names), dosName);
     });

@@ -13,9 +13,15 @@ namespace krx::dos {
 // host in UTF-8. A host name that does not convert exactly is held as its bytes.
 enum class HostNames { Bytes, Utf8 };
 
+// How the program reads the paths it holds. Dos: the platform's paths (a drive letter,
+// `\` or `/` between folders, names matched without regard to case, the platform's
+// rules for a new name). Host (a unix host): the host path exactly as spelled, `/`
+// alone between folders.
+enum class PathRule { Dos, Host };
+
 // The form in which the program holds a host name or path: each component between
-// separators converted on its own.
-std::string dosFormOf(std::string_view host, HostNames names);
+// separators (those of the rule) converted on its own.
+std::string dosFormOf(std::string_view host, HostNames names, PathRule rule = PathRule::Dos);
 
 // The host spelling of a new entry given in the program's form.
 std::string hostFormOf(std::string_view dosName, HostNames names);
@@ -24,6 +30,11 @@ std::string hostFormOf(std::string_view dosName, HostNames names);
 // exactly that name, else the first (in byte order) held as it without regard to case.
 std::optional<std::string> matchDosName(const std::filesystem::path& directory, std::string_view dosName,
                                         HostNames names);
+
+// The host spelling of the entry of directory that a name in the program's form means
+// exactly: the entry held as that name (its UTF-8 form first, then its bytes where they
+// do not convert), else the host form of a new entry.
+std::string exactHostName(const std::filesystem::path& directory, std::string_view dosName, HostNames names);
 
 // The entry of directory that a host spelling means: the entry of exactly that
 // spelling, else the first (in byte order) equal to it without regard to case.

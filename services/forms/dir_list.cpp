@@ -26,20 +26,24 @@ void DirList::refresh() {
     m_view.select(highlight, static_cast<int>(m_entries.size()), rows());
 }
 
-// m_path is the full DOS form: "C:\" at a root, else "C:\A\B" without a trailing "\".
+char DirList::separator() const { return owner().desktop().files().separator(); }
+
+// m_path is the full form: the root with its separator ("C:\", "/"), else the path
+// without a trailing separator ("C:\A\B", "/a/b").
 void DirList::load() {
     std::vector<std::string> subdirectories = owner().desktop().files().subdirectories(m_path);
     m_entries.clear();
-    std::string root = m_path.substr(0, 3);
+    const char slash = separator();
+    std::string root = m_path.substr(0, m_path.find(slash) + 1);
     m_entries.push_back({root, root});
     std::string walked = root;
     int depth = 0;
-    std::size_t start = 3;
+    std::size_t start = root.size();
     while (start < m_path.size()) {
-        std::size_t end = m_path.find('\\', start);
+        std::size_t end = m_path.find(slash, start);
         if (end == std::string::npos) end = m_path.size();
         std::string part = m_path.substr(start, end - start);
-        if (walked.size() > 3) walked += '\\';
+        if (walked.size() > root.size()) walked += slash;
         walked += part;
         ++depth;
         m_entries.push_back({std::string(static_cast<std::size_t>(depth), ' ') + part, walked});
@@ -47,7 +51,7 @@ void DirList::load() {
     }
     int openIndex = static_cast<int>(m_entries.size()) - 1;
     std::string indent(static_cast<std::size_t>(depth + 1), ' ');
-    std::string prefix = m_path.size() > 3 ? m_path + '\\' : m_path;
+    std::string prefix = m_path.size() > root.size() ? m_path + slash : m_path;
     for (const std::string& name : subdirectories) m_entries.push_back({indent + name, prefix + name});
     m_view.reset();
     m_view.select(openIndex, static_cast<int>(m_entries.size()), rows());

@@ -16,8 +16,11 @@ class DirList final : public PlacedControl {
 public:
     DirList(WindowImpl& owner, const ControlDesign& design);
 
-    // Its DOS path: "C:\MAIL", "C:\" at a root.
+    // Its path as the file services hold it: "C:\MAIL", "C:\" at a root; "/home/ann",
+    // "/" at the root, under the host's rule.
     std::string path() const { return m_path; }
+    // The separator between the folders of its path.
+    char separator() const;
     void setPath(std::string_view path);
     void refresh() override;
 

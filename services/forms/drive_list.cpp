@@ -29,6 +29,8 @@ int DriveList::indexOf(char drive) const {
 
 std::string DriveList::drive() const { return driveText(m_drive); }
 
+std::string DriveList::directory() const { return owner().desktop().files().directoryOfDrive(m_drive); }
+
 void DriveList::setDrive(std::string_view drive) {
     char letter = drive.empty() ? 0 : drive.front();
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');

@@ -16,6 +16,8 @@ public:
     // "C:"; another letter than a mapped drive's is run-time error 68.
     std::string drive() const;
     void setDrive(std::string_view drive);
+    // The directory that choosing the drive opens, for the directory list.
+    std::string directory() const;
 
     void draw(const Painter& painter, bool focused) const override;
     bool key(const term::KeyEvent& key) override;

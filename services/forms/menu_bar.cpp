@@ -65,30 +65,41 @@ int itemAt(const WindowImpl& window, int title, int row, int col) {
     return -1;
 }
 
+// Each cell once: a cell written twice in a frame would change its row's stamp.
 void drawAccessText(const Painter& painter, int row, int col, const AccessText& text, int fg, int bg,
                     int keyFg) {
-    painter.text(row, col, text.shown, fg, bg);
-    if (text.keyPos >= 0) {
-        painter.put(row, col + text.keyPos, static_cast<std::uint8_t>(text.shown[static_cast<std::size_t>(text.keyPos)]),
-                    keyFg, bg);
+    const std::string_view shown = text.shown;
+    if (text.keyPos < 0) {
+        painter.text(row, col, shown, fg, bg);
+        return;
     }
+    const auto key = static_cast<std::size_t>(text.keyPos);
+    painter.text(row, col, shown.substr(0, key), fg, bg);
+    painter.put(row, col + text.keyPos, static_cast<std::uint8_t>(shown[key]), keyFg, bg);
+    painter.text(row, col + text.keyPos + 1, shown.substr(key + 1), fg, bg);
 }
 
 void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selectedTitle) {
     Rect w = window.geometry();
     int frame = window.framed() ? 1 : 0;
     Painter bar = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, w.width - 2 * frame);
-    bar.fill(0, 0, 1, w.width, ' ', kMenuFg, kMenuBg);
     Painter row = Painter(screen).area(w.top, w.left, w.height, w.width);
+    Painter title = row.area(frame, 0, 1, w.width - frame);
+    // The blanks between the titles, and each title, written once.
+    int blankFrom = 0;  // in the bar's columns
     for (int i = 0; i < static_cast<int>(window.menu().size()); ++i) {
         const MenuTitle& t = window.menu()[static_cast<std::size_t>(i)];
         if (!t.title->visible()) continue;
         int bg = i == selectedTitle ? kMenuSelectedBg : kMenuBg;
         int col = titleColumn(window, i) - w.left;
-        Painter title = row.area(frame, 0, 1, w.width - frame);
-        title.fill(0, col, 1, titleWidth(t), ' ', kMenuFg, bg);
+        const int width = titleWidth(t);
+        bar.fill(0, blankFrom, 1, col - frame - blankFrom, ' ', kMenuFg, kMenuBg);
+        title.put(0, col, ' ', kMenuFg, bg);
         drawAccessText(title, 0, col + 1, t.title->access(), kMenuFg, bg, kMenuKeyFg);
+        title.put(0, col + width - 1, ' ', kMenuFg, bg);
+        blankFrom = std::max(blankFrom, col + width - frame);
     }
+    bar.fill(0, blankFrom, 1, w.width - blankFrom, ' ', kMenuFg, kMenuBg);
 }
 
 void drawDropDown(term::ScreenBuffer& screen, const WindowImpl& window, int title, int selectedItem) {

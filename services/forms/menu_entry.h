@@ -15,12 +15,17 @@ public:
     MenuEntry(WindowImpl& owner, const std::string& name, const std::string& caption);
 
     const std::string& caption() const { return m_caption; }
-    void setCaption(std::string_view caption) { m_caption = caption; }
-    AccessText access() const { return parseAccess(m_caption); }
+    void setCaption(std::string_view caption) {
+        m_caption = caption;
+        m_access = parseAccess(m_caption);
+    }
+    // Kept with the caption: the menu bar shows it on every frame.
+    const AccessText& access() const { return m_access; }
     void click() { fire(Event::Click); }
 
 private:
     std::string m_caption;
+    AccessText m_access;
 };
 
 }  // namespace krx::forms

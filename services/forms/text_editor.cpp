@@ -795,6 +795,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         m_drawn = DrawnRows{painter, m_cols, fg, bg, {}};
     }
     std::vector<DrawnRow>& before = m_drawn.rows;
+    if (viewAsDrawn(painter)) return placeCursorAsDrawn(painter, focused);
     m_drawing.resize(m_rows);
     m_sources.assign(m_rows, -1);
     // Each row laid out, and where the target still shows it: in place, or in another
@@ -873,6 +874,35 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     m_drawn.top = m_top;
     m_drawn.blockStart = hasBlock() ? blockStart() : 0;
     m_drawn.blockEnd = hasBlock() ? blockEnd() : 0;
+}
+
+// Whether every row of the view would be left as it stands: the text, the view's top
+// and the block are as they were drawn, and the target still shows every row as drawn.
+// Most keys only move the cursor.
+bool TextEditor::viewAsDrawn(const Painter& painter) const {
+    const std::vector<DrawnRow>& before = m_drawn.rows;
+    if (m_change.any || m_drawn.top != m_top || before.size() != m_rows) return false;
+    if (m_drawn.blockStart != (hasBlock() ? blockStart() : 0) || m_drawn.blockEnd != (hasBlock() ? blockEnd() : 0)) {
+        return false;
+    }
+    for (std::size_t r = 0; r < m_rows; ++r) {
+        if (!stillShown(before[r], painter, static_cast<int>(r))) return false;
+    }
+    return true;
+}
+
+// The cursor placed as drawRows places it, on the rows as drawn.
+void TextEditor::placeCursorAsDrawn(const Painter& painter, bool focused) const {
+    if (!focused) return;
+    if (cursorJustAbove()) painter.cursor(0, 0);
+    for (std::size_t r = 0; r < m_rows; ++r) {
+        const DrawnRow& row = m_drawn.rows[r];
+        if (!row.laidOut) break;
+        const Row& line = row.line;
+        if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
+            placeCursor(painter, static_cast<int>(r), columnOf(line.start, m_cursor));
+        }
+    }
 }
 
 // The screen cursor at column col of view row r: the end of a full row shows at the

@@ -246,6 +246,8 @@ private:
     std::size_t readUpTo(const Row& line) const;
     void placeCursor(const Painter& painter, int r, std::size_t col) const;
     bool cursorJustAbove() const;
+    bool viewAsDrawn(const Painter& painter) const;
+    void placeCursorAsDrawn(const Painter& painter, bool focused) const;
     bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
     int shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const;
     static bool stillShown(const DrawnRow& drawn, const Painter& painter, int r);

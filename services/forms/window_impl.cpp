@@ -199,8 +199,13 @@ Painter WindowImpl::controlPainter(term::ScreenBuffer& screen, const PlacedContr
 // again, and a cell written twice in one frame would change its row's stamp for nothing.
 void WindowImpl::fillBackground(const Painter& window) const {
     const bool frame = framed() && m_geometry.height >= 2 && m_geometry.width >= 2;
-    const Rect inside = frame ? Rect{1, 1, m_geometry.height - 2, m_geometry.width - 2}
-                              : Rect{0, 0, m_geometry.height, m_geometry.width};
+    Rect inside = frame ? Rect{1, 1, m_geometry.height - 2, m_geometry.width - 2}
+                        : Rect{0, 0, m_geometry.height, m_geometry.width};
+    // The menu bar writes all of its row.
+    if (hasMenu() && inside.height > 0) {
+        ++inside.top;
+        --inside.height;
+    }
     std::vector<Rect> covered;
     const Rect client = clientRect();
     for (const auto& c : m_controls) {
@@ -221,7 +226,7 @@ void WindowImpl::fillBackground(const Painter& window) const {
                 next = std::max(r.left, col);
                 end = r.right();
             }
-            window.fill(row, col, 1, next - col, ' ', m_fg, m_bg);
+            if (next > col) window.fill(row, col, 1, next - col, ' ', m_fg, m_bg);
             col = next == inside.right() ? next : end;
         }
     }
@@ -231,26 +236,11 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
     Painter window = Painter(screen).area(m_geometry.top, m_geometry.left, m_geometry.height, m_geometry.width);
     fillBackground(window);
     if (framed()) {
-        // The frame but its bottom line, which drawBottomLine writes whole.
-        const FrameGlyphs& g = kDoubleFrame;
-        const int height = m_geometry.height;
-        const int width = m_geometry.width;
-        if (height >= 2 && width >= 2) {
-            window.put(0, 0, g.topLeft, m_fg, m_bg);
-            window.fill(0, 1, 1, width - 2, g.horizontal, m_fg, m_bg);
-            window.put(0, width - 1, g.topRight, m_fg, m_bg);
-            window.fill(1, 0, height - 2, 1, g.vertical, m_fg, m_bg);
-            window.fill(1, width - 1, height - 2, 1, g.vertical, m_fg, m_bg);
-        }
-        int room = m_geometry.width - 10;
-        if (room > 0) {
-            std::string shown = m_caption.substr(0, static_cast<std::size_t>(room));
-            window.text(0, (m_geometry.width - static_cast<int>(shown.size())) / 2, shown, m_fg, m_bg);
-        }
-        if (m_geometry.width >= 5) {
-            window.put(0, 1, '[', m_fg, m_bg);
-            window.put(0, 2, kCloseMark, m_fg, m_bg);
-            window.put(0, 3, ']', m_fg, m_bg);
+        drawTopLine(window);
+        // The sides; drawBottomLine writes the bottom line whole.
+        if (m_geometry.height >= 2 && m_geometry.width >= 2) {
+            window.fill(1, 0, m_geometry.height - 2, 1, kDoubleFrame.vertical, m_fg, m_bg);
+            window.fill(1, m_geometry.width - 1, m_geometry.height - 2, 1, kDoubleFrame.vertical, m_fg, m_bg);
         }
     }
     drawBottomLine(screen);
@@ -268,6 +258,28 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
 }
 
 void WindowImpl::clearNote() { m_note.clear(); }
+
+// The frame's top line with the close control and the caption, made whole and then
+// written once, as the bottom line is.
+void WindowImpl::drawTopLine(const Painter& window) const {
+    const int width = m_geometry.width;
+    const int room = width - 10;
+    const std::string caption = room > 0 ? m_caption.substr(0, static_cast<std::size_t>(room)) : std::string();
+    const int captionAt = (width - static_cast<int>(caption.size())) / 2;
+    const std::string close{'[', static_cast<char>(kCloseMark), ']'};
+    if (m_geometry.height < 2 || width < 2) {
+        // No frame to draw: the caption and the close control alone.
+        if (room > 0) window.text(0, captionAt, caption, m_fg, m_bg);
+        if (width >= 5) window.text(0, 1, close, m_fg, m_bg);
+        return;
+    }
+    std::string line(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
+    line.front() = static_cast<char>(kDoubleFrame.topLeft);
+    line.back() = static_cast<char>(kDoubleFrame.topRight);
+    line.replace(static_cast<std::size_t>(captionAt), caption.size(), caption);
+    if (width >= 5) line.replace(1, close.size(), close);
+    window.text(0, 0, line, m_fg, m_bg);
+}
 
 void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
     const int width = m_geometry.width;

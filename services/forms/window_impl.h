@@ -106,6 +106,7 @@ public:
 
     void draw(term::ScreenBuffer& screen) const;
     // The frame's bottom line with the status and the note, as draw() draws it.
+    void drawTopLine(const Painter& window) const;
     void drawBottomLine(term::ScreenBuffer& screen) const;
     // The topmost visible control at a screen position, or null.
     PlacedControl* controlAt(int row, int col) const;

@@ -30,33 +30,24 @@ constexpr int kMinCellsSpared = 4;
 // matches no cell of a frame, so it is always written.
 constexpr Cell kUnknownCell{' ', 0xFF, 0xFF};
 
-// The rows' bytes eight at a time: a typed key changes one cell of a row, and finding it
-// cell by cell from both ends cost more than drawing it.
-std::uint64_t eightBytes(const unsigned char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
+// A typed key changes one cell of a row: it is found cell by cell from both ends.
 // The first of count cells where two rows differ; count when they do not.
 int firstDifference(const Cell* a, const Cell* b, int count) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a);
-    const auto* y = reinterpret_cast<const unsigned char*>(b);
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Cell);
-    std::size_t at = 0;
-    while (at + 8 <= bytes && eightBytes(x + at) == eightBytes(y + at)) at += 8;
-    while (at < bytes && x[at] == y[at]) ++at;
-    return static_cast<int>(at / sizeof(Cell));
+    int at = 0;
+    while (at < count && sameCell(a[at], b[at])) ++at;
+    return at;
 }
 
 // One past the last of count cells where two rows differ; 0 when they do not.
 int lastDifference(const Cell* a, const Cell* b, int count) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a);
-    const auto* y = reinterpret_cast<const unsigned char*>(b);
-    std::size_t end = static_cast<std::size_t>(count) * sizeof(Cell);
-    while (end >= 8 && eightBytes(x + end - 8) == eightBytes(y + end - 8)) end -= 8;
-    while (end > 0 && x[end - 1] == y[end - 1]) --end;
-    return static_cast<int>((end + sizeof(Cell) - 1) / sizeof(Cell));
+    int end = count;
+    while (end > 0 && sameCell(a[end - 1], b[end - 1])) --end;
+    return end;
+}
+
+// A one-cell glyph of printable ASCII without marks, sent as its byte.
+bool plainAscii(const Cell& cell) {
+    return cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0;
 }
 
 // Whether count cells from a and from b are the same.
@@ -278,22 +269,25 @@ void FrameWriter::changePen(Pen pen, std::string& out) {
 void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     Cell* have = shown(row);
     const bool known = m_known[static_cast<std::size_t>(row)];
-    const int first = known ? firstDifference(have, wanted.data(), m_viewCols) : m_viewCols;
-    const int last = first < m_viewCols ? lastDifference(have, wanted.data(), m_viewCols) : first;
-    const int shift = first < m_viewCols ? cellShift(row, wanted, first, last) : 0;
-    if (shift == 0) return writeRow(row, wanted, out);
+    const int first = known ? firstDifference(have, wanted.data(), m_viewCols) : 0;
+    const int last = !known ? m_viewCols : first < m_viewCols ? lastDifference(have, wanted.data(), m_viewCols) : first;
+    const int shift = known && first < m_viewCols ? cellShift(row, wanted, first, last) : 0;
+    if (shift == 0) return writeRow(row, wanted, first, last, out);
     m_rowBefore.assign(have, have + m_viewCols);
     auto cursor = m_cursor;
     auto pen = m_pen;
     const std::size_t start = out.size();
-    writeRow(row, wanted, out);
+    writeRow(row, wanted, first, last, out);
     // Back to the row as shown; cursor and pen keep where writing it again left them.
     std::swap(m_cursor, cursor);
     std::swap(m_pen, pen);
     std::copy(m_rowBefore.begin(), m_rowBefore.end(), have);
     m_otherWay.clear();
     shiftCells(row, first, last, shift, m_otherWay);
-    writeRow(row, wanted, m_otherWay);
+    // The move changed cells of [first, last) only.
+    const int from = first + firstDifference(have + first, wanted.data() + first, last - first);
+    const int to = from < last ? first + lastDifference(have + first, wanted.data() + first, last - first) : from;
+    writeRow(row, wanted, from, to, m_otherWay);
     if (m_otherWay.size() < out.size() - start) {
         out.resize(start);
         out += m_otherWay;
@@ -359,10 +353,10 @@ void FrameWriter::shiftCells(int row, int first, int last, int shift, std::strin
     }
 }
 
-void FrameWriter::writeRow(int row, Row wanted, std::string& out) {
+void FrameWriter::writeRow(int row, Row wanted, int first, int last, std::string& out) {
     const bool known = m_known[static_cast<std::size_t>(row)];
     const Cell* have = shown(row);
-    const auto changed = [&](int col) { return !known || have[col] != wanted[static_cast<std::size_t>(col)]; };
+    const auto changed = [&](int col) { return !known || !sameCell(have[col], wanted[static_cast<std::size_t>(col)]); };
     const auto penAt = [&](int col) {
         const Cell& cell = wanted[static_cast<std::size_t>(col)];
         return Pen{cell.fg, cell.bg};
@@ -370,13 +364,6 @@ void FrameWriter::writeRow(int row, Row wanted, std::string& out) {
     // The changed cells in runs of one pen. Unchanged cells of the same pen between two
     // changed ones are sent again when there are few: that costs less than moving.
     m_runs.clear();
-    // Only the cells from the first changed one to the last can start a run.
-    int first = 0;
-    int last = m_viewCols;
-    if (known) {
-        first = firstDifference(have, wanted.data(), m_viewCols);
-        last = first == m_viewCols ? first : lastDifference(have, wanted.data(), m_viewCols);
-    }
     for (int col = first; col < last;) {
         if (!changed(col)) {
             ++col;
@@ -445,13 +432,22 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
         // stands in.
         const int across = m_controls.utf8 && cell.width == CellWidth::Two && col + 1 < m_viewCols ? 2 : 1;
         const bool last = corner && col + across == m_termCols;
-        if (last) out += m_controls.cornerBefore;
-        // Mostly ASCII, which costs less pushed than appended.
-        if (cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0) {
-            out.push_back(static_cast<char>(cell.glyph));
-        } else {
-            writeGlyph(cell, across, out);
+        if (!last && plainAscii(cell)) {
+            // Mostly ASCII: a run of it goes at once, up to the next cell written
+            // otherwise.
+            int end = col + 1;
+            while (end < to && plainAscii(wanted[static_cast<std::size_t>(end)]) && !(corner && end + 1 == m_termCols) &&
+                   !(m_erasesBlanks && wanted[static_cast<std::size_t>(end)].glyph == ' ' && erasable(wanted, end, to) > 0)) {
+                ++end;
+            }
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - col));
+            for (int c = col; c < end; ++c) out[at + static_cast<std::size_t>(c - col)] = static_cast<char>(wanted[static_cast<std::size_t>(c)].glyph);
+            col = end;
+            continue;
         }
+        if (last) out += m_controls.cornerBefore;
+        writeGlyph(cell, across, out);
         if (last) out += m_controls.cornerAfter;
         col += across;
     }

@@ -120,7 +120,9 @@ private:
     }
     void changePen(Pen pen, std::string& out);
     void drawRow(int row, Row wanted, std::string& out);
-    void writeRow(int row, Row wanted, std::string& out);
+    // Writes the cells of [first, last) that differ from those shown; outside that span a
+    // known row already shows what is wanted. An unknown row is written whole.
+    void writeRow(int row, Row wanted, int first, int last, std::string& out);
     int cellShift(int row, Row wanted, int first, int last) const;
     void shiftCells(int row, int first, int last, int shift, std::string& out);
     void writeCells(int row, const Run& run, Row wanted, std::string& out);

@@ -137,7 +137,15 @@ public:
         c.down = capability("cud1");
         c.home = capability("cr");
         c.resetPen = m_pen.resetPen;
-        c.setPen = [terminfo = *this](std::optional<Pen> from, Pen to) { return terminfo.setPen(from, to); };
+        // Kept, as the same few changes of colour come up frame after frame.
+        c.setPen = [terminfo = *this, known = std::unordered_map<int, std::string>()](std::optional<Pen> from,
+                                                                                   Pen to) mutable {
+            const auto code = [](Pen pen) { return pen.fg << 8 | pen.bg; };
+            const int key = (from ? code(*from) + 1 : 0) << 16 | code(to);
+            auto [entry, added] = known.try_emplace(key);
+            if (added) entry->second = terminfo.setPen(from, to);
+            return entry->second;
+        };
         c.clearScreen = capability("clear");
         if (std::string csr = capability("csr"); !csr.empty()) {
             c.scrollRegion = [csr = Expansions(csr)](int top, int bottom) mutable { return csr(top, bottom); };

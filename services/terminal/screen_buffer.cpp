@@ -70,7 +70,7 @@ const Cell& ScreenBuffer::at(int row, int col) const {
 void ScreenBuffer::put(int row, int col, Cell cell) {
     if (!inside(row, col)) return;
     Cell& at = m_cells[static_cast<std::size_t>(row * m_cols + col)];
-    if (sameCells(&at, &cell, 1)) return;
+    if (sameCell(at, cell)) return;
     at = cell;
     mend(row, col, col + 1);
     stamp(row, row + 1);
@@ -103,17 +103,20 @@ ScreenBuffer::Span ScreenBuffer::clip(int row, int col, std::size_t count) {
 // editing box on every frame is the hot path.
 void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int bg) {
     const Span span = clip(row, col, bytes.size());
-    const auto f = static_cast<std::uint8_t>(fg);
-    const auto b = static_cast<std::uint8_t>(bg);
-    bool changed = false;
-    for (std::size_t i = 0; i < span.count; ++i) {
-        const Cell cell{text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i])), f, b};
-        // As bytes: two words, where comparing member by member costs several times that.
-        changed = changed || !sameCells(&span.cells[i], &cell, 1);
-        span.cells[i] = cell;
-    }
+    // One cell changed glyph by glyph: built field by field, each cell cost several
+    // times as much.
+    Cell cell{0, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    const auto cellAt = [&](std::size_t i) -> const Cell& {
+        cell.glyph = text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i]));
+        return cell;
+    };
+    // Most writes leave the row as it stands: compared up to the first cell that
+    // differs, written from there on.
+    std::size_t i = 0;
+    while (i < span.count && sameCell(span.cells[i], cellAt(i))) ++i;
     // Cells written as they stood leave the row as it was, wide glyphs and all.
-    if (!changed) return;
+    if (i == span.count) return;
+    for (; i < span.count; ++i) span.cells[i] = cellAt(i);
     const int first = static_cast<int>(span.cells - &m_cells[static_cast<std::size_t>(row * m_cols)]);
     mend(row, first, first + static_cast<int>(span.count));
     stamp(row, row + 1);
@@ -159,12 +162,12 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     // as copying costs less per cell than building cells. Narrow ones (a frame's sides)
     // cost less cell by cell.
     const auto count = static_cast<std::size_t>(lastCol - firstCol);
-    const Cell* first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
+    Cell* const first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
     for (int r = firstRow; r < lastRow; ++r) {
-        Cell* row = &m_cells[static_cast<std::size_t>(r * m_cols + firstCol)];
+        Cell* row = first + static_cast<std::ptrdiff_t>(r - firstRow) * m_cols;
         // All the same as the first, which is the cell: one comparison of the row with
         // itself shifted by a cell.
-        if (sameCells(row, &cell, 1) && (count == 1 || sameCells(row, row + 1, count - 1))) continue;
+        if (sameCell(*row, cell) && (count == 1 || sameCells(row, row + 1, count - 1))) continue;
         if (r == firstRow || count < kCopiedWidth) {
             std::fill_n(row, count, cell);
         } else {

@@ -37,8 +37,18 @@ struct Cell {
     }
 };
 
-static_assert(sizeof(Cell) == 16 && std::has_unique_object_representations_v<Cell>,
+static_assert(sizeof(Cell) == 2 * sizeof(std::uint64_t) && std::has_unique_object_representations_v<Cell>,
               "rows of cells are compared as bytes");
+
+// Whether two cells are the same: their bytes as two words, which costs a fraction of
+// comparing member by member or calling memcmp.
+inline bool sameCell(const Cell& a, const Cell& b) {
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
 
 // Whether count cells from a and from b are the same, compared as bytes.
 inline bool sameCells(const Cell* a, const Cell* b, std::size_t count) {

@@ -74,9 +74,18 @@ ReverseTable buildReverse() {
     return table;
 }
 
+// What a screen cell holds for each byte: its glyph, but 0 for 0x00 (see cp437CellGlyph).
+constexpr std::array<char32_t, 256> kCellGlyphs = [] {
+    std::array<char32_t, 256> cells = kGlyphs;
+    cells[0] = 0;
+    return cells;
+}();
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
+
+char32_t cp437CellGlyph(std::uint8_t byte) { return kCellGlyphs[byte]; }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
     if (ch >= 0x20 && ch <= 0x7E) return static_cast<std::uint8_t>(ch);

@@ -13,7 +13,7 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 
 // The glyph a screen cell holds for a byte: its Unicode glyph, but 0 for the blank of
 // 0x00, so that a cell of it stays apart from a space.
-inline char32_t cp437CellGlyph(std::uint8_t byte) { return byte == 0 ? 0 : cp437ToUnicode(byte); }
+char32_t cp437CellGlyph(std::uint8_t byte);
 
 // The byte a typed character is stored as, or none when code page 437 lacks it.
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch);

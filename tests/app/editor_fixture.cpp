@@ -24,6 +24,17 @@ std::string settingsFile(int fg, int bg, int prompt, int sound) {
     return settings::settingsText(fg, bg, settings::Flags{static_cast<float>(prompt), static_cast<float>(sound)});
 }
 
+dos::HostConventions unixHostConventions(const std::filesystem::path& home) {
+    dos::HostConventions host;
+    host.unixHost = true;
+    host.lineEnds = dos::LineEnds::FollowFile;
+    host.charset = dos::Charset::Utf8;
+    host.settingsFile = home / ".config" / "krx" / "krx.cfg";
+    host.keepCallerScreen = true;
+    host.loadFailedStatus = 1;
+    return host;
+}
+
 void chooseExit(forms::TestDriver& driver) {
     driver.alt('f');
     driver.type("x");
@@ -49,12 +60,22 @@ void EditorTest::startIn(const std::filesystem::path& workingDirectory, std::str
     m_driver->start("Editform");
 }
 
+void EditorTest::startWithArguments(const std::vector<std::string_view>& given) {
+    Program& program = build(m_mail, dos::readArguments(given));
+    m_driver.emplace(program.toolkit(), m_backend);
+    m_driver->start("Editform");
+}
+
 Program& EditorTest::build(const std::filesystem::path& workingDirectory, std::string_view commandTail) {
-    m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory));
+    return build(workingDirectory,
+                 dos::Arguments{.commandTail = std::string(commandTail), .startLine = m_startLine, .names = {}});
+}
+
+Program& EditorTest::build(const std::filesystem::path& workingDirectory, const dos::Arguments& arguments) {
+    m_files.emplace(test::fileSystemOn(m_root.path(), workingDirectory, m_host.pathRule()));
     m_trace.emplace((m_root.path() / "trace.txt").string());
     m_player.emplace(m_output ? std::move(m_output) : std::make_unique<InstantOutput>(),
                      [this](std::string_view line) { m_trace->line(line); });
-    const dos::Arguments arguments{.commandTail = std::string(commandTail), .startLine = m_startLine};
     return m_program.emplace(m_backend, *m_files, *m_trace, *m_player, arguments, m_host,
                              std::vector<std::string>{(m_home / "krx").string()},
                              [this](bool hold) { m_letThrough.store(!hold); }, m_reply);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "services/dos/arguments.h"
 #include "services/dos/file_system.h"
 #include "services/dos/host_conventions.h"
 #include "services/dos/trace.h"
@@ -35,6 +36,10 @@ void chooseExit(forms::TestDriver& driver);
 // whose oldName is replaced by newName, and ACCEPT takes it.
 void saveAsThroughTheKeys(forms::TestDriver& driver, std::string_view oldName, std::string_view newName);
 
+// The conventions of a Unix host with a UTF-8 locale, the settings in the
+// configuration folder of this home.
+dos::HostConventions unixHostConventions(const std::filesystem::path& home);
+
 // The whole program on the headless backend, with drive C mapped to a fresh directory
 // and C:\MAIL the working directory; the trace goes to a file beside MAIL, and the home
 // directory is "home" beside it.
@@ -45,8 +50,11 @@ protected:
     // Builds the program for this command tail and runs it until it waits for input.
     void start(std::string_view commandTail = {});
     void startIn(const std::filesystem::path& workingDirectory, std::string_view commandTail);
+    // The same for these command-line arguments, read as main reads them.
+    void startWithArguments(const std::vector<std::string_view>& given);
     // Builds the program without starting it, for a test that runs Program::run itself.
     Program& build(const std::filesystem::path& workingDirectory, std::string_view commandTail);
+    Program& build(const std::filesystem::path& workingDirectory, const dos::Arguments& arguments);
     // The tunes go to this output instead of a silent one that takes no time; before start.
     void useOutput(std::unique_ptr<sound::Output> output) { m_output = std::move(output); }
     // Whether the program lets the signals that end it through at the moment.

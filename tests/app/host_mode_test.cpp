@@ -7,28 +7,107 @@
 namespace krx::app {
 namespace {
 
+namespace fs = std::filesystem;
 using term::Key;
 
 // The editor under the conventions of a Unix host with a UTF-8 locale, its settings in
 // the home directory's configuration folder.
 class UnixHostTest : public EditorTest {
 protected:
-    UnixHostTest() {
-        m_host.unixHost = true;
-        m_host.lineEnds = dos::LineEnds::FollowFile;
-        m_host.charset = dos::Charset::Utf8;
-        m_host.settingsFile = m_home / ".config" / "krx" / "krx.cfg";
-        m_host.keepCallerScreen = true;
-        m_host.loadFailedStatus = 1;
-    }
+    UnixHostTest() { m_host = unixHostConventions(m_home); }
 };
 
+// The title names the file as the caller spelled it.
 TEST_F(UnixHostTest, ALoadFailureEndsWithStatusOne) {
-    start("c:\\nowhere\\msg.txt");
-    ASSERT_TRUE(driver().screenContains("ERROR 76 @ C:\\NOWHERE\\MSG.TXT!")) << driver().screenText();
+    start("nowhere/Msg.txt");
+    ASSERT_TRUE(driver().screenContains("ERROR 76 @ nowhere/Msg.txt!")) << driver().screenText();
     driver().key(Key::Enter);
     ASSERT_TRUE(driver().finished());
     EXPECT_EQ(driver().exitStatus(), 1);
+}
+
+// A name is the host path as spelled: beside a file that the platform's rule would take
+// for it, the name reaches its own file, and the Save As name box shows it as spelled.
+struct ExactName {
+    const char* what;
+    std::string name;      // as the caller gives it, and as the file in MAIL is named
+    std::string existing;  // its bytes; empty: the file is new
+    std::string written;
+};
+
+void PrintTo(const ExactName& c, std::ostream* out) { *out << c.what; }
+
+class ExactNames : public UnixHostTest, public ::testing::WithParamInterface<ExactName> {
+protected:
+    ExactNames() {
+        m_root.writeFile("MAIL/NOTES.TXT", "upper\n");
+        m_root.writeFile("MAIL/slash.txt", "slash\n");
+        m_root.writeFile("x", "root\n");
+    }
+};
+
+TEST_P(ExactNames, TheNameReachesTheFileOfItsSpellingAndNoOther) {
+    const ExactName& c = GetParam();
+    if (!c.existing.empty()) m_root.writeFile("MAIL/" + c.name, c.existing);
+    start(c.name);
+    ASSERT_FALSE(driver().screenContains("ERROR")) << driver().screenText();
+    EXPECT_EQ(text("Editform", "Text1"), c.existing);
+    EXPECT_EQ(text("Editform", "Text2"), c.name);
+    driver().alt('f');
+    driver().type("a");
+    EXPECT_EQ(text("Filedlg", "Text1"), c.name);
+    for (int i = 0; i < 4; ++i) driver().key(Key::Tab);  // to CANCEL
+    driver().key(Key::Enter);
+    driver().type("x");
+    chooseExit(driver());
+    EXPECT_EQ(driver().exitStatus(), 0);
+    EXPECT_EQ(m_root.readFile("MAIL/" + c.name), c.written);
+    EXPECT_EQ(m_root.readFile("MAIL/NOTES.TXT"), "upper\n");
+    EXPECT_EQ(m_root.readFile("MAIL/slash.txt"), "slash\n");
+    EXPECT_EQ(m_root.readFile("x"), "root\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactNames,
+    ::testing::Values(ExactName{"OtherCase", "notes.txt", "", "x\n"},
+                      ExactName{"Backslash", "back\\slash.txt", "back\n", "xback\n"},
+                      ExactName{"DriveLike", "c:x", "", "x\n"},
+                      ExactName{"Utf8", "caf\xc3\xa9.txt", "\xc3\xa9\n", "x\xc3\xa9\n"},
+                      ExactName{"Blanks", "reply to ann.txt", "dear\n", "xdear\n"},
+                      ExactName{"TwoDots", "a.b.c", "", "x\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+class SaveAsNames : public UnixHostTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SaveAsNames, SaveAsWritesTheNameAsTyped) {
+    const std::string& typed = GetParam();
+    m_root.writeFile("MAIL/msg.txt", "hello\n");
+    m_root.writeFile("MAIL/COPY.TXT", "other\n");
+    start("msg.txt");
+    driver().alt('f');
+    driver().type("a");
+    saveAsThroughTheKeys(driver(), "msg.txt", typed);
+    EXPECT_EQ(m_root.readFile("MAIL/" + typed), "hello\n");
+    EXPECT_EQ(text("Editform", "Text2"), (fs::canonical(m_mail) / typed).string());
+    EXPECT_EQ(m_root.readFile("MAIL/COPY.TXT"), "other\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveAsNames, ::testing::Values("Copy.txt", "back\\sl.txt", "c:x"),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(UnixHostTest, TheRescueGoesBesideTheFileOfTheSpelling) {
+    m_root.writeFile("MAIL/NOTES.TXT", "upper\n");
+    Program& program = build(m_mail, "notes.txt");
+    backend().push(term::KeyEvent{Key::Char, U'x', {}});
+    backend().push(term::EndOfInput{});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(program.run(), 1);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("(text rescued in " + (fs::canonical(m_mail) / "notes.txt.save").string() + ")"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(m_root.readFile("MAIL/notes.txt.save"), "x\n");
+    EXPECT_FALSE(m_root.exists("MAIL/NOTES.TXT.save"));
 }
 
 TEST_F(UnixHostTest, TheSettingsLiveInTheConfigurationFolderNeverInTheCurrentDirectory) {
@@ -184,7 +263,7 @@ TEST_F(UnixHostTest, TheLimitCountsTheBytesInTheBox) {
 TEST_F(UnixHostTest, AConvertedTextPastTheLimitIsALoadFailure) {
     m_root.writeFile("MAIL/msg.txt", std::string(forms::kTextLimit + 1, 'a'));
     start("msg.txt");
-    ASSERT_TRUE(driver().screenContains("ERROR 5 @ MSG.TXT!")) << driver().screenText();
+    ASSERT_TRUE(driver().screenContains("ERROR 5 @ msg.txt!")) << driver().screenText();
     driver().key(Key::Enter);
     EXPECT_EQ(driver().exitStatus(), 1);
 }
@@ -195,8 +274,8 @@ TEST_F(UnixHostTest, SaveAsWritesInTheFormOfTheFileRead) {
     driver().type("\x84\r");
     driver().alt('f');
     driver().type("a");
-    saveAsThroughTheKeys(driver(), "MSG.TXT", "COPY.TXT");
-    ASSERT_EQ(text("Editform", "Text2"), "C:\\MAIL\\COPY.TXT");
+    saveAsThroughTheKeys(driver(), "msg.txt", "COPY.TXT");
+    ASSERT_EQ(text("Editform", "Text2"), (fs::canonical(m_mail) / "COPY.TXT").string());
     EXPECT_EQ(m_root.readFile("MAIL/COPY.TXT"), "\xc3\xa4\nGr\xc3\xbc\xc3\x9f" "e\n");
 }
 

@@ -28,14 +28,10 @@ std::string sizeName(const ::testing::TestParamInfo<Size>& info) {
     return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
 }
 
-// The editor under a Unix host, on a terminal of the size each test gives. The layout
-// follows the host alone; the file's own line ends keep the files written simple.
+// The editor under a Unix host, on a terminal of the size each test gives.
 class WholeTerminal : public EditorTest {
 protected:
-    WholeTerminal() {
-        m_host.unixHost = true;
-        m_host.lineEnds = dos::LineEnds::FollowFile;
-    }
+    WholeTerminal() { m_host = unixHostConventions(m_home); }
 
     void startOn(Size size, std::string_view text = "hello\n") {
         m_root.writeFile("MAIL/msg.txt", text);

@@ -55,7 +55,19 @@ TEST(TargetPath, DropsTheRootBackslashAndKeepsTheNameAsGiven) {
         {"C:\\AB", "X", "C:\\AB\\X"},
     };
     for (const PathCase& c : cases) {
-        EXPECT_EQ(targetPath(c.directory, c.name), c.target) << c.directory << " + " << c.name;
+        EXPECT_EQ(targetPath(c.directory, c.name, '\\'), c.target) << c.directory << " + " << c.name;
+    }
+}
+
+TEST(TargetPath, JoinsHostPathsWithASlashAndKeepsABackslashInTheName) {
+    const PathCase cases[] = {
+        {"/", "new.txt", "/new.txt"},
+        {"/home/ann", "Notes.txt", "/home/ann/Notes.txt"},
+        {"/home/ann", "back\\sl.txt", "/home/ann/back\\sl.txt"},
+        {"/home/ann", "c:x", "/home/ann/c:x"},
+    };
+    for (const PathCase& c : cases) {
+        EXPECT_EQ(targetPath(c.directory, c.name, '/'), c.target) << c.directory << " + " << c.name;
     }
 }
 
@@ -74,7 +86,19 @@ TEST(NamePart, TakesWhatFollowsTheLastBackslash) {
         {"", ""},
     };
     for (const NamePartCase& c : cases) {
-        EXPECT_EQ(namePart(c.fullName), c.name) << c.fullName;
+        EXPECT_EQ(namePart(c.fullName, '\\'), c.name) << c.fullName;
+    }
+}
+
+TEST(NamePart, OfAHostPathTakesWhatFollowsTheLastSlash) {
+    const NamePartCase cases[] = {
+        {"/home/ann/notes.txt", "notes.txt"},
+        {"/home/ann/back\\slash.txt", "back\\slash.txt"},
+        {"notes.txt", "notes.txt"},
+        {"C:\\MAIL\\MSG.TXT", "C:\\MAIL\\MSG.TXT"},
+    };
+    for (const NamePartCase& c : cases) {
+        EXPECT_EQ(namePart(c.fullName, '/'), c.name) << c.fullName;
     }
 }
 

@@ -60,5 +60,51 @@ TEST(Arguments, UnixFormsBeforeTheNameAreTakenOutAndTheRestIsTheTail) {
     }
 }
 
+// The Unix reading: each argument a name of its own, a +N for the name after it, and
+// after the first -- nothing but names.
+TEST(Arguments, UnixNamesEachTakeTheStartLineBeforeThem) {
+    struct NamesCase {
+        std::vector<std::string_view> given;
+        std::vector<NamedFile> names;
+    };
+    const NamesCase cases[] = {
+        {{}, {}},
+        {{"a"}, {{"a", std::nullopt}}},
+        {{"a", "b", "c"}, {{"a", std::nullopt}, {"b", std::nullopt}, {"c", std::nullopt}}},
+        {{"reply to ann.txt", "b"}, {{"reply to ann.txt", std::nullopt}, {"b", std::nullopt}}},
+        {{"+3", "a", "b"}, {{"a", 3}, {"b", std::nullopt}}},
+        {{"a", "+3", "b"}, {{"a", std::nullopt}, {"b", 3}}},
+        {{"+1", "a", "+20", "b"}, {{"a", 1}, {"b", 20}}},
+        {{"+1", "+2", "a"}, {{"a", 2}}},
+        {{"+3", "--", "five.txt"}, {{"five.txt", 3}}},
+        {{"--", "+3", "a"}, {{"+3", std::nullopt}, {"a", std::nullopt}}},
+        {{"a", "--", "+3", "--", "-x"},
+         {{"a", std::nullopt}, {"+3", std::nullopt}, {"--", std::nullopt}, {"-x", std::nullopt}}},
+        {{"--", "--help"}, {{"--help", std::nullopt}}},
+        {{"a", "--help"}, {{"a", std::nullopt}, {"--help", std::nullopt}}},
+        {{"--"}, {}},
+        // A +N with no name after it is the name itself.
+        {{"+12"}, {{"+12", std::nullopt}}},
+        {{"a", "+3"}, {{"a", std::nullopt}, {"+3", std::nullopt}}},
+        {{"+3", "--"}, {{"+3", std::nullopt}}},
+        {{"+", "a", "+x"}, {{"+", std::nullopt}, {"a", std::nullopt}, {"+x", std::nullopt}}},
+        {{"-", ""}, {{"-", std::nullopt}, {"", std::nullopt}}},
+    };
+    for (const NamesCase& c : cases) {
+        std::string shown;
+        for (std::string_view a : c.given) shown += "[" + std::string(a) + "]";
+        EXPECT_EQ(readArguments(c.given).names, c.names) << shown;
+    }
+}
+
+TEST(Arguments, SeveralNamesAreEditedOnlyWhereTheHostTakesThem) {
+    const std::vector<std::string_view> given{"+2", "a", "b"};
+    const Arguments arguments = readArguments(given);
+    EXPECT_EQ(filesToEdit(arguments, true), (std::vector<NamedFile>{{"a", 2}, {"b", std::nullopt}}));
+    EXPECT_EQ(filesToEdit(arguments, false), (std::vector<NamedFile>{{"a b", 2}}));
+    // No name: one run without a file.
+    EXPECT_EQ(filesToEdit(readArguments({}), true), (std::vector<NamedFile>{{"", std::nullopt}}));
+}
+
 }  // namespace
 }  // namespace krx::dos

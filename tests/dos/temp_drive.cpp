@@ -65,10 +65,10 @@ bool TempDir::exists(std::string_view relative) const {
     return fs::symlink_status(m_path / relative, error).type() != fs::file_type::not_found;
 }
 
-dos::FileSystem fileSystemOn(const fs::path& root, const fs::path& workingDirectory) {
+dos::FileSystem fileSystemOn(const fs::path& root, const fs::path& workingDirectory, dos::PathRule rule) {
     dos::DriveMap drives;
     drives.add('C', root);
-    return dos::FileSystem(std::move(drives), workingDirectory);
+    return dos::FileSystem(std::move(drives), workingDirectory, dos::HostNames::Bytes, rule);
 }
 
 void withFileSizeLimit(std::size_t bytes, const std::function<void()>& body) {

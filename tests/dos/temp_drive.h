@@ -34,7 +34,8 @@ private:
 
 // The file services with drive C mapped to root and the working directory given.
 dos::FileSystem fileSystemOn(const std::filesystem::path& root,
-                             const std::filesystem::path& workingDirectory);
+                             const std::filesystem::path& workingDirectory,
+                             dos::PathRule rule = dos::PathRule::Dos);
 
 // The run-time error number that call raises, as the user sees it, or 0 when it raises none.
 int errorNumberOf(const std::function<void()>& call);

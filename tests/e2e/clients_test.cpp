@@ -65,6 +65,61 @@ TEST_F(ClientsEndToEnd, VisudoOnAPrivateCopyAcceptsALineTypedInKrx) {
     expectSettingsInTheConfigurationFolderOnly();
 }
 
+// quilt edit hands every name to one editor run; each file is edited in turn and the
+// patch holds both changes.
+TEST_F(ClientsEndToEnd, QuiltEditOfTwoFilesEditsThemOneAfterAnother) {
+    if (!installed("quilt")) GTEST_SKIP() << "quilt is not installed";
+    const fs::path project = m_root.makeDirectory("project");
+    m_root.writeFile("project/f1", "alpha\n");
+    m_root.writeFile("project/f2", "beta\n");
+    auto session = start({"sh", "-c", "quilt new p.patch && quilt edit f1 f2"}, project, {{"QUILTRC", "/dev/null"}});
+    ASSERT_TRUE(session->waitForText("1/2")) << session->screen();
+    ASSERT_TRUE(session->waitForText("alpha")) << session->screen();
+    session->sendKeys({"End", "Enter"});
+    session->type("one more");
+    session->sendKeys({"M-f", "x"});
+    ASSERT_TRUE(session->waitForText("2/2")) << session->screen();
+    ASSERT_TRUE(session->waitForText("beta")) << session->screen();
+    session->sendKeys({"End", "Enter"});
+    session->type("two more");
+    session->sendKeys({"M-f", "x"});
+    EXPECT_EQ(session->waitForExit(), 0) << session->transcript();
+
+    EXPECT_EQ(m_root.readFile("project/f1"), "alpha\none more\n");
+    EXPECT_EQ(m_root.readFile("project/f2"), "beta\ntwo more\n");
+    int status = -1;
+    const std::string patch = output("cd " + quoted(project) + " && QUILTRC=/dev/null quilt diff", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(patch.find("+one more"), std::string::npos) << patch;
+    EXPECT_NE(patch.find("+two more"), std::string::npos) << patch;
+    EXPECT_FALSE(fs::exists(project / "f1 f2"));
+}
+
+// sudoedit copies both files, runs the editor once on the copies (after a --) and
+// installs each copy the editor changed. Quit on the second leaves it as it was.
+TEST_F(ClientsEndToEnd, SudoeditOfTwoFilesInstallsWhatExitWroteAndNotWhatQuitLeft) {
+    if (!installed("sudoedit")) GTEST_SKIP() << "sudoedit (sudo) is not installed";
+    if (::geteuid() != 0) GTEST_SKIP() << "sudoedit runs here only as root, needing no password";
+    const fs::path folder = m_root.makeDirectory("etc");
+    m_root.writeFile("etc/t1.conf", "a=1\n");
+    m_root.writeFile("etc/t2.conf", "b=2\n");
+    auto session = start({"sudoedit", (folder / "t1.conf").string(), (folder / "t2.conf").string()}, folder,
+                         {{"SUDO_EDITOR", KRX_BINARY}});
+    ASSERT_TRUE(session->waitForText("1/2")) << session->screen();
+    ASSERT_TRUE(session->waitForText("a=1")) << session->screen();
+    session->sendKeys({"End"});
+    session->type("0");
+    session->sendKeys({"M-f", "x"});
+    ASSERT_TRUE(session->waitForText("2/2")) << session->screen();
+    ASSERT_TRUE(session->waitForText("b=2")) << session->screen();
+    session->type("lost");
+    session->sendKeys({"M-f", "q"});
+    EXPECT_EQ(session->waitForExit(), 0) << session->transcript();
+
+    EXPECT_EQ(m_root.readFile("etc/t1.conf"), "a=10\n");
+    EXPECT_EQ(m_root.readFile("etc/t2.conf"), "b=2\n");
+}
+
 // What a shell printed before it started the editor is there again after it, in the unix
 // host mode; the platform's CLS clears it.
 TEST_F(ClientsEndToEnd, TheCallersScreenComesBackAsItWas) {

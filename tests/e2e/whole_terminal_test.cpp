@@ -120,6 +120,26 @@ TEST_F(WholeTerminalEndToEnd, A60x20TerminalShowsEveryMenuWholeAndTakesClicks) {
     EXPECT_EQ(m_root.readFile("MAIL/msg.txt"), "first line\nsecond Xline of the message\n");
 }
 
+// A dialog larger than the terminal opens at its top left; the terminal shows the part
+// around the focused control, and the whole window again once the dialog is gone.
+TEST_F(WholeTerminalEndToEnd, A40x10TerminalFollowsTheFocusThroughALargerDialog) {
+    m_root.writeFile("MAIL/msg.txt", "hello\n");
+    auto krx = start("msg.txt", {40, 10});
+    ASSERT_TRUE(krx->waitForScreen([&krx](const std::string&) { return frameFills(*krx, {40, 10}); }))
+        << krx->screen();
+    krx->sendKeys({"M-f", "a"});
+    ASSERT_TRUE(krx->waitForText("Save-As Filename")) << krx->screen();
+    // Tab by Tab to CANCEL, the fourth, drawn with a double frame when focused.
+    krx->sendKeys({"Tab", "Tab", "Tab", "Tab"});
+    ASSERT_TRUE(krx->waitForText("║     CANCEL      ║")) << krx->screen();
+    krx->sendKeys({"Enter"});
+    ASSERT_TRUE(krx->waitForScreen([&krx](const std::string& screen) {
+        return frameFills(*krx, {40, 10}) && screen.find("║│hello") != std::string::npos;
+    })) << krx->screen();
+    krx->sendKeys({"M-f", "x"});
+    EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
+}
+
 // Typed through a storm of resizes, tiny and huge, the text loses nothing and the window
 // fills the terminal it ends on.
 TEST_F(WholeTerminalEndToEnd, ResizeStormWhileTypingLosesNothing) {
