@@ -65,7 +65,8 @@ int runEditor(dos::Trace& trace, dos::FileSystem& files, const dos::Arguments& a
     term::setFarewellHook(afterFatalSignal);
     std::optional<term::NcursesBackend> backend;
     try {
-        backend.emplace(term::NcursesBackend::Options{.controllingTerminal = host.unixHost, .namedUtf8 = host.unixHost});
+        backend.emplace(term::NcursesBackend::Options{
+            .controllingTerminal = host.unixHost, .namedUtf8 = host.unixHost, .localeBytes = host.unixHost});
     } catch (const std::runtime_error& error) {
         return startupFailed(&trace, error.what());
     }

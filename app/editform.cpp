@@ -176,7 +176,11 @@ void Editform::openFile(std::size_t index) {
         } else {
             m_files.keepCallerSpelling(commandLineName, dos::commandLineSpelling(m_commandTail));
             m_messageFile.load(name, textBox("Text1"));
-            if (upperCase(name).find(kDefaultName) != std::string::npos) textBox("Text1").setText("");
+            // The platform drops what a file of its default name holds; a unix host's
+            // name is the caller's own file, and its text is kept.
+            if (!m_host.unixHost && upperCase(name).find(kDefaultName) != std::string::npos) {
+                textBox("Text1").setText("");
+            }
         }
         if (m_startLine) {
             forms::TextBox& text = textBox("Text1");

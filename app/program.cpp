@@ -39,7 +39,7 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
                                  [this] { m_toolkit.clearScreen(); }, [this] { m_toolkit.resetAttributes(); }},
               host.keepCallerScreen),
       m_settings(files, host.settingsFile, host.unixHost, !host.settingsUnplaced.empty(), host.settingsUnplaced),
-      m_messageFile(files, host.lineEnds, host.charset, host.tabSize),
+      m_messageFile(files, host.lineEnds, host.charset, host.tabSize, host.typedIn),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
       m_finding(m_toolkit),
       m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),

@@ -26,28 +26,30 @@ std::string withLineEnd(std::string_view bytes, std::string_view lineEnd) {
 
 }  // namespace
 
-MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize)
+MessageFile::MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize,
+                         const std::optional<text::ByteCharset>& typedIn)
     : m_files(files),
       m_lineEnds(lineEnds),
       m_charset(charset),
       m_tabSize(tabSize),
-      m_encoding(dos::boxText("", lineEnds, charset).encoding) {}
+      m_typedIn(typedIn),
+      m_encoding(dos::boxText("", lineEnds, charset, m_typedIn).encoding) {}
 
 void MessageFile::load(std::string_view name, forms::TextBox& box) {
     dos::BoxText text =
-        dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()), m_lineEnds, m_charset);
+        dos::boxText(m_files.readBlocks(name, dos::ReadAccess::ReadWriteCreating, box.limit()), m_lineEnds, m_charset, m_typedIn);
     appendBlocks(box, text.text);
     takeEncoding(text.encoding, box);
     remember(name);
 }
 
 void MessageFile::startEmpty(std::string_view name, forms::TextBox& box) {
-    takeEncoding(dos::boxText("", m_lineEnds, m_charset).encoding, box);
+    takeEncoding(dos::boxText("", m_lineEnds, m_charset, m_typedIn).encoding, box);
     remember(name);
 }
 
 void MessageFile::open(std::string_view name, forms::TextBox& box) {
-    show(dos::boxText(m_files.readBlocks(name, dos::ReadAccess::Read, box.limit()), m_lineEnds, m_charset), box);
+    show(dos::boxText(m_files.readBlocks(name, dos::ReadAccess::Read, box.limit()), m_lineEnds, m_charset, m_typedIn), box);
     remember(name);
 }
 

@@ -23,7 +23,9 @@ namespace krx::dialogs {
 // 437 with CR LF added on every write.
 class MessageFile {
 public:
-    MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize = 0);
+    // typedIn: the set of one byte a character the terminal sends keys in, if any.
+    MessageFile(dos::FileSystem& files, dos::LineEnds lineEnds, dos::Charset charset, int tabSize = 0,
+                const std::optional<text::ByteCharset>& typedIn = std::nullopt);
     MessageFile(const MessageFile&) = delete;
     MessageFile& operator=(const MessageFile&) = delete;
 
@@ -76,6 +78,7 @@ private:
     const dos::LineEnds m_lineEnds;
     const dos::Charset m_charset;
     const int m_tabSize;
+    const std::optional<text::ByteCharset> m_typedIn;
     dos::FileEncoding m_encoding;
     std::function<void(char32_t)> m_refused;
     // The file last loaded or written, and its stamp then (none: there was no file).

@@ -5,7 +5,7 @@
 //
 // Input encoding:
 //   byte 0      options: bit 0 eightBitMeta; bits 1-2 escape delay (1, 10, 25, 200 ms);
-//               bits 3-5 how many terminfo keys follow
+//               bits 3-5 how many terminfo keys follow; bit 6 a Latin-1 terminal
 //   bytes 1-2   screen origin: row (mod 26), column (mod 81)
 //   terminfo key, repeated: length L (mod 16, plus 1), L bytes, key byte (the key and
 //               its modifiers, from a table of non-character keys)
@@ -83,6 +83,10 @@ Script parse(FuzzInput& in) {
     const std::uint8_t options = in.byte();
     script.options.eightBitMeta = (options & 1) != 0;
     script.options.escapeDelayMs = kDelays[(options >> 1) & 3];
+    if ((options & 64) != 0) {
+        static const std::optional<krx::text::ByteCharset> latin1 = krx::text::ByteCharset::named("ISO-8859-1");
+        script.options.byteCharset = latin1;
+    }
     script.originRow = in.byte() % 26;
     script.originCol = in.byte() % 81;
     for (int k = (options >> 3) & 7; k > 0; --k) {

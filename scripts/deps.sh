@@ -6,7 +6,8 @@
 # git, sudo (visudo, sudoedit), quilt, mutt and multimail, with zip and unzip for its
 # packets, are the programs the end-to-end tests run with krx as their editor;
 # hunspell-en-us is the dictionary their spelling check uses (krx builds with
-# libhunspell's header and loads the library at the first check).
+# libhunspell's header and loads the library at the first check); locales holds the
+# sources of the Latin-1 locales they make in their own folders.
 # Usage: scripts/deps.sh [--build] [PACKAGE...]
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libhunspell-dev)
@@ -15,7 +16,7 @@ if [ "${1:-}" = --build ]; then
 else
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux
              dpkg-dev file lintian groff-base man-db
-             git sudo quilt mutt multimail zip unzip hunspell-en-us)
+             git sudo quilt mutt multimail zip unzip hunspell-en-us locales)
 fi
 packages+=("$@")
 missing=()

@@ -1,7 +1,6 @@
 #include "services/dos/file_encoding.h"
 
 #include "services/text/charset.h"
-#include "services/text/utf8.h"
 
 namespace krx::dos {
 
@@ -19,27 +18,13 @@ std::string_view lineEndFor(std::string_view fileBytes, LineEnds lineEnds) {
     return kCrLf;
 }
 
-std::optional<std::string> latin1Typed(std::string_view utf8, char32_t* lacking) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const text::Utf8Step step = text::utf8StepAt(utf8, at);
-        at += step.length;
-        if (!step.valid) continue;
-        if (step.value > 0xFF) {
-            if (lacking != nullptr) *lacking = step.value;
-            return std::nullopt;
-        }
-        out += static_cast<char>(step.value);
-    }
-    return out;
-}
-
 }  // namespace
 
-BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset) {
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset,
+                const std::optional<text::ByteCharset>& typedIn) {
     BoxText box;
     box.encoding.charset = charset;
+    box.encoding.typedIn = typedIn;
     box.encoding.lineEnd = lineEndFor(fileBytes, lineEnds);
     box.encoding.lineEndAlwaysAdded = lineEnds == LineEnds::CrLf;
     box.text = std::move(fileBytes);
@@ -56,9 +41,9 @@ std::string fileBytes(text::TextPieces text, const FileEncoding& encoding) {
 std::optional<std::string> typedBytes(std::string_view utf8, const FileEncoding& encoding, char32_t* lacking) {
     switch (encoding.charset) {
     case Charset::Cp437: return text::cp437FromTyped(utf8);
-    case Charset::Latin1: return latin1Typed(utf8, lacking);
-    case Charset::Utf8:
-    case Charset::Bytes: return std::string(utf8);
+    case Charset::Latin1: return text::ByteCharset::latin1().bytesOf(utf8, lacking);
+    case Charset::Utf8: return std::string(utf8);
+    case Charset::Bytes: return encoding.typedIn ? encoding.typedIn->bytesOf(utf8, lacking) : std::string(utf8);
     }
     return std::nullopt;
 }

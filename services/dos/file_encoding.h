@@ -18,6 +18,9 @@ struct FileEncoding {
     std::string_view lineEnd = "\r\n";
     // The platform's rule: every write adds a line end, also after one.
     bool lineEndAlwaysAdded = true;
+    // The terminal's set of one byte a character, which typing into a file of bytes
+    // inserts; none: UTF-8.
+    std::optional<text::ByteCharset> typedIn = std::nullopt;
 
     bool operator==(const FileEncoding&) const = default;
 };
@@ -30,7 +33,8 @@ struct BoxText {
 // The box's text and the file's encoding for a file's bytes. Under LineEnds::FollowFile
 // a file that holds a CR LF keeps CR LF; any other (LF only, no line end, empty) gets
 // LF. The bytes keep their storage: nothing is copied.
-BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset);
+BoxText boxText(std::string fileBytes, LineEnds lineEnds, Charset charset,
+                const std::optional<text::ByteCharset>& typedIn = std::nullopt);
 
 // The bytes a write puts in the file for the box's text: the text, then the line end,
 // always under the platform's rule, else only when the text is not empty and does not
@@ -42,8 +46,9 @@ inline std::string fileBytes(std::string_view text, const FileEncoding& encoding
 
 // Typed or pasted text (UTF-8, as the terminal sends it) as the file's bytes: code page
 // 437 bytes for code page 437, leaving out what it lacks, as the platform does; UTF-8
-// and bytes of no known set as they are; Latin-1 bytes, or none when Latin-1 lacks one
-// of the characters, whose code point `lacking` then names.
+// as it is; for bytes of no known set, what the terminal sent: the bytes of typedIn
+// when there is one, else the UTF-8; Latin-1 bytes, or none when Latin-1 (or typedIn)
+// lacks one of the characters, whose code point `lacking` then names.
 std::optional<std::string> typedBytes(std::string_view utf8, const FileEncoding& encoding, char32_t* lacking = nullptr);
 
 // How the box reads the file's bytes as characters, with tab stops every tabSize

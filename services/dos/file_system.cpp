@@ -68,7 +68,10 @@ FileSystem::FileSystem(DriveMap drives, const fs::path& hostWorkingDirectory, Ho
             m_currentParts = std::move(*parts);
         }
     }
-    if (!bestDepth) {
+    // Host paths need no drive: the drive list then starts on the first one.
+    if (!bestDepth && rule == PathRule::Host && !m_drives.letters().empty()) {
+        m_currentDrive = m_drives.letters().front();
+    } else if (!bestDepth) {
         throw StartupError("krx: the working directory " + cwd.native() +
                            " lies outside every drive of KRX_DRIVES");
     }

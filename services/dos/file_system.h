@@ -21,8 +21,9 @@ namespace krx::dos {
 // Every failure is a RuntimeError with the platform's number.
 class FileSystem {
 public:
-    // Raises StartupError when the working directory lies outside every drive. Roots and
-    // the working directory are taken with their symbolic links resolved.
+    // Raises StartupError when the working directory lies outside every drive (under the
+    // host's rule only when no drive is mapped at all). Roots and the working directory
+    // are taken with their symbolic links resolved.
     FileSystem(DriveMap drives, const std::filesystem::path& hostWorkingDirectory,
                HostNames hostNames = HostNames::Bytes, PathRule rule = PathRule::Dos);
     // KRX_DRIVES, the process's working directory and the locale's way of writing names.

@@ -78,6 +78,7 @@ HostConventions readHostConventions(const std::function<const char*(const char*)
     if (unixHost) {
         conventions.lineEnds = LineEnds::FollowFile;
         conventions.charset = text::namesUtf8(localeCharset) ? Charset::Utf8 : Charset::Bytes;
+        conventions.typedIn = text::ByteCharset::named(localeCharset);
         conventions.tabSize = kUnixTabSize;
         conventions.keepCallerScreen = true;
         conventions.loadFailedStatus = 1;

@@ -3,15 +3,18 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "services/dos/host_names.h"
+#include "services/text/byte_charset.h"
 
 namespace krx::dos {
 
 // The character set of the files krx edits; Bytes when none is known (a Unix host
-// without a UTF-8 locale), where typing goes in as the terminal sends it. The box holds
+// without a UTF-8 locale), where typing goes in as the terminal sends it: in UTF-8, or
+// in the locale's set when that has one byte a character. The box holds
 // a file's bytes as they are in every one of them.
 enum class Charset { Cp437, Utf8, Latin1, Bytes };
 
@@ -37,6 +40,9 @@ struct HostConventions {
     bool unixHost = false;
     LineEnds lineEnds = LineEnds::CrLf;
     Charset charset = Charset::Cp437;
+    // A unix host's terminal sends keys in this set of one byte a character (the
+    // locale's, ISO-8859-1 say); none: in UTF-8.
+    std::optional<text::ByteCharset> typedIn = std::nullopt;
     // Tab stops every tabSize columns; 0: a tab is a glyph.
     int tabSize = 0;
     // A host path; empty for krx.cfg in the current directory.

@@ -334,6 +334,11 @@ std::size_t InputDecoder::stringStep(std::string_view in) {
 
 void InputDecoder::pasteByte(std::uint8_t b) {
     if (m_paste.size() >= kMaxPaste) return;
+    if (b >= 0x80 && m_options.byteCharset) {
+        const char32_t ch = m_options.byteCharset->character(b);
+        if (typable(ch)) text::appendUtf8(m_paste, ch);
+        return;
+    }
     Utf8& u = m_pasteUtf8;
     if (b < 0x80) {
         u = {};
@@ -364,6 +369,10 @@ InputDecoder::Step InputDecoder::decode(std::string_view in, std::uint64_t nowMs
     if (b == kEsc) return decodeEscape(in, nowMs, final);
     if (b < 0x80) return Step{1, byteKey(b)};
     if (m_options.eightBitMeta) return Step{1, withAlt(byteKey(b & 0x7F))};
+    if (m_options.byteCharset) {
+        const char32_t ch = m_options.byteCharset->character(b);
+        return typable(ch) ? Step{1, charKey(ch)} : Step{1, std::nullopt};
+    }
     return decodeUtf8(in, final);
 }
 

@@ -9,6 +9,7 @@
 
 #include "services/terminal/events.h"
 #include "services/terminal/screen_buffer.h"
+#include "services/text/byte_charset.h"
 
 namespace krx::term {
 
@@ -18,7 +19,9 @@ namespace krx::term {
 //
 // Any byte stream is accepted: malformed UTF-8, control characters and unknown
 // sequences are dropped whole, never passed on as typed text; a pending sequence and a
-// paste are both bounded. Characters come as their code points, a paste as UTF-8.
+// paste are both bounded. Characters come as their code points, a paste as UTF-8. The
+// terminal's bytes from 0x80 are UTF-8, or the characters of a set of one byte a
+// character when one is given (a terminal whose locale is Latin-1 sends ü as 0xFC).
 //
 // Control strings (OSC, DCS, APC, PM and SOS: a terminal's answers to queries) are
 // swallowed whole up to their terminator (ST, BEL, CAN or SUB, or the ESC that starts
@@ -38,6 +41,8 @@ public:
         // Incompatible with UTF-8 input, so off unless asked for.
         bool eightBitMeta = false;
         std::uint64_t escapeDelayMs = 25;
+        // The terminal's set when it has one byte a character; none: UTF-8.
+        std::optional<text::ByteCharset> byteCharset = std::nullopt;
     };
 
     static constexpr std::size_t kMaxSequence = 64;

@@ -341,7 +341,10 @@ private:
 };
 
 NcursesBackend::Impl::Impl(Options options)
-    : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta, .escapeDelayMs = escapeDelay()}) {
+    : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta,
+                                      .escapeDelayMs = escapeDelay(),
+                                      .byteCharset = options.localeBytes ? text::ByteCharset::named(text::localeCharset())
+                                                                         : std::nullopt}) {
     const bool clipboard = clipboardWanted();
     if (options.controllingTerminal) takeControllingTerminal();
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");

@@ -33,6 +33,9 @@ public:
         bool controllingTerminal = false;
         // A locale only named UTF-8 (not installed) means a UTF-8 terminal too.
         bool namedUtf8 = false;
+        // A locale whose character set has one byte a character (ISO-8859-1, say) means
+        // a terminal that sends its keys in that set; else they are read as UTF-8.
+        bool localeBytes = false;
     };
 
     // Throws std::runtime_error when standard input and output are not a usable terminal

@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactName{"DriveLike", "c:x", "", "x\n"},
                       ExactName{"Utf8", "caf\xc3\xa9.txt", "\xc3\xa9\n", "x\xc3\xa9\n"},
                       ExactName{"Blanks", "reply to ann.txt", "dear\n", "xdear\n"},
-                      ExactName{"TwoDots", "a.b.c", "", "x\n"}),
+                      ExactName{"TwoDots", "a.b.c", "", "x\n"},
+                      ExactName{"TheDefaultNameKeepsItsText", "noname.txt", "kept\n", "xkept\n"},
+                      ExactName{"TheDefaultNameInCapitals", "NONAME.TXT", "kept\n", "xkept\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class SaveAsNames : public UnixHostTest, public ::testing::WithParamInterface<std::string> {};

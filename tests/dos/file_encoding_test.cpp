@@ -111,6 +111,20 @@ TEST(FileEncoding, TypedCharactersGoInInTheFilesOwnBytes) {
     }
 }
 
+// A file of bytes on a terminal whose locale is Latin-1 gets what that terminal sent.
+TEST(FileEncoding, TypingIntoAFileOfBytesInsertsTheTerminalsOwnBytes) {
+    const FileEncoding latin1{.charset = Charset::Bytes, .typedIn = text::ByteCharset::named("ISO-8859-1")};
+    ASSERT_TRUE(latin1.typedIn);
+    EXPECT_EQ(typedBytes("Grüße", latin1), "Gr\xfc\xdf" "e");
+    // Nothing such a terminal sends, but a word the spelling check puts in may be.
+    char32_t lacking = 0;
+    EXPECT_EQ(typedBytes("5 €", latin1, &lacking), std::nullopt);
+    EXPECT_EQ(lacking, U'€');
+    // Latin-1 files take their own set's bytes whatever the terminal's.
+    const FileEncoding latin9Terminal{.charset = Charset::Latin1, .typedIn = text::ByteCharset::named("ISO-8859-15")};
+    EXPECT_EQ(typedBytes("ü", latin9Terminal), "\xfc");
+}
+
 TEST(FileEncoding, EachCharacterSetHasItsWalk) {
     EXPECT_EQ(textWalk(Charset::Cp437, 0), (text::TextWalk{text::Encoding::Cp437, 0}));
     EXPECT_EQ(textWalk(Charset::Bytes, 8), (text::TextWalk{text::Encoding::Cp437, 8}));

@@ -79,6 +79,18 @@ TEST(HostConventions, EachHostHasItsConventionsAndEachVariableOverridesOne) {
     }
 }
 
+// A unix host's terminal sends keys in the locale's set when that has one byte a
+// character; the platform's takes them as it always has.
+TEST(HostConventions, KeysComeInTheLocalesSetOfOneByteACharacterOnAUnixHostOnly) {
+    const Variables unix{{"KRX_HOST", "unix"}, {"HOME", "/h"}};
+    EXPECT_EQ(read(unix, "ISO-8859-1").typedIn, text::ByteCharset::named("ISO-8859-1"));
+    EXPECT_TRUE(read(unix, "ISO-8859-1").typedIn);
+    EXPECT_EQ(read({{"KRX_HOST", "unix"}, {"HOME", "/h"}, {"KRX_CHARSET", "latin-1"}}, "ISO-8859-15").typedIn,
+              text::ByteCharset::named("ISO-8859-15"));
+    for (std::string_view charset : {"UTF-8", "ANSI_X3.4-1968"}) EXPECT_FALSE(read(unix, charset).typedIn) << charset;
+    EXPECT_FALSE(read({}, "ISO-8859-1").typedIn);
+}
+
 // The platform's limit by default; a unix host takes long texts; KRX_LIMIT sets it in
 // either host.
 TEST(HostConventions, TheTextLimitIsTheHostsUnlessKrxLimitSetsIt) {

@@ -118,6 +118,20 @@ TEST_F(HostPaths, TheDialogsDirectoriesAreHostPaths) {
     EXPECT_EQ(files->subdirectories(".."), (std::vector<std::string>{"Other", "work"}));
 }
 
+// Names need no drive: outside every drive krx still starts, and the drive list on the
+// first one.
+TEST(HostPathsOutsideTheDrives, TheWorkingDirectoryNeedsNoDrive) {
+    TempDir c;
+    TempDir elsewhere;
+    DriveMap drives;
+    drives.add('D', c.path());
+    FileSystem files(std::move(drives), elsewhere.path(), HostNames::Bytes, PathRule::Host);
+    EXPECT_EQ(files.currentDrive(), 'D');
+    EXPECT_EQ(files.currentDirectory(), fs::canonical(elsewhere.path()).string());
+    EXPECT_EQ(files.directoryOfDrive('D'), files.currentDirectory());
+    EXPECT_EQ(files.resolve("m.txt"), fs::canonical(elsewhere.path()) / "m.txt");
+}
+
 // A name held in code page 437 for the lists goes back to the host as the UTF-8 it came
 // from, a backslash in it and all.
 TEST(HostPathsInUtf8, AHeldNameReachesTheHostNameItCameFrom) {

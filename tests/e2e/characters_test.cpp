@@ -156,5 +156,84 @@ TEST_F(MuttEndToEnd, AReplyKeepsTheQuotedCharactersAndTheTypedAndPastedOnes) {
     EXPECT_EQ(body.substr(quote + 1), "> € “ ” – 😀 \n" + expectedLines()) << body;
 }
 
+// krx on a terminal whose locale is Latin-1 (or Latin-9): its keys and pastes come as
+// one byte a character, 0xFC for ü. The locales are made in the test's folder.
+class Latin1TerminalEndToEnd : public ClientsEndToEnd {
+protected:
+    void SetUp() override {
+        if (!installed("localedef")) GTEST_SKIP() << "localedef (libc-bin) is not installed";
+        m_locales = m_root.makeDirectory("locales");
+        struct Locale {
+            const char* name;
+            const char* source;
+            const char* charset;
+        };
+        for (const Locale& locale : {Locale{"de_DE.ISO-8859-1", "de_DE", "ISO-8859-1"},
+                                     Locale{"de_DE.ISO-8859-15@euro", "de_DE@euro", "ISO-8859-15"}}) {
+            // -c: a warning about the source does not keep the locale from being made.
+            output(std::string("localedef -c -i ") + locale.source + " -f " + locale.charset + " " +
+                   quoted(m_locales / locale.name) + " 2>&1");
+            if (!fs::exists(m_locales / locale.name / "LC_CTYPE")) {
+                GTEST_SKIP() << "no " << locale.name << " locale can be made: is the locales package installed?";
+            }
+        }
+        m_root.makeDirectory("files");
+    }
+
+    std::unique_ptr<TmuxSession> startKrx(const std::string& locale, TmuxSession::Environment extra) {
+        extra.emplace_back("LOCPATH", m_locales.string());
+        extra.emplace_back("LC_ALL", locale);
+        return start({KRX_BINARY, "note.txt"}, m_root.path() / "files", std::move(extra));
+    }
+
+    fs::path m_locales;
+};
+
+TEST_F(Latin1TerminalEndToEnd, TheTerminalsBytesAreItsCharactersInEachCharacterSet) {
+    struct Case {
+        TmuxSession::Environment variables;
+        std::string stored;
+    };
+    // Typed Gr, ü, ß, e!, then pasted "Pé" (0xE9).
+    const std::vector<Case> cases = {
+        // A file of bytes takes what the terminal sent; so does a Latin-1 one.
+        {{}, "Gr\xfc\xdf" "e!P\xe9\n"},
+        {{{"KRX_CHARSET", "latin-1"}}, "Gr\xfc\xdf" "e!P\xe9\n"},
+        {{{"KRX_CHARSET", "utf-8"}}, "Grüße!Pé\n"},
+        // The platform's own reads only UTF-8 from the terminal, as it always has.
+        {{{"KRX_HOST", "dos"}}, "Gre!P\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
+        std::filesystem::remove(m_root.path() / "files/note.txt");
+        auto session = startKrx("de_DE.ISO-8859-1", c.variables);
+        ASSERT_TRUE(session->waitForText("Korvane V2.2")) << shown << session->screen();
+        session->sendBytes("Gr\xfc\xdf" "e!");
+        session->paste("P\xe9");
+        ASSERT_TRUE(session->waitForText("e!P")) << shown << session->screen();
+        session->sendKeys({"M-f", "x"});
+        EXPECT_EQ(session->waitForExit(), 0) << shown << session->transcript();
+        EXPECT_EQ(m_root.readFile("files/note.txt"), c.stored) << shown;
+    }
+}
+
+// Latin-9's euro sign (0xA4) is a character Latin-1 lacks: refused with a box, not dropped.
+TEST_F(Latin1TerminalEndToEnd, ACharacterTheFilesSetLacksIsRefusedVisibly) {
+    auto session = startKrx("de_DE.ISO-8859-15@euro", {{"KRX_CHARSET", "latin-1"}});
+    ASSERT_TRUE(session->waitForText("Korvane V2.2")) << session->screen();
+    session->sendBytes("5 \xa4");
+    ASSERT_TRUE(session->waitForText("Not in the character set")) << session->screen();
+    EXPECT_TRUE(session->waitForText("U+20AC")) << session->screen();
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForScreen([](const std::string& s) {
+        return s.find("Not in the character set") == std::string::npos;
+    })) << session->screen();
+    session->sendBytes("\xfc");
+    session->sendKeys({"M-f", "x"});
+    EXPECT_EQ(session->waitForExit(), 0) << session->transcript();
+    EXPECT_EQ(m_root.readFile("files/note.txt"), "5 \xfc\n");
+}
+
 }  // namespace
 }  // namespace krx::e2e

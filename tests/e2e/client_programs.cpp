@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -48,7 +49,15 @@ std::unique_ptr<TmuxSession> ClientsEndToEnd::start(const std::vector<std::strin
                                          {"VISUAL", KRX_BINARY},
                                          {"KRX_HOST", "unix"},
                                          {"KRX_SOUND", "none"}};
-    environment.insert(environment.end(), extra.begin(), extra.end());
+    for (auto& variable : extra) {
+        const auto given = std::find_if(environment.begin(), environment.end(),
+                                        [&variable](const auto& set) { return set.first == variable.first; });
+        if (given != environment.end()) {
+            given->second = std::move(variable.second);
+        } else {
+            environment.push_back(std::move(variable));
+        }
+    }
     return std::make_unique<TmuxSession>(argv, directory, environment);
 }
 

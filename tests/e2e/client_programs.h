@@ -28,6 +28,7 @@ class ClientsEndToEnd : public ::testing::Test {
 protected:
     ClientsEndToEnd();
 
+    // extra adds variables, or replaces those of the same name.
     std::unique_ptr<TmuxSession> start(const std::vector<std::string>& argv, const std::filesystem::path& directory,
                                        TmuxSession::Environment extra = {});
 

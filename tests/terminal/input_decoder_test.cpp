@@ -248,6 +248,35 @@ TEST(InputDecoderTest, EightBitMetaOnlyWhenConfigured) {
     EXPECT_EQ(decodeChunks({"\xe6"}), Events{});
 }
 
+// A terminal whose locale has one byte a character sends ü as 0xFC, typed or pasted.
+TEST(InputDecoderTest, HighBytesAreTheCharactersOfTheTerminalsSetWhenItHasOneByteACharacter) {
+    struct Case {
+        std::string set;
+        std::string bytes;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"ISO-8859-1", "Gr\xfc\xdf", {c('G'), c('r'), c(U'ü'), c(U'ß')}},
+        {"ISO-8859-1", "\xa0\xff", {c(0xA0), c(U'ÿ')}},
+        // Its C1 controls are no typing; UTF-8's lead bytes are its characters.
+        {"ISO-8859-1", "\x85\x9b" "A", {c('A')}},
+        {"ISO-8859-1", "\xc3\xbc", {c(U'Ã'), c(U'¼')}},
+        {"ISO-8859-1", "\x1b\xe9", {c(U'é', kAlt)}},
+        {"ISO-8859-1", "\x1b[200~f\xfcr\r\x85\xe9\x1b[201~", {PasteEvent{"für\ré"}}},
+        {"ISO-8859-15", "\xa4", {c(U'€')}},
+        {"KOI8-R", "\xc1\x1b[A", {c(U'а'), k(Key::Up)}},
+        // A byte the set leaves unassigned is dropped.
+        {"CP1252", "\x81x", {c('x')}},
+    };
+    for (const Case& test : cases) {
+        InputDecoder::Options options{.byteCharset = text::ByteCharset::named(test.set)};
+        ASSERT_TRUE(options.byteCharset) << test.set;
+        EXPECT_EQ(decodeChunks({test.bytes}, options), test.expected) << test.set << " " << PasteEvent{test.bytes};
+    }
+    // Without a set the same bytes are broken UTF-8.
+    EXPECT_EQ(decodeAll("Gr\xfcn"), (Events{c('G'), c('r'), c('n')}));
+}
+
 TEST(InputDecoderTest, UnknownSequencesAreSwallowedWhole) {
     expectCases({
         {"\x1b[99~x", {c('x')}},
