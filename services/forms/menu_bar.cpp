@@ -87,7 +87,9 @@ void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selec
     if (width <= 0) return;
     // Made whole, then written once: drawn on every frame, the bar costs one comparison
     // with what stands there.
-    const auto cellOf = [](char byte, int fg, int bg) { return term::Cell::cp437(static_cast<std::uint8_t>(byte), fg, bg); };
+    const auto cellOf = [](char byte, int fg, int bg) {
+        return term::Cell::cp437(static_cast<std::uint8_t>(byte), fg, bg);
+    };
     std::vector<term::Cell> bar(static_cast<std::size_t>(width), cellOf(' ', kMenuFg, kMenuBg));
     const auto put = [&](int col, term::Cell cell) {
         if (col >= 0 && col < width) bar[static_cast<std::size_t>(col)] = cell;

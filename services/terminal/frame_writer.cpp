@@ -433,17 +433,20 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
         const int across = m_controls.utf8 && cell.width == CellWidth::Two && col + 1 < m_viewCols ? 2 : 1;
         const bool last = corner && col + across == m_termCols;
         if (!last && plainAscii(cell)) {
-            // Mostly ASCII: a run of it goes at once, up to the next cell written
-            // otherwise.
+            // Mostly ASCII: a run of it goes at once, up to the next cell that is written
+            // otherwise (a glyph past ASCII, blanks to erase, the corner).
+            const auto inRun = [&](int at) {
+                const Cell& next = wanted[static_cast<std::size_t>(at)];
+                const bool erased = m_erasesBlanks && next.glyph == ' ' && erasable(wanted, at, to) > 0;
+                return plainAscii(next) && !erased && !(corner && at + 1 == m_termCols);
+            };
             int end = col + 1;
-            while (end < to && plainAscii(wanted[static_cast<std::size_t>(end)]) && !(corner && end + 1 == m_termCols) &&
-                   !(m_erasesBlanks && wanted[static_cast<std::size_t>(end)].glyph == ' ' && erasable(wanted, end, to) > 0)) {
-                ++end;
-            }
+            while (end < to && inRun(end)) ++end;
+            // Sized once and filled: appending byte by byte cost more than the rest.
             const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(end - col));
-            for (int c = col; c < end; ++c) out[at + static_cast<std::size_t>(c - col)] = static_cast<char>(wanted[static_cast<std::size_t>(c)].glyph);
-            col = end;
+            char* byte = out.data() + at;
+            for (; col < end; ++col) *byte++ = static_cast<char>(wanted[static_cast<std::size_t>(col)].glyph);
             continue;
         }
         if (last) out += m_controls.cornerBefore;
