@@ -84,6 +84,17 @@ void TextEditor::setView(int rows, int cols) {
     m_cols = static_cast<std::size_t>(std::max(cols, 1));
     m_rowStarts.clear();
     textChanged();
+    if (m_multiLine) fillViewFromAbove();
+}
+
+// A view that reaches past the text's end while rows above it are hidden shows them:
+// a box grown by a resize is filled, not left blank below the text.
+void TextEditor::fillViewFromAbove() {
+    std::size_t shown = 1;
+    for (Row line = row(m_top); line.hasNext && shown < m_rows; line = row(line.next)) ++shown;
+    if (shown >= m_rows || m_top == 0) return;
+    scrollRows(-static_cast<int>(m_rows - shown));
+    keepCursorVisible();
 }
 
 std::size_t TextEditor::blockStart() const { return std::min(m_cursor, m_anchor); }

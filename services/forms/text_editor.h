@@ -192,6 +192,7 @@ private:
     bool lineBreakAt(std::size_t pos) const;
 
     Row row(std::size_t start) const;
+    void fillViewFromAbove();
     Row walkedRow(std::size_t start) const;
     // The step of the walk at pos, `column` cells into its row.
     text::TextStep stepAt(std::size_t pos, std::size_t column) const;

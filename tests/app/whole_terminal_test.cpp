@@ -222,6 +222,22 @@ TEST_F(WholeTerminal, ClicksLandOnWhatIsDrawnBeyondTheOldScreen) {
     EXPECT_NE(driver().screen().rowUtf8(3).find("Save As"), std::string::npos) << driver().screenText();
 }
 
+// Grown, the box shows the rows above the ones it showed rather than blank rows below
+// the text's end; the cursor stays where it was.
+TEST_F(WholeTerminal, AGrownBoxShowsTheTextAboveRatherThanBlankRows) {
+    std::string text;
+    for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\n";
+    startOn({20, 60}, text);
+    driver().key(Key::End, {.ctrl = true});
+    ASSERT_EQ(driver().screen().rowUtf8(3).substr(0, 13), "║│line 17") << driver().screenText();
+    driver().resize(40, 120);
+    EXPECT_EQ(driver().screen().rowUtf8(3).substr(0, 13), "║│line 1 ") << driver().screenText();
+    EXPECT_NE(driver().screen().rowUtf8(39).find(" 31:1 "), std::string::npos) << driver().screenText();
+    // Only as far as the view needs: 25 rows of text show the last 25 rows.
+    driver().resize(30, 80);
+    EXPECT_EQ(driver().screen().rowUtf8(3).substr(0, 13), "║│line 7 ") << driver().screenText();
+}
+
 // Typing goes on across resizes, and nothing typed is lost or changed.
 TEST_F(WholeTerminal, TypingAcrossResizesKeepsEveryCharacter) {
     startOn({25, 80}, "");

@@ -155,7 +155,7 @@ TEST_F(WholeTerminalEndToEnd, ResizeStormWhileTypingLosesNothing) {
     }
     krx->resize({120, 40});
     ASSERT_TRUE(krx->waitForScreen([&krx](const std::string& screen) {
-        return frameFills(*krx, {120, 40}) && screen.find("║│w31 ") != std::string::npos;
+        return frameFills(*krx, {120, 40}) && screen.find("║│w0 w1 w2 ") != std::string::npos;
     })) << krx->screen();
     krx->sendKeys({"M-f", "x"});
     EXPECT_EQ(krx->waitForExit(), 0) << krx->screen();
