@@ -3,7 +3,7 @@
 namespace krx::app {
 
 std::function<std::size_t(std::string_view)> textColumns(text::Encoding encoding) {
-    const text::TextWalk walk{.encoding = encoding};
+    const text::TextWalk walk(encoding);
     if (walk.bytesAreCells()) return [](std::string_view word) { return word.size(); };
     return [walk](std::string_view word) {
         std::size_t columns = 0;

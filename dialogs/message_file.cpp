@@ -114,7 +114,7 @@ void MessageFile::takeEncoding(const dos::FileEncoding& encoding, forms::TextBox
         };
     }
     control.setTypingForm(std::move(typing));
-    control.setTextWalk(dos::textWalk(m_charset, m_tabSize));
+    control.setTextWalk(dos::textWalk(m_charset, m_tabSize, m_typedIn));
 }
 
 }  // namespace krx::dialogs

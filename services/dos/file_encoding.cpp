@@ -48,12 +48,12 @@ std::optional<std::string> typedBytes(std::string_view utf8, const FileEncoding&
     return std::nullopt;
 }
 
-text::TextWalk textWalk(Charset charset, int tabSize) {
+text::TextWalk textWalk(Charset charset, int tabSize, const std::optional<text::ByteCharset>& typedIn) {
     switch (charset) {
     case Charset::Utf8: return {text::Encoding::Utf8, tabSize};
     case Charset::Latin1: return {text::Encoding::Latin1, tabSize};
-    case Charset::Cp437:
-    case Charset::Bytes: break;
+    case Charset::Bytes: return {text::Encoding::Cp437, tabSize, typedIn};
+    case Charset::Cp437: break;
     }
     return {text::Encoding::Cp437, tabSize};
 }

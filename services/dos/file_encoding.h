@@ -52,7 +52,8 @@ inline std::string fileBytes(std::string_view text, const FileEncoding& encoding
 std::optional<std::string> typedBytes(std::string_view utf8, const FileEncoding& encoding, char32_t* lacking = nullptr);
 
 // How the box reads the file's bytes as characters, with tab stops every tabSize
-// columns (0: none).
-text::TextWalk textWalk(Charset charset, int tabSize);
+// columns (0: none). Bytes of no known set read as typedIn's characters where it has
+// them: what was typed shows as typed.
+text::TextWalk textWalk(Charset charset, int tabSize, const std::optional<text::ByteCharset>& typedIn = std::nullopt);
 
 }  // namespace krx::dos

@@ -569,9 +569,9 @@ std::size_t TextEditor::lineEnd(std::size_t pos) const {
 }
 
 // Whether the character at pos is a letter or a digit, as the walk reads it: a byte of
-// code page 437 or Latin-1, a UTF-8 character with its marks.
+// code page 437 or Latin-1, a UTF-8 character with its marks, a byte of the terminal's set.
 bool TextEditor::wordAt(std::size_t pos) const {
-    if (m_walk.encoding == text::Encoding::Cp437) return isWordByte(m_text[pos]);
+    if (m_walk.encoding == text::Encoding::Cp437 && !m_walk.highBytes) return isWordByte(m_text[pos]);
     const text::TextStep step = stepAt(pos, 0);
     if (step.kind != text::TextStep::Kind::Character) return false;
     return (step.glyph >= U'0' && step.glyph <= U'9') || text::isLetter(step.glyph);

@@ -461,7 +461,7 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
 
 void FrameWriter::writeGlyph(const Cell& cell, int across, std::string& out) const {
     if (!m_controls.utf8) {
-        out.push_back(text::asciiStandIn(cell.glyph));
+        out.push_back(oneByteGlyph(cell));
         return;
     }
     // Half a wide glyph, cut by the view's edge, shows as a blank.
@@ -474,6 +474,15 @@ void FrameWriter::writeGlyph(const Cell& cell, int across, std::string& out) con
     for (const char32_t mark : cell.marks) {
         if (mark != 0) text::appendUtf8(out, mark);
     }
+}
+
+// Bytes 0x80 to 0x9F are never sent: many terminals take them for C1 controls.
+char FrameWriter::oneByteGlyph(const Cell& cell) const {
+    if (m_controls.bytes && cell.width == CellWidth::One) {
+        const std::optional<std::uint8_t> byte = m_controls.bytes->byteOf(cell.glyph);
+        if (byte && *byte >= 0xA0) return static_cast<char>(*byte);
+    }
+    return text::asciiStandIn(cell.glyph);
 }
 
 // How many of the blanks from col on are better erased than written: none unless there

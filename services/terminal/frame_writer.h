@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/terminal/screen_buffer.h"
+#include "services/text/byte_charset.h"
 
 namespace krx::term {
 
@@ -62,6 +63,9 @@ struct TerminalControls {
     std::string hideCursor, showCursor, veryVisibleCursor;
     // Glyphs past ASCII go as UTF-8; without it as ASCII stand-ins, a wide glyph as two.
     bool utf8 = false;
+    // Without utf8: the terminal's set of one byte a character, whose bytes from 0xA0
+    // go for the glyphs it holds instead of their stand-ins.
+    std::optional<text::ByteCharset> bytes;
 };
 
 // Turns each new frame into the bytes that bring the terminal from the frame before to
@@ -128,6 +132,8 @@ private:
     void writeCells(int row, const Run& run, Row wanted, std::string& out);
     // The glyph of a cell that is not plain ASCII, shown across that many columns.
     void writeGlyph(const Cell& cell, int across, std::string& out) const;
+    // The one byte a terminal without UTF-8 shows the glyph of a cell as.
+    char oneByteGlyph(const Cell& cell) const;
     // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);

@@ -122,7 +122,7 @@ public:
 
     std::string setPen(std::optional<Pen> from, Pen to) const { return penChange(m_pen, m_mode, from, to); }
 
-    TerminalControls controls(bool utf8Glyphs) const {
+    TerminalControls controls(bool utf8Glyphs, const std::optional<text::ByteCharset>& bytes) const {
         TerminalControls c;
         c.moveTo = [cup = Expansions(capability("cup"))](int row, int col) mutable { return cup(row, col); };
         if (std::string hpa = capability("hpa"); !hpa.empty()) {
@@ -174,6 +174,7 @@ public:
         c.showCursor = capability("cnorm");
         c.veryVisibleCursor = capability("cvvis");
         c.utf8 = utf8Glyphs;
+        if (!utf8Glyphs) c.bytes = bytes;
         return c;
     }
 
@@ -279,6 +280,11 @@ std::uint64_t escapeDelay() {
     return static_cast<std::uint64_t>(value);
 }
 
+// The locale's set of one byte a character, when the terminal is taken to use it.
+std::optional<text::ByteCharset> localeSet(const NcursesBackend::Options& options) {
+    return options.localeBytes ? text::ByteCharset::named(text::localeCharset()) : std::nullopt;
+}
+
 // The first visible buffer line or column: unchanged while the cursor is in view,
 // else moved just far enough to bring it in.
 int follow(int origin, int cursor, int view, int size) {
@@ -343,8 +349,7 @@ private:
 NcursesBackend::Impl::Impl(Options options)
     : m_decoder(InputDecoder::Options{.eightBitMeta = options.eightBitMeta,
                                       .escapeDelayMs = escapeDelay(),
-                                      .byteCharset = options.localeBytes ? text::ByteCharset::named(text::localeCharset())
-                                                                         : std::nullopt}) {
+                                      .byteCharset = localeSet(options)}) {
     const bool clipboard = clipboardWanted();
     if (options.controllingTerminal) takeControllingTerminal();
     if (!::isatty(kInFd) || !::isatty(kOutFd)) throw std::runtime_error("standard input and output must be a terminal");
@@ -372,7 +377,7 @@ NcursesBackend::Impl::Impl(Options options)
     m_modes.mouse = m_modes.mouse && options.mouse;
     m_modes.clipboard = m_modes.clipboard && clipboard;
     m_terminfo.emplace();
-    m_writer.emplace(m_terminfo->controls(utf8Glyphs));
+    m_writer.emplace(m_terminfo->controls(utf8Glyphs, localeSet(options)));
     addTerminfoKeys();
 
     m_termRows = tigetnum("lines") > 0 ? tigetnum("lines") : ScreenBuffer::kRows;

@@ -49,6 +49,14 @@ ByteCharset ByteCharset::latin1() {
     return charset;
 }
 
+std::optional<std::uint8_t> ByteCharset::byteOf(char32_t ch) const {
+    if (ch < 0x80) return std::nullopt;
+    for (std::size_t index = 0; index < m_high.size(); ++index) {
+        if (m_high[index] == ch) return static_cast<std::uint8_t>(0x80 + index);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ByteCharset::bytesOf(std::string_view utf8, char32_t* lacking) const {
     std::string out;
     out.reserve(utf8.size());
@@ -60,13 +68,12 @@ std::optional<std::string> ByteCharset::bytesOf(std::string_view utf8, char32_t*
             out += static_cast<char>(step.value);
             continue;
         }
-        std::size_t index = 0;
-        while (index < m_high.size() && m_high[index] != step.value) ++index;
-        if (index == m_high.size()) {
+        const std::optional<std::uint8_t> byte = byteOf(step.value);
+        if (!byte) {
             if (lacking != nullptr) *lacking = step.value;
             return std::nullopt;
         }
-        out += static_cast<char>(0x80 + index);
+        out += static_cast<char>(*byte);
     }
     return out;
 }

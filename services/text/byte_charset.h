@@ -22,6 +22,8 @@ public:
 
     // What a byte from 0x80 stands for; 0 where the set has no character.
     char32_t character(std::uint8_t byte) const { return byte < 0x80 ? byte : m_high[byte - 0x80u]; }
+    // The byte of a character past ASCII; nothing when the set lacks it.
+    std::optional<std::uint8_t> byteOf(char32_t ch) const;
     // UTF-8 text in the set's bytes; nothing when the set lacks one of its characters,
     // whose code point `lacking` then names. Bytes that are not UTF-8 are left out.
     std::optional<std::string> bytesOf(std::string_view utf8, char32_t* lacking = nullptr) const;

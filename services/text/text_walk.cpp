@@ -42,6 +42,19 @@ TextStep utf8Step(std::string_view text, std::size_t at) {
     return step;
 }
 
+// A byte of a set of one byte a character: one cell. What the set lacks, and its C1
+// controls, show as invalid; a mark (what is not one cell wide) shows on a blank, as
+// UTF-8 shows a mark alone.
+TextStep setStep(char32_t character) {
+    if (character == 0 || (character >= 0x80 && character < 0xA0)) return invalid(1);
+    TextStep step{TextStep::Kind::Character, 1, character, {}, 1};
+    if (charWidth(character) != 1) {
+        step.glyph = ' ';
+        step.marks[0] = character;
+    }
+    return step;
+}
+
 }  // namespace
 
 TextStep stepAt(std::string_view text, std::size_t at, int column, const TextWalk& walk) {
@@ -52,6 +65,7 @@ TextStep stepAt(std::string_view text, std::size_t at, int column, const TextWal
     if (isControl(byte)) return control(byte);
     switch (walk.encoding) {
     case Encoding::Cp437:
+        if (byte >= 0x80 && walk.highBytes) return setStep(walk.highBytes->character(byte));
         return TextStep{TextStep::Kind::Character, 1, cp437CellGlyph(byte), {}, 1};
     case Encoding::Latin1:
         if (byte >= 0x80 && byte < 0xA0) return invalid(1);

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+
+#include "services/text/byte_charset.h"
 
 namespace krx::text {
 
@@ -11,12 +14,20 @@ namespace krx::text {
 enum class Encoding { Cp437, Utf8, Latin1 };
 
 struct TextWalk {
-    Encoding encoding = Encoding::Cp437;
+    // Most walks need no set of their own.
+    constexpr TextWalk(Encoding encoding = Encoding::Cp437, int tabSize = 0,
+                       std::optional<ByteCharset> highBytes = std::nullopt)
+        : encoding(encoding), tabSize(tabSize), highBytes(highBytes) {}
+
+    Encoding encoding;
     // Tab stops every tabSize columns; 0: a tab is a glyph like the other control bytes.
-    int tabSize = 0;
+    int tabSize;
+    // Code page 437 bytes from 0x80 read instead as this set's characters, where it has
+    // one (bytes of no known set, shown as the terminal that typed them shows them).
+    std::optional<ByteCharset> highBytes;
 
     // Every step is one byte and one cell: the text's bytes are its cells.
-    bool bytesAreCells() const { return encoding != Encoding::Utf8 && tabSize == 0; }
+    bool bytesAreCells() const { return encoding != Encoding::Utf8 && tabSize == 0 && !highBytes; }
     bool operator==(const TextWalk&) const = default;
 };
 

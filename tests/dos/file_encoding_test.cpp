@@ -130,6 +130,12 @@ TEST(FileEncoding, EachCharacterSetHasItsWalk) {
     EXPECT_EQ(textWalk(Charset::Bytes, 8), (text::TextWalk{text::Encoding::Cp437, 8}));
     EXPECT_EQ(textWalk(Charset::Utf8, 8), (text::TextWalk{text::Encoding::Utf8, 8}));
     EXPECT_EQ(textWalk(Charset::Latin1, 4), (text::TextWalk{text::Encoding::Latin1, 4}));
+    // A file of bytes reads its high bytes in the terminal's set; the files of a set of
+    // their own do not.
+    const auto latin9 = text::ByteCharset::named("ISO-8859-15");
+    EXPECT_EQ(textWalk(Charset::Bytes, 8, latin9), (text::TextWalk{text::Encoding::Cp437, 8, latin9}));
+    EXPECT_EQ(textWalk(Charset::Latin1, 8, latin9), (text::TextWalk{text::Encoding::Latin1, 8}));
+    EXPECT_EQ(textWalk(Charset::Utf8, 8, latin9), (text::TextWalk{text::Encoding::Utf8, 8}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -211,10 +212,65 @@ TEST_F(Latin1TerminalEndToEnd, TheTerminalsBytesAreItsCharactersInEachCharacterS
         ASSERT_TRUE(session->waitForText("Korvane V2.2")) << shown << session->screen();
         session->sendBytes("Gr\xfc\xdf" "e!");
         session->paste("P\xe9");
-        ASSERT_TRUE(session->waitForText("e!P")) << shown << session->screen();
+        // The pane shows the terminal's bytes of ü and ß as it pleases.
+        ASSERT_TRUE(session->waitForScreen([](const std::string& screen) {
+            const std::size_t typed = screen.find("e!");
+            return typed != std::string::npos && screen.find('P', typed) < typed + 6;
+        })) << shown << session->screen();
         session->sendKeys({"M-f", "x"});
         EXPECT_EQ(session->waitForExit(), 0) << shown << session->transcript();
         EXPECT_EQ(m_root.readFile("files/note.txt"), c.stored) << shown;
+    }
+}
+
+// What krx writes to a Latin-1 terminal, read before tmux makes anything of it: the
+// text's characters as that terminal's bytes, what it lacks as stand-ins, and never a
+// byte it could take for a control.
+TEST_F(Latin1TerminalEndToEnd, TheTerminalGetsItsOwnBytesForTheCharactersItHas) {
+    struct Case {
+        TmuxSession::Environment variables;
+        std::string file;
+        std::string drawn;  // how the file's line goes out; empty: ASCII alone
+    };
+    const std::vector<Case> cases = {
+        {{}, "sch\xf6ne Gr\xfc\xdf" "e\n", "sch\xf6ne Gr\xfc\xdf" "e"},
+        {{{"KRX_CHARSET", "latin-1"}}, "sch\xf6ne Gr\xfc\xdf" "e\n", "sch\xf6ne Gr\xfc\xdf" "e"},
+        {{{"KRX_CHARSET", "utf-8"}}, "5 € schöne Grüße\n", "5 E sch\xf6ne Gr\xfc\xdf" "e"},
+        // The platform's own writes ASCII stand-ins, as it always has.
+        {{{"KRX_HOST", "dos"}}, "sch\xf6ne Gr\xfc\xdf" "e\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
+        const fs::path raw = m_root.path() / "raw-output";
+        fs::remove(raw);
+        m_root.writeFile("files/note.txt", c.file);
+        TmuxSession::Environment variables = c.variables;
+        variables.emplace_back("LOCPATH", m_locales.string());
+        variables.emplace_back("LC_ALL", "de_DE.ISO-8859-1");
+        // krx waits for a line, so that its first frame is recorded too.
+        auto session = start({"sh", "-c", "read go && exec \"$0\" \"$@\"", KRX_BINARY, "note.txt"},
+                             m_root.path() / "files", variables);
+        session->recordOutput(raw);
+        session->sendKeys({"Enter"});
+        ASSERT_TRUE(session->waitForText("Korvane V2.2")) << shown << session->screen();
+        // A typed é goes out as typed, where the set of the file has it.
+        session->sendBytes("\xe9");
+        const std::string typed = c.drawn.empty() ? "" : "\xe9";
+        const auto output = [&] { return fs::exists(raw) ? m_root.readFile("raw-output") : std::string(); };
+        EXPECT_TRUE(eventually([&] {
+            const std::string bytes = output();
+            return bytes.find(c.drawn) != std::string::npos && bytes.find("Korvane V2.2") != std::string::npos &&
+                   bytes.find(typed, bytes.find("Korvane V2.2")) != std::string::npos;
+        })) << shown << output();
+        session->sendKeys({"M-f", "x"});
+        EXPECT_EQ(session->waitForExit(), 0) << shown << session->transcript();
+        const std::string bytes = output();
+        const auto wrong = std::find_if(bytes.begin(), bytes.end(), [&](char byte) {
+            const auto value = static_cast<unsigned char>(byte);
+            return value >= 0x80 && (c.drawn.empty() || value < 0xA0);
+        });
+        EXPECT_EQ(wrong, bytes.end()) << shown << "sent byte " << static_cast<int>(static_cast<unsigned char>(*wrong));
     }
 }
 

@@ -123,6 +123,10 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
     return runCapture(argv);
 }
 
+void TmuxSession::recordOutput(const std::filesystem::path& file) {
+    tmux({"pipe-pane", "-O", "-t", "0", "cat >>" + shellQuoted(file.string())});
+}
+
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
     // One key per call, so that an Esc prefix never merges with the next key.
     for (const std::string& key : keys) tmux({"send-keys", "-t", "0", key});

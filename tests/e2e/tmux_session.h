@@ -77,6 +77,10 @@ public:
     // shell needs it after the program.
     bool terminalCooked() const;
 
+    // From now on, what the program writes to its terminal is added to file, byte for
+    // byte: for terminals tmux cannot stand in for.
+    void recordOutput(const std::filesystem::path& file);
+
     // Polls the screen until it contains text; false after the timeout.
     bool waitForText(std::string_view text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

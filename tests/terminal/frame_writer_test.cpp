@@ -469,6 +469,69 @@ TEST(FrameWriterTest, ATerminalWithoutUtf8GetsAsciiStandInsOneCellEach) {
     for (const char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << out;
 }
 
+// A terminal whose locale has one byte a character gets that byte for each glyph its
+// set holds from 0xA0 on, and the stand-in for the rest.
+TEST(FrameWriterTest, ATerminalOfOneByteACharacterGetsItsOwnBytes) {
+    struct Case {
+        const char* set;  // none: a terminal of ASCII alone
+        char32_t glyph;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {
+        {"ISO-8859-1", U'ü', "\xFC"},
+        {"ISO-8859-1", U'é', "\xE9"},
+        {"ISO-8859-1", 0xA0, "\xA0"},
+        {"ISO-8859-1", U'€', "E"},
+        {"ISO-8859-1", U'╔', "+"},
+        // A C1 control never goes out as a glyph.
+        {"ISO-8859-1", 0x85, "?"},
+        {"ISO-8859-15", U'€', "\xA4"},
+        {"ISO-8859-15", U'¤', "?"},
+        // Box glyphs go as the set's own where it has them, from 0xA0 on.
+        {"KOI8-R", U'═', "\xA0"},
+        {"KOI8-R", U'д', "\xC4"},
+        {"KOI8-R", U'─', "-"},
+        // Windows-1252 keeps its euro sign at 0x80, where terminals read a C1 control.
+        {"CP1252", U'€', "E"},
+        {nullptr, U'ü', "u"},
+    };
+    for (const Case& c : cases) {
+        TerminalControls controls = modelControls(false);
+        controls.utf8 = false;
+        if (c.set != nullptr) {
+            controls.bytes = text::ByteCharset::named(c.set);
+            ASSERT_TRUE(controls.bytes) << c.set;
+        }
+        FrameWriter writer(controls);
+        writer.reset(25, 80);
+        ScreenBuffer screen;
+        const std::array<Cell, 3> cells{Cell{'[', 7, 0}, Cell{c.glyph, 7, 0}, Cell{']', 7, 0}};
+        screen.putCells(0, 0, cells);
+        std::string out;
+        writer.frame(screen, 0, 0, out);
+        EXPECT_NE(out.find("[" + c.sent + "]"), std::string::npos)
+            << (c.set != nullptr ? c.set : "ASCII") << ", U+" << std::hex << static_cast<unsigned>(c.glyph) << ": " << out;
+    }
+}
+
+// Nothing the set holds stands for half a wide glyph or for a mark: those keep their
+// stand-ins, one byte a cell.
+TEST(FrameWriterTest, WideGlyphsAndMarksOnATerminalOfOneByteACharacter) {
+    TerminalControls controls = modelControls(false);
+    controls.utf8 = false;
+    controls.bytes = text::ByteCharset::latin1();
+    FrameWriter writer(controls);
+    writer.reset(25, 80);
+    ScreenBuffer screen;
+    const std::array<Cell, 5> cells{Cell{'[', 7, 0}, Cell{U'漢', 7, 0, CellWidth::Two},
+                                    Cell{0, 7, 0, CellWidth::Continuation}, Cell{U'é', 7, 0, CellWidth::One, {0x301, 0}},
+                                    Cell{']', 7, 0}};
+    screen.putCells(0, 0, cells);
+    std::string out;
+    writer.frame(screen, 0, 0, out);
+    EXPECT_NE(out.find("[? \xE9]"), std::string::npos) << out;
+}
+
 TEST(FrameWriterTest, AWideGlyphIsSentOnceAndWholeWhenEitherHalfChanged) {
     ModelTerminal term(25, 80, false, false);
     FrameWriter writer(modelControls(false));

@@ -41,6 +41,10 @@ constexpr TextWalk kUtf8{Encoding::Utf8, 0};
 constexpr TextWalk kUtf8Tabs{Encoding::Utf8, 8};
 constexpr TextWalk kCp437{Encoding::Cp437, 0};
 constexpr TextWalk kLatin1{Encoding::Latin1, 0};
+// Bytes of no known set, shown in the terminal's own set.
+const TextWalk kBytesOnLatin1{Encoding::Cp437, 8, ByteCharset::latin1()};
+const TextWalk kBytesOnKoi8{Encoding::Cp437, 8, ByteCharset::named("KOI8-R")};
+const TextWalk kBytesOnThai{Encoding::Cp437, 8, ByteCharset::named("TIS-620")};
 
 std::vector<TextStep> walkAll(const std::string& text, int column, const TextWalk& walk) {
     std::vector<TextStep> steps;
@@ -83,6 +87,16 @@ TEST(TextWalkTest, TextsMakeTheirSteps) {
         {"code page 437 has no marks", kCp437, "e\xCC\x81", 0, {{1, 'e', 1}, {1, U'╠', 1}, {1, U'ü', 1}}},
         {"Latin-1", kLatin1, "\xE9\xFF", 0, {{1, U'é', 1}, {1, U'ÿ', 1}}},
         {"Latin-1 C1 byte", kLatin1, "\x85", 0, {{1, 0xFFFD, 1, Kind::Invalid}}},
+        // Each byte stays one step and one cell, whatever the terminal's set makes of it.
+        {"bytes on a Latin-1 terminal", kBytesOnLatin1, "Gr\xFC\xDF", 0, {{1, 'G', 1}, {1, 'r', 1}, {1, U'ü', 1}, {1, U'ß', 1}}},
+        {"bytes that look like UTF-8 stay bytes", kBytesOnLatin1, "\xC3\xBC", 0, {{1, U'Ã', 1}, {1, U'¼', 1}}},
+        {"a C1 byte of the terminal's set", kBytesOnLatin1, "\x81" "a", 0, {{1, 0xFFFD, 1, Kind::Invalid}, {1, 'a', 1}}},
+        {"controls and tabs as in any file", kBytesOnLatin1, "\x01\t", 0, {{1, U'☺', 1, Kind::Control}, {1, ' ', 7, Kind::Tab}}},
+        {"bytes on a KOI8-R terminal", kBytesOnKoi8, "\xC4\xA0", 0, {{1, U'д', 1}, {1, U'═', 1}}},
+        {"a KOI8-R character below 0xA0 is a character", kBytesOnKoi8, "\x80", 0, {{1, U'─', 1}}},
+        {"a byte the terminal's set leaves out", kBytesOnThai, "\xFF", 0, {{1, 0xFFFD, 1, Kind::Invalid}}},
+        {"a mark of the terminal's set shows on a blank", kBytesOnThai, "\xA1\xE8", 0,
+         {{1, U'ก', 1}, {1, ' ', 1, Kind::Character, 0x0E48}}},
     };
     for (const WalkCase& c : cases) {
         const std::vector<TextStep> got = walkAll(c.text, c.column, c.walk);

@@ -78,6 +78,18 @@ TEST(TextEditorWords, GoByCharactersInUtf8) {
     EXPECT_EQ(state(editor), "g| \xE2\x82\xAC ");
 }
 
+// Bytes shown in the terminal's set are letters where that set's characters are.
+TEST(TextEditorWords, GoByTheTerminalsCharactersInAFileOfBytes) {
+    TextEditor editor = multiLine("gr\xFC\xDF" "e \xB1 5\xE9t\xE9");
+    editor.setWalk(text::TextWalk{text::Encoding::Cp437, 8, text::ByteCharset::latin1()});
+    std::string clipboard;
+    // ± is no letter; ü and ß are, though code page 437 reads them as none.
+    run(editor, clipboard, "{C-Right}");
+    EXPECT_EQ(state(editor), "gr\xFC\xDF" "e \xB1 |5\xE9t\xE9");
+    run(editor, clipboard, "{C-End}{C-Left}{C-Left}{C-Right}{Right}{C-Del}");
+    EXPECT_EQ(state(editor), "gr\xFC\xDF" "e \xB1 5|");
+}
+
 TEST(TextEditorMark, MarksTheBlockWithTheCursorAtItsEnd) {
     TextEditor editor = multiLine("find me here");
     editor.markBlock(5, 7);
