@@ -319,6 +319,13 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
     // An edit can join a CR and an LF into one break; the cursor then goes to the side
     // of the pair the edit came from.
     if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
+    // So can it join bytes into one character (a letter typed before a lone mark, a
+    // byte removed between the parts of a sequence): the same holds for its step.
+    if (!m_walk.bytesAreCells() && after > 0 && after < m_text.size()) {
+        const std::size_t start = prevPos(after);
+        const std::size_t end = nextPos(start);
+        if (end > after) after = bytes.empty() ? start : end;
+    }
     m_cursor = m_anchor = after;
     cursorPlaced();
     step.cursorAfter = after;
@@ -1031,6 +1038,13 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
             m_cells.push_back(term::Cell{step.glyph, fore, back, term::CellWidth::One, step.marks});
         }
         at += step.length;
+    }
+    // A row's first step may be wider than the view (a tab, a wide glyph in a box one
+    // cell wide): it is cut at the view's edge, and a wide glyph cut in two shows blank.
+    if (m_cells.size() > m_cols) {
+        m_cells.resize(m_cols);
+        term::Cell& last = m_cells.back();
+        if (last.width == term::CellWidth::Two) last = term::Cell{' ', last.fg, last.bg};
     }
     painter.cells(row, 0, m_cells);
 }

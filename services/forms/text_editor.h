@@ -202,9 +202,10 @@ private:
     std::size_t columnOf(std::size_t start, std::size_t pos) const;
     // The position on a row at a column, at most the row's last.
     std::size_t positionAt(const Row& r, std::size_t col) const;
-    // Whether pos ends a row as wide as the view, which shows at the start of the next.
+    // Whether pos ends a row as wide as the view (or wider, by a first step that does
+    // not fit), which shows at the start of the next.
     bool fullRowEnd(const Row& r, std::size_t pos) const {
-        return !r.wrapped && pos == r.start + r.length && r.cells == m_cols;
+        return !r.wrapped && pos == r.start + r.length && r.cells >= m_cols;
     }
     std::size_t rowStart(std::size_t pos) const;
     std::size_t prevRowStart(std::size_t start) const;

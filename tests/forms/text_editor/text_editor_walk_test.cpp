@@ -64,6 +64,9 @@ TEST(TextEditorWalk, KeysMoveAndDeleteWholeCharacters) {
         {"ATabIsOneStep", "\tx", "{Right}", "\t|x"},
         {"UndoPutsBackTheWholeCharacter", "a" + euro, "{End}{BS}{C-z}", "a" + euro + "|"},
         {"ShiftMarksWholeCharacters", euro + euro, "{S-Right}", "^" + euro + "|" + euro},
+        // Edits that join bytes into one step leave the cursor on its edge.
+        {"ALetterTypedBeforeALoneMarkTakesIt", "\xcc\x81x", "e", "e\xcc\x81|x"},
+        {"ABackspaceThatJoinsASequenceStandsBeforeIt", "\xe2x\x82\xac", "{Right}{Right}{BS}", "|" + euro},
     };
     for (const WalkCase& c : cases) {
         TextEditor editor = utf8Box(c.initial);
@@ -98,6 +101,28 @@ TEST(TextEditorWalk, AWideCharacterNeverSplitsAcrossARowEnd) {
     // Nine cells of "a", then a wide one: it goes down whole.
     TextEditor editor = utf8Box(std::string(9, 'a') + "\xe6\xbc\xa2" "b", 3, 10);
     EXPECT_EQ(shown(editor, 3, 10), (Rows{"aaaaaaaaa", "漢b", ""}));
+}
+
+// A tab or a wide glyph in a box one cell wide: drawn cut at the view's edge, and the
+// cursor after it on the row below, scrolled into the view.
+TEST(TextEditorWalk, AStepWiderThanTheViewStaysInsideIt) {
+    for (const std::string text : {"\t", "\xe6\xbc\xa2"}) {
+        TextEditor editor = utf8Box(text, 1, 1);
+        std::string clipboard;
+        run(editor, clipboard, "{End}");
+        term::ScreenBuffer screen(2, 3);
+        const term::Cell mark{'#', 3, 4};
+        screen.clear(mark);
+        editor.draw(Painter(screen), 7, 1, true);
+        EXPECT_EQ(screen.at(0, 1), mark) << text;
+        EXPECT_EQ(screen.at(1, 0), mark) << text;
+        EXPECT_EQ(screen.cursorRow(), 0) << text;
+        EXPECT_EQ(screen.cursorCol(), 0) << text;
+        run(editor, clipboard, "{Home}");
+        editor.draw(Painter(screen), 7, 1, true);
+        EXPECT_EQ(screen.at(0, 0), (term::Cell{' ', 7, 1})) << text;
+        EXPECT_EQ(screen.at(0, 1), mark) << text;
+    }
 }
 
 TEST(TextEditorWalk, WrappingCountsCellsNotBytes) {
