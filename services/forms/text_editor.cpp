@@ -321,8 +321,11 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
     if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
     // So can it join bytes into one character (a letter typed before a lone mark, a
     // byte removed between the parts of a sequence): the same holds for its step.
+    // It is found walking from a byte before it that starts a step whatever precedes it.
     if (!m_walk.bytesAreCells() && after > 0 && after < m_text.size()) {
-        const std::size_t start = prevPos(after);
+        std::size_t start = after - 1;
+        while (start > 0 && !text::startsStepAlways(m_text[start])) --start;
+        while (nextPos(start) < after) start = nextPos(start);
         const std::size_t end = nextPos(start);
         if (end > after) after = bytes.empty() ? start : end;
     }

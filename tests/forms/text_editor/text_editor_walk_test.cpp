@@ -67,6 +67,7 @@ TEST(TextEditorWalk, KeysMoveAndDeleteWholeCharacters) {
         // Edits that join bytes into one step leave the cursor on its edge.
         {"ALetterTypedBeforeALoneMarkTakesIt", "\xcc\x81x", "e", "e\xcc\x81|x"},
         {"ABackspaceThatJoinsASequenceStandsBeforeIt", "\xe2x\x82\xac", "{Right}{Right}{BS}", "|" + euro},
+        {"ADeleteThatJoinsACutSequenceStandsBeforeIt", "x\xe2\x82\n\x80", "{Right}{Right}{Right}{Del}", "x|\xe2\x82\x80"},
     };
     for (const WalkCase& c : cases) {
         TextEditor editor = utf8Box(c.initial);
