@@ -669,11 +669,13 @@ TextEditor::Row TextEditor::walkedRow(std::size_t start) const {
 }
 
 text::TextStep TextEditor::stepAt(std::size_t pos, std::size_t column) const {
+    constexpr std::size_t kLongestCharacter = 4;
     // A step is a character and its marks: a few bytes, rarely more.
     for (std::size_t want = 16;; want *= 2) {
         const std::size_t length = std::min(want, m_text.size() - pos);
         const text::TextStep step = text::stepAt(bytesAt(pos, length), 0, static_cast<int>(column), m_walk);
-        if (step.length < length || pos + length == m_text.size()) return step;
+        // The step is known once the character after it, a mark or not, was read whole.
+        if (step.length + kLongestCharacter <= length || pos + length == m_text.size()) return step;
     }
 }
 
