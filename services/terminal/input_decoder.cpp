@@ -336,7 +336,7 @@ void InputDecoder::pasteByte(std::uint8_t b) {
     if (m_paste.size() >= kMaxPaste) return;
     if (b >= 0x80 && m_options.byteCharset) {
         const char32_t ch = m_options.byteCharset->character(b);
-        if (typable(ch)) text::appendUtf8(m_paste, ch);
+        if (typable(ch)) appendPasted(ch);
         return;
     }
     Utf8& u = m_pasteUtf8;
@@ -350,11 +350,18 @@ void InputDecoder::pasteByte(std::uint8_t b) {
         u.value = (u.value << 6) | (b & 0x3F);
         if (--u.needed > 0) return;
         if (!validCodePoint(u.value, u.minimum) || (u.value >= 0x80 && u.value < 0xA0)) return;
-        text::appendUtf8(m_paste, u.value);
+        appendPasted(u.value);
         return;
     }
     Utf8Lead lead = utf8Lead(b);
     u = lead.continuations < 0 ? Utf8{} : Utf8{lead.value, lead.continuations, lead.minimum};
+}
+
+// A character that would take the paste past its limit is left out whole, never cut.
+void InputDecoder::appendPasted(char32_t ch) {
+    const std::size_t before = m_paste.size();
+    text::appendUtf8(m_paste, ch);
+    if (m_paste.size() > kMaxPaste) m_paste.resize(before);
 }
 
 void InputDecoder::finishPaste() {

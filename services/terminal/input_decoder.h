@@ -101,6 +101,7 @@ private:
     Step x10Mouse(std::string_view in, std::uint64_t nowMs);
     std::optional<MouseEvent> mouse(int code, int x, int y, bool release, std::uint64_t nowMs);
     void pasteByte(std::uint8_t byte);
+    void appendPasted(char32_t ch);
     void finishPaste();
 
     Options m_options;

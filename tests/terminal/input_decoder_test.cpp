@@ -458,6 +458,36 @@ TEST(InputDecoderTest, PasteIsCapped) {
     EXPECT_EQ(events[1], InputEvent(c('z')));
 }
 
+// One byte short of the cap, a character of more bytes is left out whole: the paste
+// never passes the cap and never ends in a cut character.
+TEST(InputDecoderTest, ACharacterThatWouldPassTheCapIsLeftOutWhole) {
+    struct Case {
+        const char* set;  // the terminal's one-byte set, or none for UTF-8
+        std::string character;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {nullptr, "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        {nullptr, "\xe2\x82\xac", "\xe2\x82\xac"},
+        {"ISO-8859-1", "\xfc", "\xc3\xbc"},
+    };
+    for (const Case& test : cases) {
+        InputDecoder::Options options;
+        if (test.set) options.byteCharset = text::ByteCharset::named(test.set);
+        InputDecoder decoder(options);
+        const std::string filler(InputDecoder::kMaxPaste - 1, 'x');
+        decoder.feed("\x1b[200~" + filler + test.character + "y" + test.character + "\x1b[201~z", 0);
+        Events events = drain(decoder);
+        ASSERT_EQ(events.size(), 2u) << test.utf8;
+        EXPECT_EQ(std::get<PasteEvent>(events[0]).bytes, filler + "y") << test.utf8;
+    }
+    // Where it fits, it goes in.
+    InputDecoder decoder;
+    const std::string filler(InputDecoder::kMaxPaste - 4, 'x');
+    decoder.feed("\x1b[200~" + filler + "\xf0\x9f\x98\x80\x1b[201~z", 0);
+    EXPECT_EQ(std::get<PasteEvent>(drain(decoder)[0]).bytes, filler + "\xf0\x9f\x98\x80");
+}
+
 TEST(InputDecoderTest, UnclosedPasteEndsAfterSilence) {
     InputDecoder decoder;
     decoder.feed("\x1b[200~abc", 0);
