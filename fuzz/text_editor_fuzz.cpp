@@ -10,9 +10,16 @@
 // Undo and redo are checked against each other and, at the end, undoing everything
 // gives back the text last set.
 //
-// Input encoding: byte 0 gives the colours (low nibble foreground, high background).
-// Then operations, each one opcode byte and its operands:
-//   0x20-0xFF        type that byte
+// With bit 7 of byte 0 set, the multi-line box alone is played, set up for UTF-8 text as
+// the unix host sets it up (tab stops every 8, typing taken as UTF-8, LF line ends);
+// then the cursor and the block never stand inside a character, Backspace and Delete
+// take one step of a reference written apart from the walk, typing puts in the
+// character's UTF-8, a paste its bytes as they are, and every other byte stays.
+//
+// Input encoding: byte 0 gives the colours (low nibble foreground, bits 4-6 background)
+// and the mode (bit 7). Then operations, each one opcode byte and its operands:
+//   0x20-0xFF        type that byte (in UTF-8: 0x80-0xFF type one of a set of
+//                    characters of two to four bytes, wide ones and marks)
 //   0x00 K M [C]     key K % 27 in the order of term::Key (0 is Char, then C is its
 //                    byte), modifiers M: bit 0 Shift, bit 1 Ctrl, bit 2 Alt
 //   0x01 L H bytes   paste (L + 256 H) bytes
@@ -31,6 +38,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +53,8 @@
 #include "services/text/cp437.h"
 #include "services/text/letters.h"
 #include "tests/forms/text_editor/reference_rows.h"
+#include "tests/forms/text_editor/reference_steps.h"
+#include "services/text/utf8.h"
 
 namespace {
 
@@ -53,6 +63,18 @@ namespace {
 char32_t character(std::uint8_t byte) { return byte < 0x80 ? byte : krx::text::cp437ToUnicode(byte); }
 std::string cp437Of(char32_t ch) {
     return std::string(1, static_cast<char>(ch < 0x80 ? ch : krx::text::unicodeToCp437(ch).value()));
+}
+
+// What a byte types in UTF-8 mode: ASCII itself, else a character of two to four bytes,
+// a wide one or a combining mark.
+constexpr char32_t kUtf8Characters[] = {U'é', U'ß', U'€', U'–', U'“', U'漢', U'字', U'😀', U'𝄞', 0x301, 0x308, 0x20DD};
+char32_t utf8Character(std::uint8_t byte) {
+    return byte < 0x80 ? byte : kUtf8Characters[byte % (sizeof kUtf8Characters / sizeof kUtf8Characters[0])];
+}
+std::string utf8Of(char32_t ch) {
+    std::string out;
+    krx::text::appendUtf8(out, ch);
+    return out;
 }
 
 namespace reference = krx::forms::reference;
@@ -152,7 +174,8 @@ KeyEvent shortcut(std::uint8_t op) {
     }
 }
 
-std::vector<Op> parse(FuzzInput& in) {
+std::vector<Op> parse(FuzzInput& in, bool utf8) {
+    const auto character = [utf8](std::uint8_t byte) { return utf8 ? utf8Character(byte) : ::character(byte); };
     std::vector<Op> ops;
     while (!in.done()) {
         const std::uint8_t op = in.byte();
@@ -203,12 +226,12 @@ std::string firstLine(std::string_view bytes) {
     return std::string(bytes.substr(0, bytes.find_first_of("\r\n")));
 }
 
-std::string withCrLf(std::string_view bytes) {
+std::string withLineEnds(std::string_view bytes, std::string_view lineEnd) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         if (bytes[i] == '\r' || bytes[i] == '\n') {
-            out += "\r\n";
+            out += lineEnd;
         } else {
             out += bytes[i];
         }
@@ -247,6 +270,7 @@ struct Expected {
         Same,     // the text stays as it is
         Replace,  // [from, to) becomes `inserted`, unless that passes the limit
         History,  // undo or redo
+        Words,    // Ctrl+Del or Ctrl+Backspace in UTF-8: whole steps after (before) the cursor
     };
     Kind kind = Kind::Same;
     std::size_t from = 0;
@@ -256,11 +280,16 @@ struct Expected {
     bool undo = false;    // History: an undo rather than a redo
     bool moves = false;   // a cursor key: Shift keeps the block's far end, else no block
     bool extends = false;
+    bool backward = false;  // Words: before the cursor
 };
 
 class Session {
 public:
-    Session(bool multiLine, int fg, int bg) : m_editor(multiLine), m_fg(fg), m_bg(bg) {}
+    Session(bool multiLine, int fg, int bg, bool utf8 = false) : m_editor(multiLine), m_fg(fg), m_bg(bg), m_utf8(utf8) {
+        if (!utf8) return;
+        m_editor.setWalk(krx::text::TextWalk{krx::text::Encoding::Utf8, 8});
+        m_editor.setTypingForm({"\n", [](std::string_view typed) { return std::optional<std::string>(typed); }});
+    }
 
     void play(const std::vector<Op>& ops) {
         for (const Op& op : ops) {
@@ -289,9 +318,13 @@ private:
 
     void step(const PasteOp& op) {
         Expected expected;
+        if (m_utf8) {
+            apply(replaceBlock(withLineEnds(op.bytes, "\n")), [&] { return m_editor.paste(op.bytes); });
+            return;
+        }
         const bool tooLong = m_editor.multiLine() && op.bytes.size() > kLimit;
         if (!tooLong) {
-            expected = replaceBlock(m_editor.multiLine() ? withCrLf(op.bytes) : firstLine(op.bytes));
+            expected = replaceBlock(m_editor.multiLine() ? withLineEnds(op.bytes, "\r\n") : firstLine(op.bytes));
         }
         apply(expected, [&] { return m_editor.paste(krx::text::utf8FromCp437(op.bytes)); });
     }
@@ -377,6 +410,23 @@ private:
         return e;
     }
 
+    Expected removeWords(bool backward) {
+        Expected e;
+        e.kind = Expected::Kind::Words;
+        e.backward = backward;
+        return e;
+    }
+
+    // The step before or after pos, as the reference reads the text.
+    std::size_t stepBackFrom(const std::string& text, std::size_t pos) const {
+        if (!m_utf8) return pos - (pos >= 2 && text.compare(pos - 2, 2, "\r\n") == 0 ? 2 : 1);
+        return reference::stepBefore(reference::stepStarts(text), pos);
+    }
+    std::size_t stepOnFrom(const std::string& text, std::size_t pos) const {
+        if (!m_utf8) return pos + (text.compare(pos, 2, "\r\n") == 0 ? 2 : 1);
+        return pos + reference::stepLength(text, pos);
+    }
+
     Expected expectKey(const KeyEvent& key) {
         const std::string& text = textOf(m_editor);
         const Modifiers mods = key.mods;
@@ -390,38 +440,42 @@ private:
         history.undo = key.key == Key::Backspace || key.ch == 'z';
         switch (key.key) {
         case Key::Char:
-            if (plain) return replaceBlock(cp437Of(key.ch));
+            if (plain) return replaceBlock(m_utf8 ? utf8Of(key.ch) : cp437Of(key.ch));
             if (ctrlOnly && (key.ch == 'z' || key.ch == 'y')) return history;
             if (ctrlOnly && key.ch == 'v') return replaceBlock(clip);
             return {};
         case Key::Enter:
-            return m_editor.multiLine() && plain ? replaceBlock("\r\n") : Expected{};
+            return m_editor.multiLine() && plain ? replaceBlock(m_utf8 ? "\n" : "\r\n") : Expected{};
         case Key::Backspace:
             if (mods == Modifiers{.alt = true}) return history;
             if (ctrlOnly) {
                 if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
+                if (m_utf8) return removeWords(true);
                 return removeRange(wordStartOf(text, cursor), cursor);
             }
             if (!plain) return {};
             if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
             if (cursor == 0) return {};
-            return removeRange(cursor - (cursor >= 2 && text.compare(cursor - 2, 2, "\r\n") == 0 ? 2 : 1),
-                               cursor);
+            return removeRange(stepBackFrom(text, cursor), cursor);
         case Key::Delete: {
             if (ctrlOnly) {
                 if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
+                if (m_utf8) return removeWords(false);
                 return removeRange(cursor, wordEndOf(text, cursor));
             }
             if (!plain) return {};
             if (!mods.shift) {
                 if (block) return removeRange(m_editor.blockStart(), m_editor.blockEnd());
                 if (cursor == text.size()) return {};
-                return removeRange(cursor, cursor + (text.compare(cursor, 2, "\r\n") == 0 ? 2 : 1));
+                return removeRange(cursor, stepOnFrom(text, cursor));
             }
             Expected e = removeRange(m_editor.blockStart(), m_editor.blockEnd());
             e.copies = block;
             return e;
         }
+        case Key::Tab:
+            if (m_utf8 && mods == Modifiers{}) return replaceBlock("\t");
+            return Expected{};
         case Key::Insert: {
             if (mods == Modifiers{.shift = true}) return replaceBlock(clip);
             Expected e;
@@ -461,6 +515,26 @@ private:
                 checkReversible(expected.undo, before.text);
             }
             break;
+        case Expected::Kind::Words:
+            checkWordsRemoved(before, expected.backward);
+            break;
+        }
+    }
+
+    // One run of whole steps ending (starting) at the cursor is gone; the rest stays.
+    void checkWordsRemoved(const Snapshot& before, bool backward) {
+        const std::string& after = textOf(m_editor);
+        if (after.size() > before.text.size()) __builtin_trap();
+        const std::size_t cut = before.text.size() - after.size();
+        if (backward && cut > before.cursor) __builtin_trap();
+        const std::size_t from = backward ? before.cursor - cut : before.cursor;
+        if (after.compare(0, from, before.text, 0, from) != 0) __builtin_trap();
+        if (after.compare(from, std::string::npos, before.text, from + cut, std::string::npos) != 0) __builtin_trap();
+        const std::vector<bool> starts = reference::stepStarts(before.text);
+        if (!starts[from] || !starts[from + cut]) __builtin_trap();
+        if (cut > 0) {
+            m_historyBytes += cut + kStepOverhead;
+            ++m_steps;
         }
     }
 
@@ -482,6 +556,12 @@ private:
         // towards the side it came from.
         std::size_t cursor = e.from + e.inserted.size();
         if (insidePair(after, cursor)) cursor = e.inserted.empty() ? cursor - 1 : cursor + 1;
+        // So it steps off a character the edit has joined.
+        if (m_utf8 && !reference::stepStarts(after)[cursor]) {
+            const std::vector<bool> starts = reference::stepStarts(after);
+            const std::size_t start = reference::stepBefore(starts, cursor);
+            cursor = e.inserted.empty() ? start : start + reference::stepLength(after, start);
+        }
         if (m_editor.cursor() != cursor || m_editor.hasBlock()) __builtin_trap();
         if (after != before.text) {
             m_historyBytes += removed + e.inserted.size() + kStepOverhead;
@@ -504,6 +584,21 @@ private:
         if (m_editor.blockStart() > m_editor.blockEnd()) __builtin_trap();
         if (m_editor.cursor() != m_editor.blockStart() && m_editor.cursor() != m_editor.blockEnd()) __builtin_trap();
         if (insidePair(text, m_editor.blockStart()) || insidePair(text, m_editor.blockEnd())) __builtin_trap();
+        if (m_utf8) {
+            const std::vector<bool> starts = reference::stepStarts(text);
+            if (!starts[m_editor.blockStart()] || !starts[m_editor.blockEnd()]) __builtin_trap();
+            if (m_editor.position().column != columnOf(text, m_editor.cursor())) __builtin_trap();
+        }
+    }
+
+    // The cursor's column in steps from its line's start, from 1.
+    static std::size_t columnOf(const std::string& text, std::size_t cursor) {
+        const std::size_t lf = cursor == 0 ? std::string::npos : text.rfind('\n', cursor - 1);
+        std::size_t column = 1;
+        for (std::size_t at = lf == std::string::npos ? 0 : lf + 1; at < cursor; at += reference::stepLength(text, at)) {
+            ++column;
+        }
+        return column;
     }
 
     // Drawn at (2, 3) on a larger screen marked all over with a cell the box cannot make.
@@ -543,7 +638,12 @@ private:
         unfocused.setCursor(focused.cursorRow(), focused.cursorCol(), true);
         if (unfocused != focused) __builtin_trap();
 
-        if (m_editor.multiLine()) {
+        if (m_utf8) {
+            // The layout in cells is the walk's own; the cursor at least is on a glyph's first cell.
+            if (focused.at(focused.cursorRow(), focused.cursorCol()).width == krx::term::CellWidth::Continuation) {
+                __builtin_trap();
+            }
+        } else if (m_editor.multiLine()) {
             if (textOf(m_editor).size() <= kLayoutCheckLimit) checkRows(focused, kTop, kLeft, cursorRow, cursorCol);
         } else {
             checkLine(focused, kTop, kLeft, cursorCol);
@@ -611,6 +711,7 @@ private:
     TextEditor m_editor;
     int m_fg;
     int m_bg;
+    bool m_utf8;
     int m_rows = 1;
     int m_cols = 1;
     std::string m_clipboard;
@@ -623,9 +724,13 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
-    const int colours = input.byte();
-    const std::vector<Op> ops = parse(input);
-    Session(true, colours & 15, colours >> 4).play(ops);
-    Session(false, colours & 15, colours >> 4).play(ops);
+    const int head = input.byte();
+    const bool utf8 = (head & 0x80) != 0;
+    const std::vector<Op> ops = parse(input, utf8);
+    const int fg = head & 15;
+    const int bg = (head >> 4) & 7;
+    Session(true, fg, bg, utf8).play(ops);
+    // The host sets the walk on its multi-line box alone.
+    if (!utf8) Session(false, fg, bg).play(ops);
     return 0;
 }

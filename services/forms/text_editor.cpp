@@ -321,8 +321,11 @@ TextEditor::Result TextEditor::edit(std::size_t pos, std::size_t length, std::st
     if (snapBack(after) != after) after = bytes.empty() ? after - 1 : after + 1;
     // So can it join bytes into one character (a letter typed before a lone mark, a
     // byte removed between the parts of a sequence): the same holds for its step.
+    // It is found walking from a byte before it that starts a step whatever precedes it.
     if (!m_walk.bytesAreCells() && after > 0 && after < m_text.size()) {
-        const std::size_t start = prevPos(after);
+        std::size_t start = after - 1;
+        while (start > 0 && !text::startsStepAlways(m_text[start])) --start;
+        while (nextPos(start) < after) start = nextPos(start);
         const std::size_t end = nextPos(start);
         if (end > after) after = bytes.empty() ? start : end;
     }
@@ -666,11 +669,13 @@ TextEditor::Row TextEditor::walkedRow(std::size_t start) const {
 }
 
 text::TextStep TextEditor::stepAt(std::size_t pos, std::size_t column) const {
+    constexpr std::size_t kLongestCharacter = 4;
     // A step is a character and its marks: a few bytes, rarely more.
     for (std::size_t want = 16;; want *= 2) {
         const std::size_t length = std::min(want, m_text.size() - pos);
         const text::TextStep step = text::stepAt(bytesAt(pos, length), 0, static_cast<int>(column), m_walk);
-        if (step.length < length || pos + length == m_text.size()) return step;
+        // The step is known once the character after it, a mark or not, was read whole.
+        if (step.length + kLongestCharacter <= length || pos + length == m_text.size()) return step;
     }
 }
 

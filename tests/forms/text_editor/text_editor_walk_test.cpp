@@ -51,6 +51,8 @@ TEST(TextEditorWalk, KeysMoveAndDeleteWholeCharacters) {
     const std::string euro = "\xe2\x82\xac";
     const std::string kanji = "\xe6\xbc\xa2";
     const std::string accented = "e\xcc\x81";  // e and a combining acute
+    std::string marks8;  // more bytes than the box reads at a time
+    for (int i = 0; i < 8; ++i) marks8 += "\xcc\x81";
     const std::vector<WalkCase> cases = {
         {"RightStepsOverAThreeByteCharacter", euro + "x", "{Right}", euro + "|x"},
         {"LeftStepsBackOverIt", euro + "x", "{End}{Left}{Left}", "|" + euro + "x"},
@@ -67,6 +69,8 @@ TEST(TextEditorWalk, KeysMoveAndDeleteWholeCharacters) {
         // Edits that join bytes into one step leave the cursor on its edge.
         {"ALetterTypedBeforeALoneMarkTakesIt", "\xcc\x81x", "e", "e\xcc\x81|x"},
         {"ABackspaceThatJoinsASequenceStandsBeforeIt", "\xe2x\x82\xac", "{Right}{Right}{BS}", "|" + euro},
+        {"DeleteTakesALetterWithAllItsMarks", "x" + marks8, "{Del}", "|"},
+        {"ADeleteThatJoinsACutSequenceStandsBeforeIt", "x\xe2\x82\n\x80", "{Right}{Right}{Right}{Del}", "x|\xe2\x82\x80"},
     };
     for (const WalkCase& c : cases) {
         TextEditor editor = utf8Box(c.initial);
