@@ -177,10 +177,12 @@ void BadInput::showAndSaveBack(const std::string& message, std::string_view show
                                const std::function<void(const std::string& screen)>& expectShown) {
     m_root.writeFile("MAIL/bad.msg", message);
     auto krx = start({"bad.msg"});
-    ASSERT_TRUE(krx->waitForText(shownPart)) << krx->screen();
+    // The whole first frame, down to the frame's bottom line, not one caught half drawn.
+    ASSERT_TRUE(krx->waitForScreen([&](const std::string& shown) {
+        return shown.find(shownPart) != std::string::npos && editorFrameIntact(shown);
+    })) << krx->screen();
 
     const std::string screen = krx->screen();
-    EXPECT_TRUE(editorFrameIntact(screen)) << screen;
     expectShown(screen);
     expectTerminalUnchanged(*krx);
 
