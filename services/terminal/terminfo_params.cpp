@@ -1,20 +1,25 @@
 #include "services/terminal/terminfo_params.h"
 
+#include <algorithm>
+
 namespace krx::term {
 namespace {
 
-void appendDecimal(std::string& out, int value) {
+// Writes value in decimal at `to`, which has room for it; returns the end.
+char* decimal(char* to, int value) {
+    unsigned magnitude = static_cast<unsigned>(value);
     if (value < 0) {
-        out.push_back('-');
-        value = -value;
+        *to++ = '-';
+        magnitude = 0u - magnitude;
     }
     char digits[12];
     int n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0) out.push_back(digits[--n]);
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (n > 0) *to++ = digits[--n];
+    return to;
 }
 
 }  // namespace
@@ -51,10 +56,19 @@ std::optional<PlainParams> PlainParams::parse(std::string_view format) {
 }
 
 void PlainParams::append(std::string& out, int a, int b) const {
+    // Room for every piece's text and the longest numbers, then cut to what was written:
+    // appended a byte at a time, the moves cost more than the rest of a frame.
+    std::size_t room = 0;
+    for (const Piece& piece : m_pieces) room += piece.text.size() + 12;
+    const std::size_t at = out.size();
+    out.resize(at + room);
+    char* const start = out.data() + at;
+    char* to = start;
     for (const Piece& piece : m_pieces) {
-        out += piece.text;
-        if (piece.parameter >= 0) appendDecimal(out, (piece.parameter == 0 ? a : b) + piece.offset);
+        to = std::copy(piece.text.begin(), piece.text.end(), to);
+        if (piece.parameter >= 0) to = decimal(to, (piece.parameter == 0 ? a : b) + piece.offset);
     }
+    out.resize(at + static_cast<std::size_t>(to - start));
 }
 
 }  // namespace krx::term
