@@ -41,7 +41,7 @@ Program::Program(term::Backend& backend, dos::FileSystem& files, dos::Trace& tra
       m_settings(files, host.settingsFile, host.unixHost, !host.settingsUnplaced.empty(), host.settingsUnplaced),
       m_messageFile(files, host.lineEnds, host.charset, host.tabSize, host.typedIn),
       m_fileDialog(m_toolkit, m_shell, m_messageFile),
-      m_finding(m_toolkit),
+      m_finding(m_toolkit, m_messageFile),
       m_spellDialog(m_toolkit, m_messageFile, reply.spellLanguage, reply.dictionaryFolders),
       m_editform(m_toolkit, files, m_shell, player, m_fileDialog, m_finding, m_messageFile, m_rescue,
                  dos::filesToEdit(arguments, host.unixHost), host, m_spellDialog, reply, m_settings),

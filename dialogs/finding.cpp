@@ -2,8 +2,8 @@
 
 namespace krx::dialogs {
 
-Finding::Finding(forms::Toolkit& toolkit)
-    : m_search(toolkit), m_findDialog(toolkit, m_search), m_replaceDialog(toolkit, m_search), m_gotoDialog(toolkit) {}
+Finding::Finding(forms::Toolkit& toolkit, const MessageFile& messageFile)
+    : m_search(toolkit, messageFile), m_findDialog(toolkit, m_search), m_replaceDialog(toolkit, m_search), m_gotoDialog(toolkit) {}
 
 void Finding::registerForms(forms::Toolkit& toolkit) {
     toolkit.registerForm(m_findDialog);

@@ -8,11 +8,13 @@
 
 namespace krx::dialogs {
 
+class MessageFile;
+
 // The find, replace and go-to-line dialogs and the search they share, as the editor
 // window's keys reach them. One object serves the whole program.
 class Finding {
 public:
-    explicit Finding(forms::Toolkit& toolkit);
+    Finding(forms::Toolkit& toolkit, const MessageFile& messageFile);
     Finding(const Finding&) = delete;
     Finding& operator=(const Finding&) = delete;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,13 +11,17 @@ namespace krx::forms { class TextBox; }
 
 namespace krx::dialogs {
 
+class MessageFile;
+
 // Finding and replacing in the editor window's text (its Text1), for its keys and for
 // the find and replace dialogs: the text last looked for and its replacement, which the
 // dialogs offer again. A match found becomes the marked block, scrolled into view; a
 // search that went past the end (or the start) says so on the editor window's frame.
+// The two texts are kept as the dialogs show and take them (code page 437) and looked
+// for in the message file's own character set, as typing into the box would put them.
 class TextSearch {
 public:
-    explicit TextSearch(forms::Toolkit& toolkit);
+    TextSearch(forms::Toolkit& toolkit, const MessageFile& messageFile);
 
     const std::string& needle() const { return m_needle; }
     void setNeedle(std::string_view needle) { m_needle = needle; }
@@ -37,11 +42,16 @@ public:
     void replaceAll();
 
 private:
+    // The bytes a text of the dialogs stands for in the box; none when the file's set
+    // lacks one of its characters.
+    std::optional<std::string> inTheBox(std::string_view shown) const;
     forms::TextBox& editor();
     void cannotFind();
+    void notInTheCharacterSet();
     void tooLong();
 
     forms::Toolkit& m_toolkit;
+    const MessageFile& m_messageFile;
     std::string m_needle;
     std::string m_replacement;
 };

@@ -289,5 +289,66 @@ TEST_F(FindingTest, WordKeysDeleteWords) {
     EXPECT_EQ(editorText(), "one  ");
 }
 
+// Under the Unix host the text is the file's own bytes: what is typed into the find and
+// replace dialogs is looked for, and put in, in the file's character set.
+struct SetCase {
+    const char* what;
+    dos::Charset charset;
+    std::string file;
+    std::string needle;       // typed, in the dialog's code page 437
+    std::string replacement;  // typed; Replace all
+    int matchEnd;             // the cursor after Find
+    std::string replaced;     // the text after Replace all; the file's when refused
+};
+
+void PrintTo(const SetCase& c, std::ostream* out) { *out << c.what; }
+
+class FindingInTheFilesSet : public FindingTest, public ::testing::WithParamInterface<SetCase> {
+protected:
+    FindingInTheFilesSet() {
+        m_host = unixHostConventions(m_home);
+        m_host.charset = GetParam().charset;
+    }
+};
+
+TEST_P(FindingInTheFilesSet, FindAndReplaceAllWorkInTheFilesOwnBytes) {
+    const SetCase& c = GetParam();
+    startWith(c.file);
+    find(c.needle);
+    ASSERT_FALSE(driver().screenContains("Cannot find")) << c.what << "\n" << driver().screenText();
+    EXPECT_EQ(cursor(), c.matchEnd) << c.what;
+    driver().ctrl('r');
+    driver().key(Key::Tab);
+    driver().type(c.replacement);
+    driver().alt('a');
+    const bool refused = c.replaced == c.file;
+    EXPECT_TRUE(driver().screenContains(refused ? "lacks a character of the replacement" : "Replaced 1 match."))
+        << c.what << "\n" << driver().screenText();
+    driver().key(Key::Enter);
+    EXPECT_EQ(editorText(), c.replaced) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindingInTheFilesSet,
+    ::testing::Values(
+        // \x82 is é, \x81 ü and \x9A Ü in code page 437.
+        SetCase{"UTF-8, a letter of two bytes", dos::Charset::Utf8, "caf\xc3\xa9 Gr\xc3\xbc\xc3\x9f" "e\n", "\x82", "e",
+                5, "cafe Gr\xc3\xbc\xc3\x9f" "e\n"},
+        SetCase{"UTF-8, case folded past ASCII", dos::Charset::Utf8, "caf\xc3\xa9 GR\xc3\x9c\xc3\x9f" "e\n", "gr\x81",
+                "gr\x81", 10, "caf\xc3\xa9 gr\xc3\xbc\xc3\x9f" "e\n"},
+        SetCase{"Latin-1", dos::Charset::Latin1, "caf\xe9 Gr\xfc\xdf" "e\n", "\x81", "ue", 8, "caf\xe9 Grue\xdf" "e\n"},
+        SetCase{"Latin-1 lacks the replacement's box-drawing line", dos::Charset::Latin1, "caf\xe9\n", "\x82", "\xc4", 4,
+                "caf\xe9\n"}),
+    [](const ::testing::TestParamInfo<SetCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(FindingTest, ATextTheFilesSetLacksIsNotFound) {
+    m_host = unixHostConventions(m_home);
+    m_host.charset = dos::Charset::Latin1;
+    // Code page 437's \xC4, a box-drawing line, has no Latin-1 byte; its own byte is there.
+    startWith("a\xc4 b\n");
+    find("\xc4");
+    EXPECT_TRUE(driver().screenContains("Cannot find")) << driver().screenText();
+}
+
 }  // namespace
 }  // namespace krx::app

@@ -12,6 +12,7 @@
 #include "services/dos/runtime_error.h"
 #include "services/text/charset.h"
 #include "tests/forms/text_editor/editor_script.h"
+#include "tests/forms/text_editor/random_session.h"
 #include "tests/forms/text_editor/reference_rows.h"
 
 namespace krx::forms {
@@ -19,12 +20,6 @@ namespace {
 
 using namespace krx::forms::testing;
 using Result = TextEditor::Result;
-
-term::ScreenBuffer marked(int rows, int cols) {
-    term::ScreenBuffer screen(rows, cols);
-    screen.clear(term::Cell{'#', 3, 4});
-    return screen;
-}
 
 using reference::insidePair;
 
@@ -177,11 +172,7 @@ public:
             result = m_editor.paste(text::utf8FromCp437(bytes));
             local = true;
         } else if (kind < 90) {
-            static constexpr term::MouseAction kActions[] = {
-                term::MouseAction::Press, term::MouseAction::Drag, term::MouseAction::Release,
-                term::MouseAction::WheelUp, term::MouseAction::WheelDown};
-            const term::MouseEvent event{kActions[pick(5)], 0, 0, {.shift = pick(4) == 0}};
-            result = m_editor.mouse(event, pick(m_rows + 4) - 2, pick(m_cols + 4) - 2);
+            result = randomMouse(*this, m_editor, m_rows, m_cols);
             local = true;
         } else if (kind < 95) {
             m_rows = m_editor.multiLine() ? 1 + pick(6) : 1;
@@ -226,18 +217,8 @@ public:
         return out;
     }
 
-    KeyEvent randomKey() {
-        static constexpr Key kKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Home,
-                                        Key::End, Key::PageUp, Key::PageDown, Key::Backspace,
-                                        Key::Delete, Key::Insert, Key::Enter, Key::Tab};
-        static constexpr char kCtrl[] = {'z', 'y', 'v'};
-        const int choice = pick(10);
-        if (choice < 4) return {Key::Char, character(randomBytes(1)[0]), {}};
-        if (choice == 4) return {Key::Char, static_cast<char32_t>(kCtrl[pick(3)]), {.ctrl = true}};
-        if (choice == 5) return {Key::Backspace, 0, {.alt = true}};
-        const Modifiers mods{.shift = pick(2) == 0, .ctrl = pick(4) == 0};
-        return {kKeys[pick(sizeof kKeys / sizeof kKeys[0])], 0, mods};
-    }
+    char32_t randomCharacter() { return character(randomBytes(1)[0]); }
+    KeyEvent randomKey() { return testing::randomKey(*this, [this] { return randomCharacter(); }); }
 
 private:
     // A key, paste or mouse event changes the text only around where the cursor and
@@ -298,26 +279,16 @@ private:
     // Drawn at (2, 3) on a screen marked all over: only the view changes, the screen
     // cursor lands inside it, and the rows are a window of the whole text's layout.
     void checkDrawing() {
-        const term::Cell mark{'#', 3, 4};
-        term::ScreenBuffer screen(12, 20);
-        screen.clear(mark);
+        term::ScreenBuffer screen = markedScreen();
         // A copy draws the fresh screen, so the editor's own drawing stays the kept one's.
-        // Clips wider than the view, so a cell drawn outside the view would show.
-        TextEditor(m_editor).draw(Painter(screen).area(2, 3, 10, 17), 7, 1, true);
-        checkDrawnOver(screen);
-        for (int r = 0; r < 12; ++r) {
-            for (int c = 0; c < 20; ++c) {
-                const bool inside = r >= 2 && r < 2 + m_rows && c >= 3 && c < 3 + m_cols;
-                if (!inside) {
-                    ASSERT_EQ(screen.at(r, c), mark) << r << "," << c;
-                }
-            }
-        }
-        ASSERT_TRUE(screen.cursorVisible());
-        const int cursorRow = screen.cursorRow() - 2;
-        const int cursorCol = screen.cursorCol() - 3;
-        ASSERT_TRUE(cursorRow >= 0 && cursorRow < m_rows && cursorCol >= 0 && cursorCol < m_cols);
-        const auto shown = [&](int r) { return screen.rowText(2 + r).substr(3, m_cols); };
+        drawAt(TextEditor(m_editor), screen);
+        // The same drawn over the editor's last drawing; now and then several steps come
+        // between two drawings, as in a burst of keys.
+        if (pick(3) != 0) expectDrawnOverAsFresh(m_editor, m_kept, screen, m_rows, m_cols);
+        expectOnlyTheViewDrawn(screen, m_rows, m_cols);
+        const int cursorRow = screen.cursorRow() - kTop;
+        const int cursorCol = screen.cursorCol() - kLeft;
+        const auto shown = [&](int r) { return screen.rowText(kTop + r).substr(kLeft, m_cols); };
         const auto padded = [&](std::string bytes) {
             bytes.resize(static_cast<std::size_t>(m_cols), ' ');
             return bytes;
@@ -342,21 +313,8 @@ private:
         }
     }
 
-    // The same drawn over the editor's last drawing, which it redraws only in part.
-    // Now and then several steps come between two drawings, as in a burst of keys.
-    void checkDrawnOver(const term::ScreenBuffer& fresh) {
-        if (pick(3) == 0) return;
-        m_kept.setCursor(0, 0, false);
-        m_editor.draw(Painter(m_kept).area(2, 3, 10, 17), 7, 1, true);
-        for (int r = 2; r < 2 + m_rows; ++r) {
-            for (int c = 3; c < 3 + m_cols; ++c) ASSERT_EQ(m_kept.at(r, c), fresh.at(r, c)) << "drawn over, " << r << "," << c;
-        }
-        ASSERT_EQ(m_kept.cursorRow(), fresh.cursorRow());
-        ASSERT_EQ(m_kept.cursorCol(), fresh.cursorCol());
-    }
-
     TextEditor m_editor;
-    term::ScreenBuffer m_kept = marked(12, 20);
+    term::ScreenBuffer m_kept = markedScreen();
     std::mt19937 m_random;
     std::string m_clipboard;
     int m_rows = 1;
@@ -389,22 +347,9 @@ TEST_P(TextEditorProperty, UndoAllAndRedoAllRetraceTheSession) {
         TextEditor& editor = fuzz.editor();
         editor.setView(4, 7);
         editor.setText("start\r\nof the\ntext");
-        std::string clipboard;
-        for (int i = 0; i < kSteps; ++i) {
-            if (fuzz.pick(5) == 0) {
-                editor.paste(fuzz.randomBytes(4));
-                continue;
-            }
-            const KeyEvent key = fuzz.randomKey();
-            const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
-                                 (key.key == Key::Backspace && key.mods.alt);
-            if (!history) editor.key(key, clipboard);
-        }
-        const std::string end = textOf(editor);
-        for (int i = 0; i <= kSteps; ++i) run(editor, clipboard, "{C-z}");
-        EXPECT_EQ(textOf(editor), "start\r\nof the\ntext");
-        for (int i = 0; i <= kSteps; ++i) run(editor, clipboard, "{C-y}");
-        EXPECT_EQ(textOf(editor), end);
+        expectUndoAllAndRedoAllRetrace(
+            fuzz, editor, "start\r\nof the\ntext", kSteps, [&fuzz] { return fuzz.randomCharacter(); },
+            [&fuzz] { return fuzz.randomBytes(4); });
     }
 }
 

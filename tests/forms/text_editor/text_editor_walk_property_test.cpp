@@ -16,6 +16,7 @@
 
 #include "services/text/utf8.h"
 #include "tests/forms/text_editor/editor_script.h"
+#include "tests/forms/text_editor/random_session.h"
 #include "tests/forms/text_editor/reference_steps.h"
 
 namespace krx::forms {
@@ -81,18 +82,8 @@ public:
         return out;
     }
 
-    KeyEvent randomKey() {
-        static constexpr Key kKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Home,
-                                        Key::End, Key::PageUp, Key::PageDown, Key::Backspace,
-                                        Key::Delete, Key::Insert, Key::Enter, Key::Tab};
-        static constexpr char kCtrl[] = {'z', 'y', 'v'};
-        const int choice = pick(10);
-        if (choice < 4) return {Key::Char, kCharacters[pick(sizeof kCharacters / sizeof kCharacters[0])], {}};
-        if (choice == 4) return {Key::Char, static_cast<char32_t>(kCtrl[pick(3)]), {.ctrl = true}};
-        if (choice == 5) return {Key::Backspace, 0, {.alt = true}};
-        const Modifiers mods{.shift = pick(2) == 0, .ctrl = pick(4) == 0};
-        return {kKeys[pick(sizeof kKeys / sizeof kKeys[0])], 0, mods};
-    }
+    char32_t randomCharacter() { return kCharacters[pick(sizeof kCharacters / sizeof kCharacters[0])]; }
+    KeyEvent randomKey() { return testing::randomKey(*this, [this] { return randomCharacter(); }); }
 
     void step() {
         const std::string before = textOf(m_editor);
@@ -102,8 +93,7 @@ public:
         bool byWords = false;
         if (kind < 60) {
             const KeyEvent key = randomKey();
-            const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
-                                 (key.key == Key::Backspace && key.mods.alt);
+            const bool history = takesHistory(key);
             byWords = key.mods == Modifiers{.ctrl = true} && (key.key == Key::Delete || key.key == Key::Backspace);
             std::string clipboard = m_clipboard;
             if (!history && !byWords) expected = afterKey(before, key, clipboard);
@@ -116,11 +106,7 @@ public:
             expected = replaced(before, withLf(pasted));
             result = m_editor.paste(pasted);
         } else if (kind < 88) {
-            static constexpr term::MouseAction kActions[] = {
-                term::MouseAction::Press, term::MouseAction::Drag, term::MouseAction::Release,
-                term::MouseAction::WheelUp, term::MouseAction::WheelDown};
-            const term::MouseEvent event{kActions[pick(5)], 0, 0, {.shift = pick(4) == 0}};
-            result = m_editor.mouse(event, pick(m_rows + 4) - 2, pick(m_cols + 4) - 2);
+            result = randomMouse(*this, m_editor, m_rows, m_cols);
             expected = before;
         } else if (kind < 94) {
             m_rows = 1 + pick(6);
@@ -239,35 +225,17 @@ private:
     // Only the view is drawn, the cursor is inside it and never on the second cell of a
     // wide character, and drawing over the last drawing gives what a fresh one does.
     void checkDrawing() {
-        const term::Cell mark{'#', 3, 4};
-        term::ScreenBuffer fresh(12, 20);
-        fresh.clear(mark);
-        TextEditor(m_editor).draw(Painter(fresh).area(2, 3, 10, 17), 7, 1, true);
-        for (int r = 0; r < 12; ++r) {
-            for (int c = 0; c < 20; ++c) {
-                const bool inside = r >= 2 && r < 2 + m_rows && c >= 3 && c < 3 + m_cols;
-                if (!inside) {
-                    ASSERT_EQ(fresh.at(r, c), mark) << r << "," << c;
-                }
-            }
-        }
-        ASSERT_TRUE(fresh.cursorVisible());
-        const int row = fresh.cursorRow() - 2;
-        const int col = fresh.cursorCol() - 3;
-        ASSERT_TRUE(row >= 0 && row < m_rows && col >= 0 && col < m_cols) << row << "," << col << " view " << m_rows << "x" << m_cols << " cursor " << m_editor.cursor() << " in " << ::testing::PrintToString(textOf(m_editor));
-        ASSERT_NE(fresh.at(fresh.cursorRow(), fresh.cursorCol()).width, term::CellWidth::Continuation);
+        term::ScreenBuffer fresh = markedScreen();
+        drawAt(TextEditor(m_editor), fresh);
+        expectOnlyTheViewDrawn(fresh, m_rows, m_cols);
+        ASSERT_NE(fresh.at(fresh.cursorRow(), fresh.cursorCol()).width, term::CellWidth::Continuation)
+            << "cursor " << m_editor.cursor() << " in " << ::testing::PrintToString(textOf(m_editor));
         if (pick(3) == 0) return;
-        m_kept.setCursor(0, 0, false);
-        m_editor.draw(Painter(m_kept).area(2, 3, 10, 17), 7, 1, true);
-        for (int r = 2; r < 2 + m_rows; ++r) {
-            for (int c = 3; c < 3 + m_cols; ++c) ASSERT_EQ(m_kept.at(r, c), fresh.at(r, c)) << "drawn over, " << r << "," << c;
-        }
-        ASSERT_EQ(m_kept.cursorRow(), fresh.cursorRow());
-        ASSERT_EQ(m_kept.cursorCol(), fresh.cursorCol());
+        expectDrawnOverAsFresh(m_editor, m_kept, fresh, m_rows, m_cols);
     }
 
     TextEditor m_editor;
-    term::ScreenBuffer m_kept{12, 20};
+    term::ScreenBuffer m_kept = markedScreen();
     std::mt19937 m_random;
     std::string m_clipboard;
     std::vector<bool> m_starts{true};
@@ -288,28 +256,14 @@ TEST_P(TextEditorWalkProperty, StepsAndTextHoldAfterEveryStep) {
 // Undoing every edit of a random session over broken UTF-8 gives back the text it
 // started from byte for byte, and redoing them all gives the session's end.
 TEST_P(TextEditorWalkProperty, UndoAllAndRedoAllRetraceTheSession) {
-    constexpr int kSteps = 600;
     Session session(GetParam());
     TextEditor& editor = session.editor();
     editor.setView(4, 7);
     const std::string start = session.randomText(40, true);
     editor.setText(start);
-    std::string clipboard;
-    for (int i = 0; i < kSteps; ++i) {
-        if (session.pick(5) == 0) {
-            editor.paste(session.randomText(3, false));
-            continue;
-        }
-        const KeyEvent key = session.randomKey();
-        const bool history = (key.key == Key::Char && key.mods.ctrl && key.ch != 'v') ||
-                             (key.key == Key::Backspace && key.mods.alt);
-        if (!history) editor.key(key, clipboard);
-    }
-    const std::string end = textOf(editor);
-    for (int i = 0; i <= kSteps; ++i) run(editor, clipboard, "{C-z}");
-    EXPECT_EQ(textOf(editor), start);
-    for (int i = 0; i <= kSteps; ++i) run(editor, clipboard, "{C-y}");
-    EXPECT_EQ(textOf(editor), end);
+    expectUndoAllAndRedoAllRetrace(
+        session, editor, start, 600, [&session] { return session.randomCharacter(); },
+        [&session] { return session.randomText(3, false); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TextEditorWalkProperty, ::testing::Values(20270102u, 7u, 1234u));
