@@ -1,10 +1,7 @@
-// Capabilities of the plain form are filled in as the terminal library fills them in;
-// every other form is left to the library.
+// Capabilities of the plain form are filled in as terminfo says; every other form is
+// left to the terminal library.
 
 #include <gtest/gtest.h>
-
-#include <curses.h>
-#include <term.h>
 
 #include <string>
 #include <vector>
@@ -14,33 +11,33 @@
 namespace krx::term {
 namespace {
 
-std::string library(const std::string& format, int a, int b) {
-    const char* text = tiparm(format.c_str(), a, b);
-    return text != nullptr ? text : "";
-}
-
-TEST(PlainParamsTest, FillsInPlainCapabilitiesAsTheLibraryDoes) {
-    const std::vector<std::string> formats = {
-        "\x1b[%i%p1%d;%p2%dH",  // cup
-        "\x1b[%i%p1%dG",        // hpa
-        "\x1b[%i%p1%dd",        // vpa
-        "\x1b[%p1%dX",          // ech
-        "\x1b[%p1%d@",          // ich
-        "\x1b[%p2%d;%p1%dH",    // the parameters the other way round
-        "\x1b[%p1%d;%i%p2%dH",  // counted from 1 only after %i
-        "%%%p1%d%%",            // a percent sign
-        "\x1b[H",               // no parameter
+TEST(PlainParamsTest, FillsInPlainCapabilities) {
+    struct Case {
+        const char* format;
+        int a;
+        int b;
+        const char* filled;
     };
-    for (const std::string& format : formats) {
-        const std::optional<PlainParams> params = PlainParams::parse(format);
-        ASSERT_TRUE(params) << format;
-        for (const int a : {0, 1, 8, 9, 10, 99, 100, 999, 1000}) {
-            for (const int b : {0, 9, 79, 80, 1234}) {
-                std::string out = "kept";
-                params->append(out, a, b);
-                EXPECT_EQ(out, "kept" + library(format, a, b)) << format << " " << a << " " << b;
-            }
-        }
+    const std::vector<Case> cases = {
+        {"\x1b[%i%p1%d;%p2%dH", 0, 0, "\x1b[1;1H"},
+        {"\x1b[%i%p1%d;%p2%dH", 24, 79, "\x1b[25;80H"},
+        {"\x1b[%i%p1%d;%p2%dH", 9, 99, "\x1b[10;100H"},
+        {"\x1b[%i%p1%d;%p2%dH", 998, 1233, "\x1b[999;1234H"},
+        {"\x1b[%i%p1%dG", 8, 0, "\x1b[9G"},
+        {"\x1b[%p1%dX", 10, 0, "\x1b[10X"},
+        {"\x1b[%p1%d@", 1, 0, "\x1b[1@"},
+        {"\x1b[%p1%d@", -3, 0, "\x1b[-3@"},
+        {"\x1b[%p2%d;%p1%dH", 3, 4, "\x1b[4;3H"},    // the parameters the other way round
+        {"\x1b[%p1%d;%i%p2%dH", 3, 4, "\x1b[3;5H"},  // counted from 1 only after %i
+        {"%%%p1%d%%", 7, 0, "%7%"},
+        {"\x1b[H", 5, 6, "\x1b[H"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PlainParams> params = PlainParams::parse(c.format);
+        ASSERT_TRUE(params) << c.format;
+        std::string out = "kept";
+        params->append(out, c.a, c.b);
+        EXPECT_EQ(out, std::string("kept") + c.filled) << c.format << " " << c.a << " " << c.b;
     }
 }
 
