@@ -42,6 +42,14 @@ public:
     // Whether rows 0..stamps.size()-1 carry these stamps, as rowStamp gives them.
     bool carries(std::span<const std::uint64_t> stamps) const;
 
+    // The screen drawn into; and this painter drawing into another screen instead.
+    const term::ScreenBuffer& screen() const { return *m_screen; }
+    Painter onto(term::ScreenBuffer& screen) const {
+        Painter other = *this;
+        other.m_screen = &screen;
+        return other;
+    }
+
     // Painters that draw into the same cells of the same screen compare equal.
     bool operator==(const Painter&) const = default;
     // Puts the text cursor at (row, col) when that cell is visible through the clip.

@@ -56,7 +56,7 @@ void TextEditor::setLimit(std::size_t limit) {
 }
 
 void TextEditor::textReplaced() {
-    m_drawn.rows.clear();
+    m_drawn.rows().clear();
     m_change = {};
     m_cursor = m_anchor = 0;
     m_lineMark = {};
@@ -72,7 +72,7 @@ void TextEditor::textReplaced() {
 void TextEditor::setWalk(text::TextWalk walk) {
     if (!m_multiLine || walk == m_walk) return;
     m_walk = walk;
-    m_drawn.rows.clear();
+    m_drawn.rows().clear();
     m_change = {};
     m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
     m_goalCol = -1;
@@ -767,10 +767,11 @@ void TextEditor::keepCursorVisible() {
     std::size_t start = m_top;
     std::size_t r = 0;
     // Drawn from this same first row, the rows before any change since stand as drawn.
-    if (m_drawn.top == m_top && m_drawn.cols == m_cols) {
-        for (const std::size_t drawn = std::min(m_rows, m_drawn.rows.size()); r < drawn; ++r) {
-            const Row& line = m_drawn.rows[r].line;
-            if (!m_drawn.rows[r].laidOut || (m_change.any && readUpTo(line) > m_change.from)) break;
+    const std::vector<ViewRow>& drawnRows = m_drawn.rows();
+    if (m_drawnView.top == m_top && m_drawn.inputs().cols == m_cols) {
+        for (const std::size_t drawn = std::min(m_rows, drawnRows.size()); r < drawn; ++r) {
+            const Row& line = drawnRows[r].line;
+            if (!drawnRows[r].laidOut || (m_change.any && readUpTo(line) > m_change.from)) break;
             if (m_cursor - line.start <= lastColumn(line) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
             if (!line.hasNext) break;
             start = line.next;
@@ -779,7 +780,7 @@ void TextEditor::keepCursorVisible() {
     for (; r < m_rows; ++r) {
         // The rows as last drawn, where the text under them stayed, spare laying them out.
         Row line{start, 0, false, start, false};
-        if (r >= m_drawn.rows.size() || !laidOutAsDrawn(m_drawn.rows[r], start, line)) line = row(start);
+        if (r >= drawnRows.size() || !laidOutAsDrawn(drawnRows[r], start, line)) line = row(start);
         // The end of a full row shows in the row below, which must be in view too.
         if (m_cursor - start <= lastColumn(line) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
         if (!line.hasNext) break;
@@ -813,12 +814,9 @@ void TextEditor::draw(const Painter& painter, int fg, int bg, bool focused) cons
 void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) const {
     const int cols = static_cast<int>(m_cols);
     const int rows = static_cast<int>(m_rows);
-    if (m_drawn.painter != painter || m_drawn.cols != m_cols || m_drawn.fg != fg || m_drawn.bg != bg) {
-        m_change = {};
-        m_drawn = DrawnRows{painter, m_cols, fg, bg, {}};
-    }
-    std::vector<DrawnRow>& before = m_drawn.rows;
-    if (viewAsDrawn(painter)) return placeCursorAsDrawn(painter, focused);
+    if (!m_drawn.keep(painter, DrawnFrom{m_cols, fg, bg})) m_change = {};
+    std::vector<ViewRow>& before = m_drawn.rows();
+    if (viewAsDrawn()) return placeCursorAsDrawn(painter, focused);
     m_drawing.resize(m_rows);
     m_sources.assign(m_rows, -1);
     // Each row laid out, and where the target still shows it: in place, or in another
@@ -831,14 +829,14 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     std::size_t start = m_top;
     bool more = true;
     for (int r = 0; r < rows; ++r) {
-        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
+        ViewRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
         Row line{start, 0, false, start, false};
         int source = -1;
         if (more) {
-            source = shownAt(next, start, painter, line);
+            source = shownAt(next, start, line);
         } else if (static_cast<std::size_t>(r) < before.size() && !before[static_cast<std::size_t>(r)].laidOut &&
-                   stillShown(before[static_cast<std::size_t>(r)], painter, r)) {
+                   m_drawn.shown(static_cast<std::size_t>(r))) {
             source = r;
         }
         const std::size_t end = start + line.length;
@@ -850,7 +848,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         row.blockTo = std::clamp(marked.second, start, end) - start;
         if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
         if (source >= 0) {
-            const DrawnRow& was = before[static_cast<std::size_t>(source)];
+            const ViewRow& was = before[static_cast<std::size_t>(source)];
             if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak) {
                 source = -1;
             }
@@ -874,7 +872,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         }
     }
     const auto place = [&](int r) {
-        DrawnRow& row = m_drawing[static_cast<std::size_t>(r)];
+        ViewRow& row = m_drawing[static_cast<std::size_t>(r)];
         const int source = m_sources[static_cast<std::size_t>(r)];
         if (source >= 0) {
             if (source != r) painter.copyRow(source, r);
@@ -894,22 +892,20 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     }
     before.swap(m_drawing);
     m_change = {};
-    m_drawn.top = m_top;
-    m_drawn.blockStart = hasBlock() ? blockStart() : 0;
-    m_drawn.blockEnd = hasBlock() ? blockEnd() : 0;
+    m_drawnView = DrawnView{m_top, hasBlock() ? blockStart() : 0, hasBlock() ? blockEnd() : 0};
 }
 
 // Whether every row of the view would be left as it stands: the text, the view's top
 // and the block are as they were drawn, and the target still shows every row as drawn.
 // Most keys only move the cursor.
-bool TextEditor::viewAsDrawn(const Painter& painter) const {
-    const std::vector<DrawnRow>& before = m_drawn.rows;
-    if (m_change.any || m_drawn.top != m_top || before.size() != m_rows) return false;
-    if (m_drawn.blockStart != (hasBlock() ? blockStart() : 0) || m_drawn.blockEnd != (hasBlock() ? blockEnd() : 0)) {
+bool TextEditor::viewAsDrawn() const {
+    if (m_change.any || m_drawnView.top != m_top || m_drawn.rows().size() != m_rows) return false;
+    if (m_drawnView.blockStart != (hasBlock() ? blockStart() : 0) ||
+        m_drawnView.blockEnd != (hasBlock() ? blockEnd() : 0)) {
         return false;
     }
     for (std::size_t r = 0; r < m_rows; ++r) {
-        if (!stillShown(before[r], painter, static_cast<int>(r))) return false;
+        if (!m_drawn.shown(r)) return false;
     }
     return true;
 }
@@ -919,7 +915,7 @@ void TextEditor::placeCursorAsDrawn(const Painter& painter, bool focused) const 
     if (!focused) return;
     if (cursorJustAbove()) painter.cursor(0, 0);
     for (std::size_t r = 0; r < m_rows; ++r) {
-        const DrawnRow& row = m_drawn.rows[r];
+        const ViewRow& row = m_drawn.rows()[r];
         if (!row.laidOut) break;
         const Row& line = row.line;
         if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
@@ -947,22 +943,15 @@ bool TextEditor::cursorJustAbove() const {
     return fullRowEnd(line, m_cursor) && line.next == m_top;
 }
 
-
-// Whether the painter's row r still holds what was drawn there: it carries the stamp it
-// had right after. A row outside the clip (stamp 0) holds nothing.
-bool TextEditor::stillShown(const DrawnRow& drawn, const Painter& painter, int r) {
-    return drawn.stamp != 0 && drawn.stamp == painter.rowStamp(r);
-}
-
 // The row drawn before that stands on the bytes the row from `start` now needs and that
 // the target still shows, with `line` its layout now; else -1, with `line` laid out
 // afresh. `next` walks the rows drawn before, whose starts only grow.
-int TextEditor::shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const {
-    const std::vector<DrawnRow>& before = m_drawn.rows;
+int TextEditor::shownAt(std::size_t& next, std::size_t start, Row& line) const {
+    const std::vector<ViewRow>& before = m_drawn.rows();
     while (next < before.size() && before[next].laidOut) {
         if (laidOutAsDrawn(before[next], start, line)) {
             const auto source = static_cast<int>(next++);
-            return stillShown(before[static_cast<std::size_t>(source)], painter, source) ? source : -1;
+            return m_drawn.shown(static_cast<std::size_t>(source)) ? source : -1;
         }
         // Rows of the change, and rows that start before this one, stand on nothing it needs.
         const Row& then = before[next].line;
@@ -984,8 +973,8 @@ std::size_t TextEditor::readUpTo(const Row& line) const {
 
 // Whether the row drawn then, now starting at `start`, stands on the same bytes: wholly
 // before the change, or wholly after it and moved with it. Then `line` is its layout now.
-bool TextEditor::laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const {
-    if (!drawn.laidOut || m_drawn.cols != m_cols) return false;
+bool TextEditor::laidOutAsDrawn(const ViewRow& drawn, std::size_t start, Row& line) const {
+    if (!drawn.laidOut || m_drawn.inputs().cols != m_cols) return false;
     const Row& then = drawn.line;
     if (!m_change.any || readUpTo(then) <= m_change.from) {
         if (then.start != start) return false;

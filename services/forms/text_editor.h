@@ -10,6 +10,7 @@
 
 #include "services/text/text_pieces.h"
 #include "services/text/text_walk.h"
+#include "services/forms/drawn_rows.h"
 #include "services/forms/gap_text.h"
 #include "services/forms/painter.h"
 #include "services/forms/row_starts.h"
@@ -223,16 +224,27 @@ private:
     // What typed characters and pastes become, or none when the form refuses them.
     std::optional<std::string> typed(std::string_view bytes) const;
 
-    // What one row of the view was last drawn as, and the stamp its target row had
-    // right after: a row whose target still carries that stamp and that would be drawn
-    // the same is not drawn again.
-    struct DrawnRow {
-        std::uint64_t stamp = 0;
+    // What one row of the view was last drawn as, besides its stamp (DrawnRows).
+    struct ViewRow : DrawnRow {
         Row line{0, 0, false, 0, false};  // where the row stood in the text then
         bool laidOut = false;      // false for a blank row past the text's end
         std::size_t blockFrom = 0;  // the marked part of the bytes
         std::size_t blockTo = 0;
         bool markedBreak = false;
+    };
+    // What every row of the view is drawn from; when it changes, no row drawn before is
+    // of use.
+    struct DrawnFrom {
+        std::size_t cols = 0;
+        int fg = -1;
+        int bg = -1;
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    // The view's first row and the block when its rows were last drawn.
+    struct DrawnView {
+        std::size_t top = 0;
+        std::size_t blockStart = 0;
+        std::size_t blockEnd = 0;
     };
     // What changed in the text since its rows were last drawn: [from, to) is new, and
     // from `to` on the bytes are those that stood `shift` bytes away then. A row depends
@@ -248,22 +260,10 @@ private:
     std::size_t readUpTo(const Row& line) const;
     void placeCursor(const Painter& painter, int r, std::size_t col) const;
     bool cursorJustAbove() const;
-    bool viewAsDrawn(const Painter& painter) const;
+    bool viewAsDrawn() const;
     void placeCursorAsDrawn(const Painter& painter, bool focused) const;
-    bool laidOutAsDrawn(const DrawnRow& drawn, std::size_t start, Row& line) const;
-    int shownAt(std::size_t& next, std::size_t start, const Painter& painter, Row& line) const;
-    static bool stillShown(const DrawnRow& drawn, const Painter& painter, int r);
-    // Kept for one painter (one screen, origin and clip) and view width at a time.
-    struct DrawnRows {
-        std::optional<Painter> painter;
-        std::size_t cols = 0;
-        int fg = -1;
-        int bg = -1;
-        std::vector<DrawnRow> rows;
-        std::size_t top = 0;  // the view's first row and the block then
-        std::size_t blockStart = 0;
-        std::size_t blockEnd = 0;
-    };
+    bool laidOutAsDrawn(const ViewRow& drawn, std::size_t start, Row& line) const;
+    int shownAt(std::size_t& next, std::size_t start, Row& line) const;
 
     bool m_multiLine;
     std::size_t m_limit = kLimit;
@@ -288,13 +288,14 @@ private:
     // true of the text as it is (RowStarts), so that rowStart() walks from a row start
     // near the position instead of from its line's start.
     mutable RowStarts m_rowStarts;
-    mutable DrawnRows m_drawn;
+    mutable DrawnRows<DrawnFrom, ViewRow> m_drawn;
+    mutable DrawnView m_drawnView;
     mutable std::string m_stepBytes;   // bytesAt's copy when the gap splits the bytes
     mutable std::vector<term::Cell> m_cells;  // drawSpan's, kept for its storage
     mutable Change m_change;
     // drawRows' working storage, kept for its capacity: the rows being drawn, and for
     // each the row drawn before that the target shows it in (-1: none).
-    mutable std::vector<DrawnRow> m_drawing;
+    mutable std::vector<ViewRow> m_drawing;
     mutable std::vector<int> m_sources;
 };
 

@@ -1,0 +1,118 @@
+// The toolkit's one drawing cache. A part of the screen that is drawn on every frame
+// (the editing box's view, a window's frame lines, sides and menu bar) keeps here what
+// it last drew from (its painter and its inputs) and, for each of its rows, the stamp
+// the screen row had right after the part drew it.
+//
+// The invariant: a row that still carries the stamp it had right after the part drew
+// it still shows what the part drew there. Stamps name cells and are never reused
+// (ScreenBuffer::rowStamp): whatever has written other cells into the row since (the
+// part beside it on the same row, a window above, a resize) has given it another
+// stamp. So a part drawn through the same painter from the same inputs may leave a row
+// that carries its stamp: drawing it would change nothing. What counts as an input is
+// the part's to say; the builds that test (KRX_CHECKS) draw every row left so into a
+// copy of the screen and throw when it comes out otherwise, so an input left out of
+// the key fails the first test that changes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "services/forms/painter.h"
+#include "services/terminal/screen_buffer.h"
+
+namespace krx::forms {
+
+// What a row of a part needs to know of itself: the stamp it had right after it was drawn
+// (0: not known to be shown).
+struct DrawnRow {
+    std::uint64_t stamp = 0;
+};
+
+#ifndef NDEBUG
+namespace drawn_rows_detail {
+// A copy of the screen, for checking what the rows left would have drawn.
+term::ScreenBuffer& scratch(const term::ScreenBuffer& screen);
+// Throws when the scratch copy differs from the screen it was copied from.
+void checkSame(const term::ScreenBuffer& scratch, const term::ScreenBuffer& screen);
+}  // namespace drawn_rows_detail
+#endif
+
+// Inputs: what the part is drawn from, compared with ==. Row: what is kept of each row,
+// a DrawnRow or a type derived from it.
+template <class Inputs, class Row = DrawnRow>
+class DrawnRows {
+public:
+    // Whether the rows were last drawn through this painter from these inputs; when
+    // not, they are forgotten (none is known to be shown) and these are kept.
+    bool keep(const Painter& painter, const Inputs& inputs) {
+        if (m_painter == painter && m_inputs == inputs) return true;
+        m_painter = painter;
+        m_inputs = inputs;
+        m_rows.clear();
+        return false;
+    }
+    // Forgets every row and what they were drawn from.
+    void forget() {
+        m_painter.reset();
+        m_rows.clear();
+    }
+    const Inputs& inputs() const { return m_inputs; }
+
+    std::vector<Row>& rows() { return m_rows; }
+    const std::vector<Row>& rows() const { return m_rows; }
+
+    // Whether row r, in the painter's rows, still shows what was drawn there. A row
+    // outside the painter's clip (stamp 0) shows nothing.
+    bool shown(std::size_t r) const {
+        return r < m_rows.size() && m_rows[r].stamp != 0 && m_rows[r].stamp == m_painter->rowStamp(static_cast<int>(r));
+    }
+    // Row r was just drawn: it shows it with the stamp it carries now.
+    void drawn(std::size_t r) { m_rows[r].stamp = m_painter->rowStamp(static_cast<int>(r)); }
+
+    // A part drawn a row at a time: rows [0, count) of the painter, each drawn by
+    // drawRow(painter, r) unless it still shows what it drew from these inputs.
+    template <class DrawRow>
+    void draw(const Painter& painter, int count, const Inputs& inputs, DrawRow drawRow) {
+        keep(painter, inputs);
+        const auto rows = static_cast<std::size_t>(count);
+        if (m_rows.size() != rows) m_rows.assign(rows, Row{});
+#ifndef NDEBUG
+        bool left = false;
+#endif
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (shown(r)) {
+#ifndef NDEBUG
+                left = true;
+#endif
+                continue;
+            }
+            drawRow(painter, static_cast<int>(r));
+            drawn(r);
+        }
+#ifndef NDEBUG
+        if (left) check(count, drawRow);
+#endif
+    }
+
+private:
+#ifndef NDEBUG
+    // Every row drawn again into a copy of the screen must leave it as it is.
+    template <class DrawRow>
+    void check(int count, DrawRow& drawRow) const {
+        const term::ScreenBuffer& screen = m_painter->screen();
+        term::ScreenBuffer& copy = drawn_rows_detail::scratch(screen);
+        const Painter onCopy = m_painter->onto(copy);
+        for (int r = 0; r < count; ++r) drawRow(onCopy, r);
+        drawn_rows_detail::checkSame(copy, screen);
+    }
+#endif
+
+    std::optional<Painter> m_painter;
+    Inputs m_inputs{};
+    std::vector<Row> m_rows;
+};
+
+}  // namespace krx::forms
