@@ -1009,6 +1009,7 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
     const auto paint = [&](std::size_t p, std::size_t length, int fore, int back) {
+        if (length == 0) return;
         const text::TextPieces bytes = m_text.pieces(p, length);
         painter.text(row, static_cast<int>(p - pos), bytes.first, fore, back);
         painter.text(row, static_cast<int>(p - pos + bytes.first.size()), bytes.second, fore, back);
