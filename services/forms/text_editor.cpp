@@ -72,6 +72,8 @@ void TextEditor::textReplaced() {
 void TextEditor::setWalk(text::TextWalk walk) {
     if (!m_multiLine || walk == m_walk) return;
     m_walk = walk;
+    // The rows held were laid out by the old walk.
+    m_rowStarts.clear();
     m_drawn.rows().clear();
     m_change = {};
     m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
