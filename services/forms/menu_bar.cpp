@@ -125,7 +125,7 @@ void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selec
         wanted += access.shown;
     }
     const Painter row = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, width);
-    bar.drawn.draw(row, 1, wanted, [&](const Painter& on, int) { writeMenuBar(on, window, width, selectedTitle); });
+    bar.drawn.draw(row, 1, wanted, [&](const Painter& on, int, const std::string*) { writeMenuBar(on, window, width, selectedTitle); });
 }
 
 void drawDropDown(term::ScreenBuffer& screen, const WindowImpl& window, int title, int selectedItem) {

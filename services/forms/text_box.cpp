@@ -4,6 +4,7 @@
 
 #include "services/dos/runtime_error.h"
 #include "services/forms/desktop.h"
+#include "services/forms/look.h"
 #include "services/forms/window_impl.h"
 
 namespace krx::forms {
@@ -55,7 +56,21 @@ void TextBox::resized() {
 void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     const Rect area = geometry();
-    if (in.top == 1) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
+    if (in.top == 1) {
+        const FrameFrom from{area.height, area.width, foreColor(), backColor()};
+        m_frame.draw(painter, area.height, from, [&from](const Painter& frame, int r, const FrameFrom*) {
+            // One row of the single frame (at least 3 x 3 here), as Painter::frame draws it.
+            const FrameGlyphs& g = kSingleFrame;
+            if (r == 0 || r == from.height - 1) {
+                frame.put(r, 0, r == 0 ? g.topLeft : g.bottomLeft, from.fg, from.bg);
+                frame.fill(r, 1, 1, from.width - 2, g.horizontal, from.fg, from.bg);
+                frame.put(r, from.width - 1, r == 0 ? g.topRight : g.bottomRight, from.fg, from.bg);
+            } else {
+                frame.put(r, 0, g.vertical, from.fg, from.bg);
+                frame.put(r, from.width - 1, g.vertical, from.fg, from.bg);
+            }
+        });
+    }
     // The editor paints every cell of its view, and the area's clip keeps it there.
     if (in.height > 0 && in.width > 0) {
         m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);

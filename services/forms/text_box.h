@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "services/forms/drawn_rows.h"
 #include "services/forms/placed_control.h"
 #include "services/forms/text_editor.h"
 
@@ -79,8 +80,19 @@ private:
     Rect inner() const;
     bool changed(TextEditor::Result result);
 
+    // What the frame is drawn from: the box's size and colours.
+    struct FrameFrom {
+        int height = 0;
+        int width = 0;
+        int fg = -1;
+        int bg = -1;
+        bool operator==(const FrameFrom&) const = default;
+    };
+
     int m_border;
     TextEditor m_editor;
+    // The frame as last drawn, row by row: a row the editor changed is drawn again.
+    mutable DrawnRows<FrameFrom> m_frame;
 };
 
 }  // namespace krx::forms

@@ -259,10 +259,9 @@ void WindowImpl::clearNote() { m_note.clear(); }
 // written once, as the bottom line is; not at all while its row shows it as drawn.
 void WindowImpl::drawTopLine(const Painter& window) const {
     m_wantedLine.text.assign(m_caption);
-    m_wantedLine.note.clear();
     m_wantedLine.size = {m_geometry.height, m_geometry.width, m_fg, m_bg};
     m_topLine.draw(window.area(0, 0, 1, m_geometry.width), 1, m_wantedLine,
-                   [this](const Painter& line, int) { writeTopLine(line); });
+                   [this](const Painter& line, int, const LineFrom*) { writeTopLine(line); });
 }
 
 void WindowImpl::writeTopLine(const Painter& line) const {
@@ -291,42 +290,53 @@ void WindowImpl::drawSides(const Painter& window) const {
     const int width = m_geometry.width;
     if (height < 2 || width < 2) return;
     m_sides.draw(window.area(1, 0, height - 2, width), height - 2, FrameSize{height, width, m_fg, m_bg},
-                 [this, width](const Painter& sides, int r) {
+                 [this, width](const Painter& sides, int r, const FrameSize*) {
                      sides.put(r, 0, kDoubleFrame.vertical, m_fg, m_bg);
                      sides.put(r, width - 1, kDoubleFrame.vertical, m_fg, m_bg);
                  });
 }
 
+// The frame's bottom line with the status and the note. Most keys change the status
+// alone: when the row still shows the line drawn before, only the cells from the first
+// that differs to the last are written.
 void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
     const int width = m_geometry.width;
     if (!framed() || m_geometry.height < 2 || width < 2) return;
-    m_wantedLine.text = m_frameStatus ? m_frameStatus() : std::string();
-    m_wantedLine.note.assign(m_note);
+    makeBottomLine(m_wantedLine.text);
     m_wantedLine.size = {m_geometry.height, width, m_fg, m_bg};
     const Painter line = Painter(screen)
                              .area(m_geometry.top, m_geometry.left, m_geometry.height, width)
                              .area(m_geometry.height - 1, 0, 1, width);
-    m_bottomLine.draw(line, 1, m_wantedLine, [this](const Painter& on, int) { writeBottomLine(on, m_wantedLine.text); });
+    m_bottomLine.draw(line, 1, m_wantedLine, [this](const Painter& on, int, const LineFrom* before) {
+        const std::string_view now = m_wantedLine.text;
+        std::size_t from = 0;
+        std::size_t to = now.size();
+        if (before != nullptr && before->size == m_wantedLine.size) {
+            const std::string_view then = before->text;
+            while (from < to && now[from] == then[from]) ++from;
+            while (to > from && now[to - 1] == then[to - 1]) --to;
+        }
+        on.text(0, static_cast<int>(from), now.substr(from, to - from), m_fg, m_bg);
+    });
 }
 
-// Made whole, then written once: a frame that shows the same line leaves the row as it
-// stood.
-void WindowImpl::writeBottomLine(const Painter& line, const std::string& status) const {
+// Made whole: the frame's line with the status at its right and the note in its middle.
+void WindowImpl::makeBottomLine(std::string& line) const {
     const int width = m_geometry.width;
-    std::string whole(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
-    whole.front() = static_cast<char>(kDoubleFrame.bottomLeft);
-    whole.back() = static_cast<char>(kDoubleFrame.bottomRight);
+    line.assign(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
+    line.front() = static_cast<char>(kDoubleFrame.bottomLeft);
+    line.back() = static_cast<char>(kDoubleFrame.bottomRight);
     // Two cells of the frame stay at the right of the status, one at the left of each text.
     const auto room = static_cast<std::size_t>(std::max(0, width - 6));
+    const std::string status = m_frameStatus ? m_frameStatus() : std::string();
     if (!status.empty() && room > 0) {
         const std::string shown = " " + status.substr(0, room) + " ";
-        whole.replace(whole.size() - 3 - shown.size(), shown.size(), shown);
+        line.replace(line.size() - 3 - shown.size(), shown.size(), shown);
     }
     if (!m_note.empty() && room / 2 > 0) {
         const std::string shown = " " + m_note.substr(0, room / 2) + " ";
-        whole.replace((whole.size() - shown.size()) / 2, shown.size(), shown);
+        line.replace((line.size() - shown.size()) / 2, shown.size(), shown);
     }
-    line.text(0, 0, whole, m_fg, m_bg);
 }
 
 PlacedControl* WindowImpl::controlAt(int row, int col) const {

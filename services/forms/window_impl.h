@@ -116,7 +116,7 @@ public:
     Painter controlPainter(term::ScreenBuffer& screen, const PlacedControl& control) const;
 
 private:
-    // What a frame line is drawn from: its text (the caption, or the status) and note,
+    // What a frame line is drawn from: its text (the caption, or the whole bottom line)
     // and the window's size and colours.
     struct FrameSize {
         int height = 0;
@@ -127,7 +127,6 @@ private:
     };
     struct LineFrom {
         std::string text;
-        std::string note;
         FrameSize size;
         bool operator==(const LineFrom&) const = default;
     };
@@ -136,9 +135,8 @@ private:
     void drawTopLine(const Painter& window) const;
     void writeTopLine(const Painter& line) const;
     void drawSides(const Painter& window) const;
-    // The frame's bottom line with the status and the note.
     void drawBottomLine(term::ScreenBuffer& screen) const;
-    void writeBottomLine(const Painter& line, const std::string& status) const;
+    void makeBottomLine(std::string& line) const;
     Desktop* m_desktop;
     std::string m_name;
     std::string m_caption;
