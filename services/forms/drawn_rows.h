@@ -84,11 +84,12 @@ public:
         }
         const bool same = m_inputs == inputs;
         m_rows.resize(static_cast<std::size_t>(count));
+        painter.rowStamps(count, m_now);
 #ifndef NDEBUG
         bool left = false;
 #endif
         for (std::size_t r = 0; r < m_rows.size(); ++r) {
-            const bool shows = shown(r);
+            const bool shows = m_rows[r].stamp != 0 && m_rows[r].stamp == m_now[r];
             if (shows && same) {
 #ifndef NDEBUG
                 left = true;
@@ -120,6 +121,7 @@ private:
     std::optional<Painter> m_painter;
     Inputs m_inputs{};
     std::vector<Row> m_rows;
+    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it starts
 };
 
 }  // namespace krx::forms

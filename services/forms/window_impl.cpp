@@ -1,6 +1,7 @@
 #include "services/forms/window_impl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "services/dos/runtime_error.h"
@@ -313,6 +314,10 @@ void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
         std::size_t to = now.size();
         if (before != nullptr && before->size == m_wantedLine.size) {
             const std::string_view then = before->text;
+            // Eight bytes at a time up to the first that differs: the status stands at the
+            // line's right end.
+            for (; from + 8 <= to && std::memcmp(&now[from], &then[from], 8) == 0; from += 8) {
+            }
             while (from < to && now[from] == then[from]) ++from;
             while (to > from && now[to - 1] == then[to - 1]) --to;
         }
@@ -328,14 +333,20 @@ void WindowImpl::makeBottomLine(std::string& line) const {
     line.back() = static_cast<char>(kDoubleFrame.bottomRight);
     // Two cells of the frame stay at the right of the status, one at the left of each text.
     const auto room = static_cast<std::size_t>(std::max(0, width - 6));
+    // A text with a blank either side, its first blank at `at`.
+    const auto place = [&line](std::size_t at, std::string_view text) {
+        line[at] = ' ';
+        line.replace(at + 1, text.size(), text);
+        line[at + 1 + text.size()] = ' ';
+    };
     const std::string status = m_frameStatus ? m_frameStatus() : std::string();
     if (!status.empty() && room > 0) {
-        const std::string shown = " " + status.substr(0, room) + " ";
-        line.replace(line.size() - 3 - shown.size(), shown.size(), shown);
+        const std::string_view shown = std::string_view(status).substr(0, room);
+        place(line.size() - 5 - shown.size(), shown);
     }
     if (!m_note.empty() && room / 2 > 0) {
-        const std::string shown = " " + m_note.substr(0, room / 2) + " ";
-        line.replace((line.size() - shown.size()) / 2, shown.size(), shown);
+        const std::string_view shown = std::string_view(m_note).substr(0, room / 2);
+        place((line.size() - shown.size() - 2) / 2, shown);
     }
 }
 
