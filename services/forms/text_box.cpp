@@ -4,7 +4,6 @@
 
 #include "services/dos/runtime_error.h"
 #include "services/forms/desktop.h"
-#include "services/forms/look.h"
 #include "services/forms/window_impl.h"
 
 namespace krx::forms {
@@ -57,18 +56,10 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     const Rect area = geometry();
     if (in.top == 1) {
-        const FrameFrom from{area.height, area.width, foreColor(), backColor()};
-        m_frame.draw(painter, area.height, from, [&from](const Painter& frame, int r, const FrameFrom*) {
-            // One row of the single frame (at least 3 x 3 here), as Painter::frame draws it.
-            const FrameGlyphs& g = kSingleFrame;
-            if (r == 0 || r == from.height - 1) {
-                frame.put(r, 0, r == 0 ? g.topLeft : g.bottomLeft, from.fg, from.bg);
-                frame.fill(r, 1, 1, from.width - 2, g.horizontal, from.fg, from.bg);
-                frame.put(r, from.width - 1, r == 0 ? g.topRight : g.bottomRight, from.fg, from.bg);
-            } else {
-                frame.put(r, 0, g.vertical, from.fg, from.bg);
-                frame.put(r, from.width - 1, g.vertical, from.fg, from.bg);
-            }
+        // The frame's rows that still show it are left: on most rows only its sides.
+        const FrameLook look{foreColor(), backColor(), area.height, area.width};
+        m_frameRows.draw(painter, area.height, look, [&look](const Painter& p, int r, const FrameLook*) {
+            p.frameRow(r, look.height, look.width, FrameStyle::Single, look.fg, look.bg);
         });
     }
     // The editor paints every cell of its view, and the area's clip keeps it there.

@@ -80,19 +80,18 @@ private:
     Rect inner() const;
     bool changed(TextEditor::Result result);
 
-    // What the frame is drawn from: the box's size and colours.
-    struct FrameFrom {
+    // What the frame is drawn from.
+    struct FrameLook {
+        int fg = 0;
+        int bg = 0;
         int height = 0;
         int width = 0;
-        int fg = -1;
-        int bg = -1;
-        bool operator==(const FrameFrom&) const = default;
+        bool operator==(const FrameLook&) const = default;
     };
 
     int m_border;
     TextEditor m_editor;
-    // The frame as last drawn, row by row: a row the editor changed is drawn again.
-    mutable DrawnRows<FrameFrom> m_frame;
+    mutable DrawnRows<FrameLook> m_frameRows;
 };
 
 }  // namespace krx::forms

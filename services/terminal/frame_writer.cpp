@@ -30,10 +30,12 @@ constexpr int kMinCellsSpared = 4;
 // matches no cell of a frame, so it is always written.
 constexpr Cell kUnknownCell{' ', 0xFF, 0xFF};
 
-// A typed key changes one cell of a row: it is found cell by cell from both ends.
-// The first of count cells where two rows differ; count when they do not.
+// A typed key changes one cell of a row: it is found from both ends.
+// The first of count cells where two rows differ; count when they do not. Eight cells
+// at a time first (a status far along its row, say), then cell by cell.
 int firstDifference(const Cell* a, const Cell* b, int count) {
     int at = 0;
+    while (at + 8 <= count && sameCells(a + at, b + at, 8)) at += 8;
     while (at < count && sameCell(a[at], b[at])) ++at;
     return at;
 }
@@ -47,7 +49,7 @@ int lastDifference(const Cell* a, const Cell* b, int count) {
 
 // A one-cell glyph of printable ASCII without marks, sent as its byte.
 bool plainAscii(const Cell& cell) {
-    return cell.glyph >= 0x20 && cell.glyph < 0x7F && cell.width == CellWidth::One && cell.marks[0] == 0;
+    return cell.glyph - 0x20u < 0x5Fu && cell.width == CellWidth::One && cell.marks[0] == 0;
 }
 
 // Whether count cells from a and from b are the same.
@@ -434,19 +436,21 @@ void FrameWriter::writeCells(int row, const Run& run, Row wanted, std::string& o
         const bool last = corner && col + across == m_termCols;
         if (!last && plainAscii(cell)) {
             // Mostly ASCII: a run of it goes at once, up to the next cell that is written
-            // otherwise (a glyph past ASCII, blanks to erase, the corner).
-            const auto inRun = [&](int at) {
-                const Cell& next = wanted[static_cast<std::size_t>(at)];
-                const bool erased = m_erasesBlanks && next.glyph == ' ' && erasable(wanted, at, to) > 0;
-                return plainAscii(next) && !erased && !(corner && at + 1 == m_termCols);
-            };
-            int end = col + 1;
-            while (end < to && inRun(end)) ++end;
-            // Sized once and filled: appending byte by byte cost more than the rest.
+            // otherwise (a glyph past ASCII, blanks to erase, the corner). Sized for the
+            // longest run and cut to the one found: appending byte by byte cost more
+            // than the rest.
+            const int stop = corner ? to - 1 : to;
             const std::size_t at = out.size();
-            out.resize(at + static_cast<std::size_t>(end - col));
-            char* byte = out.data() + at;
-            for (; col < end; ++col) *byte++ = static_cast<char>(wanted[static_cast<std::size_t>(col)].glyph);
+            out.resize(at + static_cast<std::size_t>(std::max(stop - col, 1)));
+            char* const start = out.data() + at;
+            char* byte = start;
+            *byte++ = static_cast<char>(cell.glyph);
+            for (++col; col < stop; ++col) {
+                const Cell& next = wanted[static_cast<std::size_t>(col)];
+                if (!plainAscii(next) || (m_erasesBlanks && next.glyph == ' ' && erasable(wanted, col, to) > 0)) break;
+                *byte++ = static_cast<char>(next.glyph);
+            }
+            out.resize(at + static_cast<std::size_t>(byte - start));
             continue;
         }
         if (last) out += m_controls.cornerBefore;
@@ -491,9 +495,11 @@ char FrameWriter::oneByteGlyph(const Cell& cell) const {
 // How many of the blanks from col on are better erased than written: none unless there
 // are enough of them.
 int FrameWriter::erasable(Row wanted, int col, int to) const {
-    const Cell& first = wanted[static_cast<std::size_t>(col)];
-    int end = col + 1;
-    while (end < to && wanted[static_cast<std::size_t>(end)] == first) ++end;
+    const Cell* cells = wanted.data();
+    // Most blanks stand alone, between words.
+    if (to - col < kMinErased || !sameCell(cells[col + 1], cells[col])) return 0;
+    int end = col + 2;
+    while (end < to && sameCell(cells[end], cells[col])) ++end;
     return end - col >= kMinErased ? end - col : 0;
 }
 

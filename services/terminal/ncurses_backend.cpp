@@ -32,6 +32,7 @@
 #include "services/terminal/linux_console.h"
 #include "services/terminal/signals.h"
 #include "services/terminal/terminal_modes.h"
+#include "services/terminal/terminfo_params.h"
 #include "services/terminal/terminfo_keys.h"
 
 namespace krx::term {
@@ -86,19 +87,27 @@ std::string expand(const std::string& format, int a, int b) {
     return text != nullptr ? text : std::string();
 }
 
-// A parametrised capability whose expansions are kept, since the same cursor addresses
-// and regions come up frame after frame.
+// A parametrised capability filled in for the moves and counts of each frame: directly
+// when it has the plain form, else by the library, whose expansions are then kept, since
+// the same cursor addresses and regions come up frame after frame.
 class Expansions {
 public:
-    explicit Expansions(std::string format) : m_format(std::move(format)) {}
+    explicit Expansions(std::string format) : m_plain(PlainParams::parse(format)), m_format(std::move(format)) {}
 
-    const std::string& operator()(int a, int b = 0) {
+    std::string operator()(int a, int b = 0) {
+        std::string out;
+        if (m_format.empty()) return out;
+        if (m_plain) {
+            m_plain->append(out, a, b);
+            return out;
+        }
         auto [entry, added] = m_known.try_emplace((static_cast<std::int64_t>(a) << 32) | static_cast<std::uint32_t>(b));
         if (added) entry->second = expand(m_format, a, b);
         return entry->second;
     }
 
 private:
+    std::optional<PlainParams> m_plain;
     std::string m_format;
     std::unordered_map<std::int64_t, std::string> m_known;
 };
