@@ -58,7 +58,7 @@ void TextBox::draw(const Painter& painter, bool focused) const {
     if (in.top == 1) {
         // The frame's rows that still show it are left: on most rows only its sides.
         const FrameLook look{foreColor(), backColor(), area.height, area.width};
-        m_frameRows.draw(painter, area.height, look, [&look](const Painter& p, int r) {
+        m_frameRows.draw(painter, area.height, look, [&look](const Painter& p, int r, const FrameLook*) {
             p.frameRow(r, look.height, look.width, FrameStyle::Single, look.fg, look.bg);
         });
     }
