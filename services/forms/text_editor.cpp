@@ -833,7 +833,8 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     for (int r = 0; r < rows; ++r) {
         ViewRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
-        Row line{start, 0, false, start, false};
+        Row& line = row.line;
+        line = Row{start, 0, false, start, false};
         int source = -1;
         if (more) {
             source = shownAt(next, start, line);
@@ -862,7 +863,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         up = up || source > r;
         down = down || (source >= 0 && source < r);
         m_sources[static_cast<std::size_t>(r)] = source;
-        row.line = line;
         row.laidOut = more;
         if (more && focused && onRow(line, m_cursor)) {
             placeCursor(painter, r, columnOf(start, m_cursor));
