@@ -12,15 +12,15 @@
 // 2. Windows draw so that no cell is written twice in a frame: the background is filled
 //    only inside the frame and around the controls that paint all of their rectangle
 //    (WindowImpl::fillBackground).
-// 3. The one cache: the editing box (TextEditor) keeps, for each row of its view, what
-//    it last drew there and the stamp the row had right after. A row that still carries
-//    that stamp still shows that drawing; when the row wanted now is the same, it is
-//    left, or copied from the row of the view that shows it (a scroll), and not drawn.
-//    When neither the text, nor the view's top, nor the block changed since and every
-//    row still carries its stamp, the box only places the cursor (most keys are arrows).
-//    Everything else is drawn each frame: the frame's lines and the menu bar are made
-//    whole and written once (2), so a frame that shows them as they stand leaves their
-//    rows' stamps.
+// 3. The one cache (DrawnRows, drawn_rows.h): a part drawn every frame keeps what it
+//    last drew from and, for each of its rows, the stamp the row had right after. A row
+//    that still carries that stamp still shows that drawing, and is left when the part
+//    would draw it from the same inputs. The parts: a window's frame lines, sides and
+//    menu bar, the editing box's frame, and the editing box's view (TextEditor), which
+//    also keeps where each row stood in the text: a row wanted now that another row of
+//    the view shows (a scroll) is copied from it, not drawn. When neither the text, nor
+//    the view's top, nor the block changed since and every row still carries its stamp,
+//    the box only places the cursor (most keys are arrows).
 // 4. The backend's FrameWriter keeps what the terminal shows and the stamps of the rows
 //    it showed: a row whose stamp it has seen is skipped at the cost of one compare, the
 //    others are compared cell by cell, and only the cells that differ are sent, with
