@@ -56,7 +56,7 @@ void TextEditor::setLimit(std::size_t limit) {
 }
 
 void TextEditor::textReplaced() {
-    m_drawn.rows().clear();
+    m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
     m_lineMark = {};
@@ -72,7 +72,7 @@ void TextEditor::textReplaced() {
 void TextEditor::setWalk(text::TextWalk walk) {
     if (!m_multiLine || walk == m_walk) return;
     m_walk = walk;
-    m_drawn.rows().clear();
+    m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
     m_goalCol = -1;
@@ -887,7 +887,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
         }
-        row.stamp = painter.rowStamp(r);
     };
     if (down) {
         for (int r = rows - 1; r >= 0; --r) place(r);
@@ -895,6 +894,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         for (int r = 0; r < rows; ++r) place(r);
     }
     before.swap(m_drawing);
+    m_drawn.drawn(rows);
     m_change = {};
     m_drawnView = DrawnView{m_top, hasBlock() ? blockStart() : 0, hasBlock() ? blockEnd() : 0};
 }
