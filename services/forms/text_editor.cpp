@@ -56,7 +56,7 @@ void TextEditor::setLimit(std::size_t limit) {
 }
 
 void TextEditor::textReplaced() {
-    m_drawn.rows().clear();
+    m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
     m_lineMark = {};
@@ -74,7 +74,7 @@ void TextEditor::setWalk(text::TextWalk walk) {
     m_walk = walk;
     // The rows held were laid out by the old walk.
     m_rowStarts.clear();
-    m_drawn.rows().clear();
+    m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
     m_goalCol = -1;
@@ -889,7 +889,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
         }
-        row.stamp = painter.rowStamp(r);
     };
     if (down) {
         for (int r = rows - 1; r >= 0; --r) place(r);
@@ -897,6 +896,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         for (int r = 0; r < rows; ++r) place(r);
     }
     before.swap(m_drawing);
+    m_drawn.drawn(rows);
     m_change = {};
     m_drawnView = DrawnView{m_top, hasBlock() ? blockStart() : 0, hasBlock() ? blockEnd() : 0};
 }
