@@ -830,7 +830,31 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     std::size_t next = 0;
     std::size_t start = m_top;
     bool more = true;
-    for (int r = 0; r < rows; ++r) {
+    int r = 0;
+    // The rows above the change, with no block then or now, are what the loop below
+    // would find them: each taken as it was drawn, where the target still shows it.
+    // Typing changes a row or two; in a frame of edits these are most of the rest.
+    if (!hasBlock()) {
+        for (; r < rows && static_cast<std::size_t>(r) < before.size(); ++r) {
+            const ViewRow& was = before[static_cast<std::size_t>(r)];
+            const Row& line = was.line;
+            if (!was.laidOut || line.start != start || was.blockFrom != 0 || was.blockTo != 0 || was.markedBreak ||
+                (m_change.any && readUpTo(line) > m_change.from) || !m_drawn.shown(static_cast<std::size_t>(r))) {
+                break;
+            }
+            m_drawing[static_cast<std::size_t>(r)] = was;
+            m_sources[static_cast<std::size_t>(r)] = r;
+            if (focused && onRow(line, m_cursor)) placeCursor(painter, r, columnOf(start, m_cursor));
+            next = static_cast<std::size_t>(r) + 1;
+            start = line.next;
+            if (!line.hasNext) {
+                more = false;
+                ++r;
+                break;
+            }
+        }
+    }
+    for (; r < rows; ++r) {
         ViewRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
         Row& line = row.line;
