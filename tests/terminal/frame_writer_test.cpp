@@ -26,10 +26,10 @@ struct ModelCell {
     int bg = kDefault;
 };
 
-// Just enough of a terminal: absolute and one-step moves, a pen of two colours, clear,
-// a scroll region whose lines move up from its bottom row and down from its top row,
-// cells inserted and deleted inside a row, autowrap with the wait at the right edge, and
-// a cursor shape.
+// Just enough of a terminal: absolute, one-step and counted moves, a pen of two colours,
+// clear, a scroll region whose lines move up from its bottom row and down from its top
+// row, cells inserted and deleted inside a row, the cursor's place and pen saved and
+// restored, autowrap with the wait at the right edge, and a cursor shape.
 class ModelTerminal {
 public:
     // cornerScrolls: writing the bottom right cell would scroll the screen; erasesInPen:
@@ -124,6 +124,20 @@ private:
             break;
         case 'R': step(m_row, m_col + 1); break;
         case 'L': step(m_row, m_col - 1); break;
+        case 'f': step(m_row, m_col + a); break;
+        case 'b': step(m_row, m_col - a); break;
+        case '7':
+            EXPECT_FALSE(m_wrapPending) << "saved a place the terminal does not hold";
+            m_saved = {m_row, m_col, m_fg, m_bg};
+            break;
+        case '8':
+            ASSERT_TRUE(m_saved[0] >= 0) << "restored a place never saved";
+            m_row = m_saved[0];
+            m_col = m_saved[1];
+            m_fg = m_saved[2];
+            m_bg = m_saved[3];
+            m_wrapPending = false;
+            break;
         case 'U':
             EXPECT_NE(m_row, m_top) << "a step up from the scroll region's top stays there";
             step(m_row - 1, m_col);
@@ -211,6 +225,7 @@ private:
     int m_top = 0;
     int m_bottom;
     char m_shape = '?';
+    std::array<int, 4> m_saved{-1, -1, -1, -1};  // row, column, pen
 };
 
 std::string token(char name, int a) { return "<" + std::string(1, name) + " " + std::to_string(a) + ">"; }
@@ -222,6 +237,10 @@ TerminalControls modelControls(bool moveLines, bool shiftCells = false) {
     c.moveToRow = [](int row) { return token('r', row); };
     c.right = "<R>";
     c.left = "<L>";
+    c.rightBy = [](int count) { return token('f', count); };
+    c.leftBy = [](int count) { return token('b', count); };
+    c.saveCursor = "<7>";
+    c.restoreCursor = "<8>";
     c.up = "<U>";
     c.down = "<D>";
     c.home = "<H>";
@@ -383,6 +402,7 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         int fg = 7;
         int bg = 8;
         int moves = 0;
+        int shortForms = 0;  // frames with a save and restore or a counted move
         for (int step = 0; step < 600; ++step) {
             const unsigned kind = random() % 12;
             const int before = top;
@@ -439,6 +459,10 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             writer.frame(step % 5 == 0 ? ScreenBuffer(screen) : screen, originRow, originCol, out);
             term.feed(out);
             if (out.find("<@") != std::string::npos || out.find("<P") != std::string::npos) ++moves;
+            if (out.find("<7>") != std::string::npos || out.find("<f ") != std::string::npos ||
+                out.find("<b ") != std::string::npos) {
+                ++shortForms;
+            }
             expectShows(term, setup.termRows, setup.termCols, setup.skipCorner, screen, originRow, originCol,
                         std::string(setup.name) + ", step " + std::to_string(step));
             if (::testing::Test::HasFailure()) return;
@@ -448,6 +472,12 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             EXPECT_GT(moves, 5) << setup.name;
         } else {
             EXPECT_EQ(moves, 0) << setup.name;
+        }
+        // The short forms go only to terminals that move lines or cells themselves.
+        if (setup.moveLines || setup.shiftCells) {
+            EXPECT_GT(shortForms, 5) << setup.name;
+        } else {
+            EXPECT_EQ(shortForms, 0) << setup.name;
         }
     }
 }
@@ -646,18 +676,21 @@ protected:
 
 TEST_F(FrameWriterCostTest, AFrameLikeTheLastSendsNothing) { EXPECT_EQ(show(0), ""); }
 
+// A row far from the cursor is written between a save and a restore of the cursor,
+// in the pen the terminal holds.
 TEST_F(FrameWriterCostTest, ThePenStaysFromFrameToFrame) {
     lines[0] += "!";
-    EXPECT_EQ(show(0), "<M 1 19><F 7><B 8>!<M 5 10>");
+    EXPECT_EQ(show(0), "<7><M 1 19>!<8>");
     lines[1] += "?";
-    EXPECT_EQ(show(0), "<M 2 19>?<M 5 10>");
+    EXPECT_EQ(show(0), "<7><M 2 19>?<8>");
 }
 
-TEST_F(FrameWriterCostTest, OneStepOfTheCursorIsOneStep) {
+// The cell the cursor passes is written again: shorter than any move.
+TEST_F(FrameWriterCostTest, OneStepOfTheCursorIsItsShortestForm) {
     screen.setCursor(5, 11, true);
     std::string out;
     writer.frame(screen, 0, 0, out);
-    EXPECT_EQ(out, "<R>");
+    EXPECT_EQ(out, " ");
 }
 
 TEST_F(FrameWriterCostTest, AScrolledTextMovesItsLinesAndDrawsOnlyTheNewOne) {
@@ -679,7 +712,7 @@ TEST_F(FrameWriterCostTest, TheScrollRegionIsOnlyAsTallAsTheMove) {
     std::string out;
     writer.frame(screen, 0, 0, out);
     EXPECT_EQ(out.substr(0, 14), "<S 5 23><M 5 0") << out;
-    EXPECT_NE(out.find("<M 24 40><F 15><B 1>#<M 5 10>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<M 24 40>#<M 5 10>"), std::string::npos) << out;
     EXPECT_EQ(out.find("<g 205>"), std::string::npos) << out;
 }
 
@@ -696,7 +729,7 @@ TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     drawText(screen, lines, 11, 7, 8);
     erasing.frame(screen, 0, 0, out);
     // The pen is set for the new bottom row before it comes in; then only its frame.
-    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1>║<c 79>║<M 5 10>");
+    EXPECT_EQ(out, "<S 1 20><M 20 0><N><F 15><B 1>║<c 79>║<M 5 10>");
 }
 
 // A character typed or deleted inside a line moves the rest of the line's text on the
@@ -707,17 +740,22 @@ TEST(FrameWriterTest, TypingInsideALineMovesItsCells) {
         std::string line;  // line 3 of the text, at row 4, as edited
         int cursor;        // the cursor's column after the edit
         std::string sent;
+        bool blankInPen = false;
     };
     const std::vector<ShiftCase> cases = {
-        {"typed", "liXne 3 of a text long enough to move", 4, "<M 4 37><P 1><c 3><@ 1><F 7><B 8>X<M 5 10>"},
-        {"three typed", "liXYZne 3 of a text long enough to move", 6, "<M 4 37><P 3><c 3><@ 3><F 7><B 8>XYZ<M 5 10>"},
-        {"deleted", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1><F 7><B 8> <M 5 10>"},
+        {"typed", "liXne 3 of a text long enough to move", 4, "<M 4 37><P 1><c 3><@ 1>X<M 5 10>"},
+        {"three typed", "liXYZne 3 of a text long enough to move", 6, "<M 4 37><P 3><c 3><@ 3>XYZ<D>4 of"},
+        {"deleted", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1> <M 5 10>"},
+        // The blank that comes in at the text's end is the one wanted there.
+        {"deleted, blanks in the pen", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1><M 5 10>", true},
     };
     for (const ShiftCase& c : cases) {
         std::vector<std::string> lines;
         for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i) + " of a text long enough to move");
-        ModelTerminal term(25, 80, false, false);
-        FrameWriter writer(modelControls(true, true));
+        ModelTerminal term(25, 80, false, c.blankInPen);
+        TerminalControls controls = modelControls(true, true);
+        controls.blankInPen = c.blankInPen;
+        FrameWriter writer(controls);
         writer.reset(25, 80);
         ScreenBuffer screen;
         const auto show = [&] {
