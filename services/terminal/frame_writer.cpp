@@ -200,23 +200,20 @@ void FrameWriter::startInThePenHeld(const ScreenBuffer& screen) {
 // far rows alone (a status after an arrow key) goes straight and leaves their pen, which
 // the next such frame then needs no change for. Otherwise the moves decide.
 bool FrameWriter::aside(const ScreenBuffer& screen, int row, int col, int near) {
-    const int first = m_order[static_cast<std::size_t>(near)];
     const int last = m_order.back();
-    const Row firstWanted = wanted(screen, first);
     const Row lastWanted = wanted(screen, last);
     const int end = m_known[static_cast<std::size_t>(last)] ? lastDifference(shown(last), lastWanted.data(), m_viewCols)
                                                           : m_viewCols;
     const Cell& lastCell = lastWanted[static_cast<std::size_t>(std::max(end - 1, 0))];
     if (!m_pen) return false;
     if (Pen{lastCell.fg, lastCell.bg} != *m_pen) return near > 0;
-    if (!m_cursor || m_cursor->second >= m_termCols || end >= m_termCols) return false;
-    const int start =
-        m_known[static_cast<std::size_t>(first)] ? firstDifference(shown(first), firstWanted.data(), m_viewCols) : 0;
+    if (!m_cursor || m_cursor->second >= m_termCols) return false;
+    // The far rows are reached by an absolute move either way, and so is the cursor's
+    // place from them: going aside pays for the save and restore and the way to the
+    // cursor's place from where the cursor is.
     const auto [atRow, atCol] = *m_cursor;
-    const std::size_t straight = cheapestMove(atRow, atCol, first, start).length + cheapestMove(last, end, row, col).length;
-    const std::size_t saved = cheapestMove(atRow, atCol, row, col).length + m_controls.saveCursor.size() +
-                              cheapestMove(row, col, first, start).length + m_controls.restoreCursor.size();
-    return saved < straight;
+    return cheapestMove(atRow, atCol, row, col).length + m_controls.saveCursor.size() + m_controls.restoreCursor.size() <
+           cup(row, col).size();
 }
 
 // The stamps' promise: a row that carries the stamp of the cells the terminal shows
@@ -624,7 +621,7 @@ void FrameWriter::moveCursor(int row, int col, std::string& out) {
     if (m_cursor && m_shortForms && m_cursor->second < m_termCols) {
         const auto [atRow, atCol] = *m_cursor;
         if (atRow == row && atCol == col) return;
-        send(cheapestMove(atRow, atCol, row, col), out);
+        send(cheapestMove(atRow, atCol, row, col), row, col, out);
         m_cursor.emplace(row, col);
         return;
     }
@@ -657,53 +654,87 @@ void FrameWriter::moveCursor(int row, int col, std::string& out) {
 // The shortest way from one place to another, the cursor not waiting to wrap.
 FrameWriter::Move FrameWriter::cheapestMove(int fromRow, int fromCol, int row, int col) {
     Move best;
-    best.then(MovePart{&cup(row, col)});
+    best.along = Way::Absolute;
+    best.length = cup(row, col).size();
     if (fromRow == row) {
         keepShorter(best, along(row, fromCol, col));
         return best;
     }
     const Move upOrDown = vertical(fromRow, row);
     if (!upOrDown.possible) return best;
-    keepShorter(best, Move(upOrDown).then(along(row, fromCol, col)));
+    Move then = along(row, fromCol, col);
+    then.vertical = upOrDown.vertical;
+    then.rows = upOrDown.rows;
+    then.length += upOrDown.length;
+    keepShorter(best, then);
     if (!m_controls.home.empty() && col < fromCol) {
-        keepShorter(best, Move().then(MovePart{&m_controls.home}).then(upOrDown).then(along(row, 0, col)));
+        Move fromStart = along(row, 0, col);
+        fromStart.vertical = upOrDown.vertical;
+        fromStart.rows = upOrDown.rows;
+        fromStart.home = true;
+        fromStart.homeFirst = true;
+        fromStart.length += upOrDown.length + m_controls.home.size();
+        keepShorter(best, fromStart);
     }
     return best;
 }
 
-// Along a row, in at most two parts.
+// Along a row: to a column, over cells written again, by steps or counted steps, or
+// from the row's start.
 FrameWriter::Move FrameWriter::along(int row, int from, int to) {
-    if (from == to) return Move();
-    Move best = impossible();
-    if (m_controls.moveToColumn) keepShorter(best, Move().then(MovePart{&column(to)}));
+    Move best;
+    best.from = from;
+    if (from == to) return best;
+    best.possible = false;
+    const auto consider = [&](Way way, std::size_t length) {
+        if (!best.possible || length < best.length) {
+            best.along = way;
+            best.length = length;
+            best.possible = true;
+        }
+    };
+    if (m_controls.moveToColumn) consider(Way::Column, column(to).size());
     const int count = std::abs(to - from);
+    const auto times = static_cast<std::size_t>(count);
     if (to > from) {
-        if (rewritable(row, from, to)) keepShorter(best, Move().then(MovePart{nullptr, 1, row, from, to}));
-        if (!m_controls.right.empty() && count <= kMaxSteps) keepShorter(best, Move().then(MovePart{&m_controls.right, count}));
-        if (m_controls.rightBy) keepShorter(best, Move().then(MovePart{&rightBy(count)}));
+        if (rewritable(row, from, to)) consider(Way::Cells, times);
+        if (!m_controls.right.empty() && count <= kMaxSteps) consider(Way::Right, m_controls.right.size() * times);
+        if (m_controls.rightBy) consider(Way::RightBy, rightBy(count).size());
         return best;
     }
-    if (!m_controls.left.empty() && count <= kMaxSteps) keepShorter(best, Move().then(MovePart{&m_controls.left, count}));
-    if (m_controls.leftBy) keepShorter(best, Move().then(MovePart{&leftBy(count)}));
+    if (!m_controls.left.empty() && count <= kMaxSteps) consider(Way::Left, m_controls.left.size() * times);
+    if (m_controls.leftBy) consider(Way::LeftBy, leftBy(count).size());
     if (!m_controls.home.empty()) {
-        const Move fromStart = along(row, 0, to);
-        if (fromStart.possible && fromStart.count < 2) keepShorter(best, Move().then(MovePart{&m_controls.home}).then(fromStart));
+        Move fromStart = along(row, 0, to);
+        fromStart.home = true;
+        fromStart.length += m_controls.home.size();
+        keepShorter(best, fromStart);
     }
     return best;
 }
 
-// Up or down a column, in one part. A step down from the scroll region's bottom row
-// scrolls it, and one up from its top row stays there.
+// Up or down a column. A step down from the scroll region's bottom row scrolls it, and
+// one up from its top row stays there.
 FrameWriter::Move FrameWriter::vertical(int fromRow, int row) {
-    Move best = impossible();
-    if (m_controls.moveToRow) keepShorter(best, Move().then(MovePart{&rowMove(row)}));
+    Move best;
+    best.possible = false;
+    const auto consider = [&](Way way, std::size_t length) {
+        if (!best.possible || length < best.length) {
+            best.vertical = way;
+            best.length = length;
+            best.possible = true;
+        }
+    };
+    if (m_controls.moveToRow) consider(Way::Row, rowMove(row).size());
     const int count = std::abs(row - fromRow);
+    best.rows = count;
     if (count > kMaxSteps) return best;
+    const auto times = static_cast<std::size_t>(count);
     if (row > fromRow && !m_controls.down.empty() && !(m_region.second >= fromRow && m_region.second < row)) {
-        keepShorter(best, Move().then(MovePart{&m_controls.down, count}));
+        consider(Way::Down, m_controls.down.size() * times);
     }
     if (row < fromRow && !m_controls.up.empty() && !(m_region.first > row && m_region.first <= fromRow)) {
-        keepShorter(best, Move().then(MovePart{&m_controls.up, count}));
+        consider(Way::Up, m_controls.up.size() * times);
     }
     return best;
 }
@@ -721,15 +752,35 @@ bool FrameWriter::rewritable(int row, int from, int to) const {
     });
 }
 
-void FrameWriter::send(const Move& move, std::string& out) {
-    for (int i = 0; i < move.count; ++i) {
-        const MovePart& part = move.parts[static_cast<std::size_t>(i)];
-        if (part.text != nullptr) {
-            for (int n = 0; n < part.times; ++n) out += *part.text;
-            continue;
-        }
-        const Cell* cells = shown(part.row);
-        for (int c = part.from; c < part.to; ++c) out.push_back(static_cast<char>(cells[c].glyph));
+void FrameWriter::send(const Move& move, int row, int col, std::string& out) {
+    if (move.along == Way::Absolute) {
+        out += cup(row, col);
+        return;
+    }
+    const auto repeat = [&](const std::string& text, int times) {
+        for (int n = 0; n < times; ++n) out += text;
+    };
+    if (move.home && move.homeFirst) out += m_controls.home;
+    switch (move.vertical) {
+    case Way::Row: out += rowMove(row); break;
+    case Way::Down: repeat(m_controls.down, move.rows); break;
+    case Way::Up: repeat(m_controls.up, move.rows); break;
+    default: break;
+    }
+    if (move.home && !move.homeFirst) out += m_controls.home;
+    const int count = std::abs(col - move.from);
+    switch (move.along) {
+    case Way::Column: out += column(col); break;
+    case Way::Cells: {
+        const Cell* cells = shown(row);
+        for (int c = move.from; c < col; ++c) out.push_back(static_cast<char>(cells[c].glyph));
+        break;
+    }
+    case Way::Right: repeat(m_controls.right, count); break;
+    case Way::RightBy: out += rightBy(count); break;
+    case Way::Left: repeat(m_controls.left, count); break;
+    case Way::LeftBy: out += leftBy(count); break;
+    default: break;
     }
 }
 

@@ -151,36 +151,20 @@ private:
     // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);
-    // A move as a few parts: a string sent times over, or shown cells written again.
-    struct MovePart {
-        const std::string* text = nullptr;  // none: cells [from, to) of the row
-        int times = 1;
-        int row = 0;
-        int from = 0;
-        int to = 0;
-        std::size_t length() const { return text != nullptr ? text->size() * static_cast<std::size_t>(times) : static_cast<std::size_t>(to - from); }
-    };
+    // A move, decided by its length before anything is sent: a step up or down its
+    // column (rows of it), the row's start, then along the row from column `from`; or
+    // an absolute move.
+    enum class Way : std::uint8_t { None, Absolute, Row, Down, Up, Column, Cells, Right, RightBy, Left, LeftBy };
     struct Move {
-        std::array<MovePart, 3> parts{};
-        int count = 0;
+        Way vertical = Way::None;
+        int rows = 0;
+        bool home = false;
+        bool homeFirst = false;  // the row's start before the step up or down
+        Way along = Way::None;
+        int from = 0;
         std::size_t length = 0;
         bool possible = true;
-        Move& then(const MovePart& part) {
-            parts[static_cast<std::size_t>(count++)] = part;
-            length += part.length();
-            return *this;
-        }
-        Move& then(const Move& other) {
-            for (int i = 0; i < other.count; ++i) then(other.parts[static_cast<std::size_t>(i)]);
-            possible = possible && other.possible;
-            return *this;
-        }
     };
-    static Move impossible() {
-        Move move;
-        move.possible = false;
-        return move;
-    }
     static void keepShorter(Move& best, const Move& other) {
         if (other.possible && (!best.possible || other.length < best.length)) best = other;
     }
@@ -188,7 +172,7 @@ private:
     Move along(int row, int from, int to);
     Move vertical(int fromRow, int row);
     bool rewritable(int row, int from, int to) const;
-    void send(const Move& move, std::string& out);
+    void send(const Move& move, int row, int col, std::string& out);
     // Capabilities with parameters, filled in once for each place or count.
     const std::string& cup(int row, int col);
     const std::string& column(int col);
