@@ -73,25 +73,33 @@ public:
     void drawn(std::size_t r) { m_rows[r].stamp = m_painter->rowStamp(static_cast<int>(r)); }
 
     // A part drawn a row at a time: rows [0, count) of the painter, each drawn by
-    // drawRow(painter, r) unless it still shows what it drew from these inputs.
+    // drawRow(painter, r, before) unless it still shows what it drew from these inputs.
+    // `before` is what a row drawn again still shows, drawn from other inputs, so the
+    // part may write only what differs; null when the row shows nothing known.
     template <class DrawRow>
     void draw(const Painter& painter, int count, const Inputs& inputs, DrawRow drawRow) {
-        keep(painter, inputs);
-        const auto rows = static_cast<std::size_t>(count);
-        if (m_rows.size() != rows) m_rows.assign(rows, Row{});
+        if (m_painter != painter) {
+            m_painter = painter;
+            m_rows.clear();
+        }
+        const bool same = m_inputs == inputs;
+        m_rows.resize(static_cast<std::size_t>(count));
+        painter.rowStamps(count, m_now);
 #ifndef NDEBUG
         bool left = false;
 #endif
-        for (std::size_t r = 0; r < rows; ++r) {
-            if (shown(r)) {
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            const bool shows = m_rows[r].stamp != 0 && m_rows[r].stamp == m_now[r];
+            if (shows && same) {
 #ifndef NDEBUG
                 left = true;
 #endif
                 continue;
             }
-            drawRow(painter, static_cast<int>(r));
+            drawRow(painter, static_cast<int>(r), shows ? &m_inputs : nullptr);
             drawn(r);
         }
+        if (!same) m_inputs = inputs;
 #ifndef NDEBUG
         if (left) check(count, drawRow);
 #endif
@@ -105,7 +113,7 @@ private:
         const term::ScreenBuffer& screen = m_painter->screen();
         term::ScreenBuffer& copy = drawn_rows_detail::scratch(screen);
         const Painter onCopy = m_painter->onto(copy);
-        for (int r = 0; r < count; ++r) drawRow(onCopy, r);
+        for (int r = 0; r < count; ++r) drawRow(onCopy, r, static_cast<const Inputs*>(nullptr));
         drawn_rows_detail::checkSame(copy, screen);
     }
 #endif
@@ -113,6 +121,7 @@ private:
     std::optional<Painter> m_painter;
     Inputs m_inputs{};
     std::vector<Row> m_rows;
+    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it starts
 };
 
 }  // namespace krx::forms

@@ -29,6 +29,33 @@ std::vector<const MenuEntry*> visibleItems(const MenuTitle& title) {
     return items;
 }
 
+// Made whole, then written once: drawn on every frame, the bar costs one comparison
+// with what stands there.
+void writeMenuBar(const Painter& row, const WindowImpl& window, int width, int selectedTitle) {
+    const int frame = window.framed() ? 1 : 0;
+    const auto cellOf = [](char byte, int fg, int bg) {
+        return term::Cell::cp437(static_cast<std::uint8_t>(byte), fg, bg);
+    };
+    std::vector<term::Cell> bar(static_cast<std::size_t>(width), cellOf(' ', kMenuFg, kMenuBg));
+    const auto put = [&](int col, term::Cell cell) {
+        if (col >= 0 && col < width) bar[static_cast<std::size_t>(col)] = cell;
+    };
+    for (int i = 0; i < static_cast<int>(window.menu().size()); ++i) {
+        const MenuTitle& t = window.menu()[static_cast<std::size_t>(i)];
+        if (!t.title->visible()) continue;
+        const int bg = i == selectedTitle ? kMenuSelectedBg : kMenuBg;
+        const int col = titleColumn(window, i) - window.geometry().left - frame;
+        const AccessText& access = t.title->access();
+        put(col, cellOf(' ', kMenuFg, bg));
+        for (std::size_t k = 0; k < access.shown.size(); ++k) {
+            const bool key = static_cast<int>(k) == access.keyPos;
+            put(col + 1 + static_cast<int>(k), cellOf(access.shown[k], key ? kMenuKeyFg : kMenuFg, bg));
+        }
+        put(col + titleWidth(t) - 1, cellOf(' ', kMenuFg, bg));
+    }
+    row.cells(0, 0, bar);
+}
+
 }  // namespace
 
 int titleAt(const WindowImpl& window, int row, int col) {
@@ -85,29 +112,20 @@ void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selec
     int frame = window.framed() ? 1 : 0;
     const int width = w.width - 2 * frame;
     if (width <= 0) return;
-    // Made whole, then written once: drawn on every frame, the bar costs one comparison
-    // with what stands there.
-    const auto cellOf = [](char byte, int fg, int bg) {
-        return term::Cell::cp437(static_cast<std::uint8_t>(byte), fg, bg);
-    };
-    std::vector<term::Cell> bar(static_cast<std::size_t>(width), cellOf(' ', kMenuFg, kMenuBg));
-    const auto put = [&](int col, term::Cell cell) {
-        if (col >= 0 && col < width) bar[static_cast<std::size_t>(col)] = cell;
-    };
-    for (int i = 0; i < static_cast<int>(window.menu().size()); ++i) {
-        const MenuTitle& t = window.menu()[static_cast<std::size_t>(i)];
-        if (!t.title->visible()) continue;
-        const int bg = i == selectedTitle ? kMenuSelectedBg : kMenuBg;
-        const int col = titleColumn(window, i) - w.left - frame;
+    MenuBarDrawn& bar = window.drawnMenuBar();
+    std::string& wanted = bar.wanted;
+    const auto add = [&](int number) { wanted.append(reinterpret_cast<const char*>(&number), sizeof number); };
+    wanted.clear();
+    add(width);
+    add(selectedTitle);
+    for (const MenuTitle& t : window.menu()) {
         const AccessText& access = t.title->access();
-        put(col, cellOf(' ', kMenuFg, bg));
-        for (std::size_t k = 0; k < access.shown.size(); ++k) {
-            const bool key = static_cast<int>(k) == access.keyPos;
-            put(col + 1 + static_cast<int>(k), cellOf(access.shown[k], key ? kMenuKeyFg : kMenuFg, bg));
-        }
-        put(col + titleWidth(t) - 1, cellOf(' ', kMenuFg, bg));
+        add(t.title->visible() ? static_cast<int>(access.shown.size()) : -1);
+        add(access.keyPos);
+        wanted += access.shown;
     }
-    Painter(screen).area(w.top, w.left, w.height, w.width).cells(frame, frame, bar);
+    const Painter row = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, width);
+    bar.drawn.draw(row, 1, wanted, [&](const Painter& on, int, const std::string*) { writeMenuBar(on, window, width, selectedTitle); });
 }
 
 void drawDropDown(term::ScreenBuffer& screen, const WindowImpl& window, int title, int selectedItem) {

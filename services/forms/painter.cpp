@@ -52,18 +52,23 @@ void Painter::fill(int row, int col, int height, int width, std::uint8_t glyph, 
 }
 
 void Painter::frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const {
-    if (height < 2 || width < 2) return;
+    const Painter box = area(row, col, height, width);
+    for (int r = 0; r < height; ++r) box.frameRow(r, height, width, style, fg, bg);
+}
+
+void Painter::frameRow(int r, int height, int width, FrameStyle style, int fg, int bg) const {
+    if (height < 2 || width < 2 || r < 0 || r >= height) return;
     const FrameGlyphs& g = style == FrameStyle::Double ? kDoubleFrame : kSingleFrame;
-    int bottom = row + height - 1;
-    int right = col + width - 1;
-    fill(row, col + 1, 1, width - 2, g.horizontal, fg, bg);
-    fill(bottom, col + 1, 1, width - 2, g.horizontal, fg, bg);
-    fill(row + 1, col, height - 2, 1, g.vertical, fg, bg);
-    fill(row + 1, right, height - 2, 1, g.vertical, fg, bg);
-    put(row, col, g.topLeft, fg, bg);
-    put(row, right, g.topRight, fg, bg);
-    put(bottom, col, g.bottomLeft, fg, bg);
-    put(bottom, right, g.bottomRight, fg, bg);
+    const int right = width - 1;
+    if (r == 0 || r == height - 1) {
+        const bool top = r == 0;
+        put(r, 0, top ? g.topLeft : g.bottomLeft, fg, bg);
+        fill(r, 1, 1, width - 2, g.horizontal, fg, bg);
+        put(r, right, top ? g.topRight : g.bottomRight, fg, bg);
+    } else {
+        put(r, 0, g.vertical, fg, bg);
+        put(r, right, g.vertical, fg, bg);
+    }
 }
 
 void Painter::copyRow(int from, int to) const {

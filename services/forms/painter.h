@@ -28,6 +28,9 @@ public:
     void cells(int row, int col, std::span<const term::Cell> cells) const;
     void fill(int row, int col, int height, int width, std::uint8_t glyph, int fg, int bg) const;
     void frame(int row, int col, int height, int width, FrameStyle style, int fg, int bg) const;
+    // Row r of the frame around rows [0, height) and columns [0, width): a line with its
+    // corners, or the two sides.
+    void frameRow(int r, int height, int width, FrameStyle style, int fg, int bg) const;
     // Copies what the clip shows of row `from` into row `to`; nothing when either row
     // is outside the clip.
     void copyRow(int from, int to) const;

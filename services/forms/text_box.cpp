@@ -55,7 +55,13 @@ void TextBox::resized() {
 void TextBox::draw(const Painter& painter, bool focused) const {
     Rect in = inner();
     const Rect area = geometry();
-    if (in.top == 1) painter.frame(0, 0, area.height, area.width, FrameStyle::Single, foreColor(), backColor());
+    if (in.top == 1) {
+        // The frame's rows that still show it are left: on most rows only its sides.
+        const FrameLook look{foreColor(), backColor(), area.height, area.width};
+        m_frameRows.draw(painter, area.height, look, [&look](const Painter& p, int r, const FrameLook*) {
+            p.frameRow(r, look.height, look.width, FrameStyle::Single, look.fg, look.bg);
+        });
+    }
     // The editor paints every cell of its view, and the area's clip keeps it there.
     if (in.height > 0 && in.width > 0) {
         m_editor.draw(painter.area(in.top, in.left, in.height, in.width), foreColor(), backColor(), focused);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "services/forms/drawn_rows.h"
 #include "services/forms/placed_control.h"
 #include "services/forms/text_editor.h"
 
@@ -79,8 +80,18 @@ private:
     Rect inner() const;
     bool changed(TextEditor::Result result);
 
+    // What the frame is drawn from.
+    struct FrameLook {
+        int fg = 0;
+        int bg = 0;
+        int height = 0;
+        int width = 0;
+        bool operator==(const FrameLook&) const = default;
+    };
+
     int m_border;
     TextEditor m_editor;
+    mutable DrawnRows<FrameLook> m_frameRows;
 };
 
 }  // namespace krx::forms

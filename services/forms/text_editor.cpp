@@ -463,7 +463,7 @@ int TextEditor::cursorRow() const {
     for (int r = 0;; ++r) {
         const Row line = row(start);
         // The end of a full row shows at the start of the row below.
-        if (m_cursor - start <= lastColumn(line) || !line.hasNext) return fullRowEnd(line, m_cursor) ? r + 1 : r;
+        if (onRow(line, m_cursor) || !line.hasNext) return fullRowEnd(line, m_cursor) ? r + 1 : r;
         start = line.next;
     }
 }
@@ -772,7 +772,7 @@ void TextEditor::keepCursorVisible() {
         for (const std::size_t drawn = std::min(m_rows, drawnRows.size()); r < drawn; ++r) {
             const Row& line = drawnRows[r].line;
             if (!drawnRows[r].laidOut || (m_change.any && readUpTo(line) > m_change.from)) break;
-            if (m_cursor - line.start <= lastColumn(line) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
+            if (onRow(line, m_cursor) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
             if (!line.hasNext) break;
             start = line.next;
         }
@@ -782,7 +782,7 @@ void TextEditor::keepCursorVisible() {
         Row line{start, 0, false, start, false};
         if (r >= drawnRows.size() || !laidOutAsDrawn(drawnRows[r], start, line)) line = row(start);
         // The end of a full row shows in the row below, which must be in view too.
-        if (m_cursor - start <= lastColumn(line) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
+        if (onRow(line, m_cursor) && (!fullRowEnd(line, m_cursor) || r + 1 < m_rows)) return;
         if (!line.hasNext) break;
         start = line.next;
     }
@@ -839,14 +839,18 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
                    m_drawn.shown(static_cast<std::size_t>(r))) {
             source = r;
         }
-        const std::size_t end = start + line.length;
-        // A marked line break shows as one marked cell after its line.
-        row.markedBreak = more && line.hasNext && line.next > end && line.cells < m_cols && end >= marked.first &&
-                          end < marked.second;
-        // An empty part marked draws as none, wherever it lies.
-        row.blockFrom = std::clamp(marked.first, start, end) - start;
-        row.blockTo = std::clamp(marked.second, start, end) - start;
-        if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
+        row.markedBreak = false;
+        row.blockFrom = row.blockTo = 0;
+        if (marked.first != marked.second) {
+            const std::size_t end = start + line.length;
+            // A marked line break shows as one marked cell after its line.
+            row.markedBreak = more && line.hasNext && line.next > end && line.cells < m_cols && end >= marked.first &&
+                              end < marked.second;
+            // An empty part marked draws as none, wherever it lies.
+            row.blockFrom = std::clamp(marked.first, start, end) - start;
+            row.blockTo = std::clamp(marked.second, start, end) - start;
+            if (row.blockFrom == row.blockTo) row.blockFrom = row.blockTo = 0;
+        }
         if (source >= 0) {
             const ViewRow& was = before[static_cast<std::size_t>(source)];
             if (was.blockFrom != row.blockFrom || was.blockTo != row.blockTo || was.markedBreak != row.markedBreak) {
@@ -858,7 +862,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         m_sources[static_cast<std::size_t>(r)] = source;
         row.line = line;
         row.laidOut = more;
-        if (more && focused && m_cursor >= start && m_cursor - start <= lastColumn(line)) {
+        if (more && focused && onRow(line, m_cursor)) {
             placeCursor(painter, r, columnOf(start, m_cursor));
         }
         more = more && line.hasNext;
@@ -918,7 +922,7 @@ void TextEditor::placeCursorAsDrawn(const Painter& painter, bool focused) const 
         const ViewRow& row = m_drawn.rows()[r];
         if (!row.laidOut) break;
         const Row& line = row.line;
-        if (m_cursor >= line.start && m_cursor - line.start <= lastColumn(line)) {
+        if (onRow(line, m_cursor)) {
             placeCursor(painter, static_cast<int>(r), columnOf(line.start, m_cursor));
         }
     }

@@ -211,6 +211,11 @@ private:
     std::size_t rowStart(std::size_t pos) const;
     std::size_t prevRowStart(std::size_t start) const;
     std::size_t lastColumn(const Row& r) const;
+    // Whether pos is on row r: from its start to its last column. A row's last column
+    // is at most its length, which settles it for most rows.
+    bool onRow(const Row& r, std::size_t pos) const {
+        return pos >= r.start && pos - r.start <= r.length && pos - r.start <= lastColumn(r);
+    }
 
     void replaceText(std::size_t pos, std::size_t length, std::string_view bytes);
     void textReplaced();

@@ -1,6 +1,7 @@
 #include "services/forms/window_impl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "services/dos/runtime_error.h"
@@ -237,11 +238,7 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
     fillBackground(window);
     if (framed()) {
         drawTopLine(window);
-        // The sides; drawBottomLine writes the bottom line whole.
-        if (m_geometry.height >= 2 && m_geometry.width >= 2) {
-            window.fill(1, 0, m_geometry.height - 2, 1, kDoubleFrame.vertical, m_fg, m_bg);
-            window.fill(1, m_geometry.width - 1, m_geometry.height - 2, 1, kDoubleFrame.vertical, m_fg, m_bg);
-        }
+        drawSides(window);
     }
     drawBottomLine(screen);
     if (hasMenu()) drawMenuBar(screen, *this, -1);
@@ -260,8 +257,15 @@ void WindowImpl::draw(term::ScreenBuffer& screen) const {
 void WindowImpl::clearNote() { m_note.clear(); }
 
 // The frame's top line with the close control and the caption, made whole and then
-// written once, as the bottom line is.
+// written once, as the bottom line is; not at all while its row shows it as drawn.
 void WindowImpl::drawTopLine(const Painter& window) const {
+    m_wantedLine.text.assign(m_caption);
+    m_wantedLine.size = {m_geometry.height, m_geometry.width, m_fg, m_bg};
+    m_topLine.draw(window.area(0, 0, 1, m_geometry.width), 1, m_wantedLine,
+                   [this](const Painter& line, int, const LineFrom*) { writeTopLine(line); });
+}
+
+void WindowImpl::writeTopLine(const Painter& line) const {
     const int width = m_geometry.width;
     const int room = width - 10;
     const std::string caption = room > 0 ? m_caption.substr(0, static_cast<std::size_t>(room)) : std::string();
@@ -269,40 +273,81 @@ void WindowImpl::drawTopLine(const Painter& window) const {
     const std::string close{'[', static_cast<char>(kCloseMark), ']'};
     if (m_geometry.height < 2 || width < 2) {
         // No frame to draw: the caption and the close control alone.
-        if (room > 0) window.text(0, captionAt, caption, m_fg, m_bg);
-        if (width >= 5) window.text(0, 1, close, m_fg, m_bg);
+        if (room > 0) line.text(0, captionAt, caption, m_fg, m_bg);
+        if (width >= 5) line.text(0, 1, close, m_fg, m_bg);
         return;
     }
-    std::string line(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
-    line.front() = static_cast<char>(kDoubleFrame.topLeft);
-    line.back() = static_cast<char>(kDoubleFrame.topRight);
-    line.replace(static_cast<std::size_t>(captionAt), caption.size(), caption);
-    if (width >= 5) line.replace(1, close.size(), close);
-    window.text(0, 0, line, m_fg, m_bg);
+    std::string whole(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
+    whole.front() = static_cast<char>(kDoubleFrame.topLeft);
+    whole.back() = static_cast<char>(kDoubleFrame.topRight);
+    whole.replace(static_cast<std::size_t>(captionAt), caption.size(), caption);
+    if (width >= 5) whole.replace(1, close.size(), close);
+    line.text(0, 0, whole, m_fg, m_bg);
 }
 
+// The frame's sides, row by row: a row the window's controls changed is drawn again.
+void WindowImpl::drawSides(const Painter& window) const {
+    const int height = m_geometry.height;
+    const int width = m_geometry.width;
+    if (height < 2 || width < 2) return;
+    m_sides.draw(window.area(1, 0, height - 2, width), height - 2, FrameSize{height, width, m_fg, m_bg},
+                 [this, width](const Painter& sides, int r, const FrameSize*) {
+                     sides.put(r, 0, kDoubleFrame.vertical, m_fg, m_bg);
+                     sides.put(r, width - 1, kDoubleFrame.vertical, m_fg, m_bg);
+                 });
+}
+
+// The frame's bottom line with the status and the note. Most keys change the status
+// alone: when the row still shows the line drawn before, only the cells from the first
+// that differs to the last are written.
 void WindowImpl::drawBottomLine(term::ScreenBuffer& screen) const {
     const int width = m_geometry.width;
     if (!framed() || m_geometry.height < 2 || width < 2) return;
-    // Made whole, then written once: a frame that shows the same line leaves the row as
-    // it stood.
-    std::string line(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
+    makeBottomLine(m_wantedLine.text);
+    m_wantedLine.size = {m_geometry.height, width, m_fg, m_bg};
+    const Painter line = Painter(screen)
+                             .area(m_geometry.top, m_geometry.left, m_geometry.height, width)
+                             .area(m_geometry.height - 1, 0, 1, width);
+    m_bottomLine.draw(line, 1, m_wantedLine, [this](const Painter& on, int, const LineFrom* before) {
+        const std::string_view now = m_wantedLine.text;
+        std::size_t from = 0;
+        std::size_t to = now.size();
+        if (before != nullptr && before->size == m_wantedLine.size) {
+            const std::string_view then = before->text;
+            // Eight bytes at a time up to the first that differs: the status stands at the
+            // line's right end.
+            for (; from + 8 <= to && std::memcmp(&now[from], &then[from], 8) == 0; from += 8) {
+            }
+            while (from < to && now[from] == then[from]) ++from;
+            while (to > from && now[to - 1] == then[to - 1]) --to;
+        }
+        on.text(0, static_cast<int>(from), now.substr(from, to - from), m_fg, m_bg);
+    });
+}
+
+// Made whole: the frame's line with the status at its right and the note in its middle.
+void WindowImpl::makeBottomLine(std::string& line) const {
+    const int width = m_geometry.width;
+    line.assign(static_cast<std::size_t>(width), static_cast<char>(kDoubleFrame.horizontal));
     line.front() = static_cast<char>(kDoubleFrame.bottomLeft);
     line.back() = static_cast<char>(kDoubleFrame.bottomRight);
     // Two cells of the frame stay at the right of the status, one at the left of each text.
     const auto room = static_cast<std::size_t>(std::max(0, width - 6));
+    // A text with a blank either side, its first blank at `at`.
+    const auto place = [&line](std::size_t at, std::string_view text) {
+        line[at] = ' ';
+        line.replace(at + 1, text.size(), text);
+        line[at + 1 + text.size()] = ' ';
+    };
     const std::string status = m_frameStatus ? m_frameStatus() : std::string();
     if (!status.empty() && room > 0) {
-        const std::string shown = " " + status.substr(0, room) + " ";
-        line.replace(line.size() - 3 - shown.size(), shown.size(), shown);
+        const std::string_view shown = std::string_view(status).substr(0, room);
+        place(line.size() - 5 - shown.size(), shown);
     }
     if (!m_note.empty() && room / 2 > 0) {
-        const std::string shown = " " + m_note.substr(0, room / 2) + " ";
-        line.replace((line.size() - shown.size()) / 2, shown.size(), shown);
+        const std::string_view shown = std::string_view(m_note).substr(0, room / 2);
+        place((line.size() - shown.size() - 2) / 2, shown);
     }
-    Painter(screen)
-        .area(m_geometry.top, m_geometry.left, m_geometry.height, width)
-        .text(m_geometry.height - 1, 0, line, m_fg, m_bg);
 }
 
 PlacedControl* WindowImpl::controlAt(int row, int col) const {

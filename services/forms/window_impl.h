@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "services/forms/drawn_rows.h"
 #include "services/forms/forms.h"
 #include "services/forms/handlers.h"
+#include "services/forms/menu_bar.h"
 #include "services/forms/menu_entry.h"
 #include "services/forms/painter.h"
 #include "services/forms/placed_control.h"
@@ -105,9 +107,8 @@ public:
     const std::vector<std::unique_ptr<PlacedControl>>& controls() const { return m_controls; }
 
     void draw(term::ScreenBuffer& screen) const;
-    // The frame's bottom line with the status and the note, as draw() draws it.
-    void drawTopLine(const Painter& window) const;
-    void drawBottomLine(term::ScreenBuffer& screen) const;
+    // The menu bar's drawing cache, for drawMenuBar.
+    MenuBarDrawn& drawnMenuBar() const { return m_menuBar; }
     // The topmost visible control at a screen position, or null.
     PlacedControl* controlAt(int row, int col) const;
     Painter clientPainter(term::ScreenBuffer& screen) const;
@@ -115,7 +116,27 @@ public:
     Painter controlPainter(term::ScreenBuffer& screen, const PlacedControl& control) const;
 
 private:
+    // What a frame line is drawn from: its text (the caption, or the whole bottom line)
+    // and the window's size and colours.
+    struct FrameSize {
+        int height = 0;
+        int width = 0;
+        int fg = -1;
+        int bg = -1;
+        bool operator==(const FrameSize&) const = default;
+    };
+    struct LineFrom {
+        std::string text;
+        FrameSize size;
+        bool operator==(const LineFrom&) const = default;
+    };
+
     void fillBackground(const Painter& window) const;
+    void drawTopLine(const Painter& window) const;
+    void writeTopLine(const Painter& line) const;
+    void drawSides(const Painter& window) const;
+    void drawBottomLine(term::ScreenBuffer& screen) const;
+    void makeBottomLine(std::string& line) const;
     Desktop* m_desktop;
     std::string m_name;
     std::string m_caption;
@@ -137,6 +158,13 @@ private:
     std::function<std::string()> m_frameStatus;
     std::string m_note;
     std::vector<std::pair<term::KeyEvent, std::function<void()>>> m_keys;
+    // The window's own parts as last drawn (DrawnRows), and what a line is wanted from
+    // now, kept for its strings' storage.
+    mutable DrawnRows<LineFrom> m_topLine;
+    mutable DrawnRows<LineFrom> m_bottomLine;
+    mutable DrawnRows<FrameSize> m_sides;
+    mutable MenuBarDrawn m_menuBar;
+    mutable LineFrom m_wantedLine;
 };
 
 }  // namespace krx::forms

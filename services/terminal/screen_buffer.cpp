@@ -1,6 +1,7 @@
 #include "services/terminal/screen_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <stdexcept>
 #include <tuple>
@@ -103,20 +104,21 @@ ScreenBuffer::Span ScreenBuffer::clip(int row, int col, std::size_t count) {
 // editing box on every frame is the hot path.
 void ScreenBuffer::putText(int row, int col, std::string_view bytes, int fg, int bg) {
     const Span span = clip(row, col, bytes.size());
-    // One cell changed glyph by glyph: built field by field, each cell cost several
-    // times as much.
-    Cell cell{0, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
-    const auto cellAt = [&](std::size_t i) -> const Cell& {
-        cell.glyph = text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i]));
-        return cell;
+    // A cell as its two words: the colours' with the glyph's bits in them, which are
+    // all that change from byte to byte. So a cell costs a few instructions to compare
+    // or write (built field by field, each cost several times as much).
+    const CellWords colours = wordsOf(Cell{0, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    const auto cellAt = [&](std::size_t i) {
+        const char32_t glyph = text::cp437CellGlyph(static_cast<std::uint8_t>(bytes[span.skip + i]));
+        return CellWords{colours.low | glyphWord(glyph), colours.high};
     };
     // Most writes leave the row as it stands: compared up to the first cell that
     // differs, written from there on.
     std::size_t i = 0;
-    while (i < span.count && sameCell(span.cells[i], cellAt(i))) ++i;
+    while (i < span.count && wordsOf(span.cells[i]) == cellAt(i)) ++i;
     // Cells written as they stood leave the row as it was, wide glyphs and all.
     if (i == span.count) return;
-    for (; i < span.count; ++i) span.cells[i] = cellAt(i);
+    for (; i < span.count; ++i) setWords(span.cells[i], cellAt(i));
     const int first = static_cast<int>(span.cells - &m_cells[static_cast<std::size_t>(row * m_cols)]);
     mend(row, first, first + static_cast<int>(span.count));
     stamp(row, row + 1);
@@ -158,22 +160,33 @@ void ScreenBuffer::fill(int top, int left, int height, int width, Cell cell) {
     const int firstCol = std::max(left, 0);
     const int lastCol = std::min(left + width, m_cols);
     if (firstCol >= lastCol || firstRow >= lastRow) return;
-    // Wide areas: cell by cell along the first row, then the other rows copied from it,
-    // as copying costs less per cell than building cells. Narrow ones (a frame's sides)
-    // cost less cell by cell.
     const auto count = static_cast<std::size_t>(lastCol - firstCol);
     Cell* const first = &m_cells[static_cast<std::size_t>(firstRow * m_cols + firstCol)];
-    for (int r = firstRow; r < lastRow; ++r) {
-        Cell* row = first + static_cast<std::ptrdiff_t>(r - firstRow) * m_cols;
+    if (count == 1) return fillColumn(first, firstRow, lastRow, firstCol, cell);
+    // Wide areas: cell by cell along the first row, then the other rows copied from it,
+    // as copying costs less per cell than building cells. Narrow ones cost less cell by
+    // cell.
+    Cell* row = first;
+    for (int r = firstRow; r < lastRow; ++r, row += m_cols) {
         // All the same as the first, which is the cell: one comparison of the row with
         // itself shifted by a cell.
-        if (sameCell(*row, cell) && (count == 1 || sameCells(row, row + 1, count - 1))) continue;
+        if (sameCell(*row, cell) && sameCells(row, row + 1, count - 1)) continue;
         if (r == firstRow || count < kCopiedWidth) {
             std::fill_n(row, count, cell);
         } else {
             std::copy_n(first, count, row);
         }
         mend(r, firstCol, lastCol);
+        stamp(r, r + 1);
+    }
+}
+
+// A frame's sides, every frame: one compare a row, the cell's words held.
+void ScreenBuffer::fillColumn(Cell* at, int firstRow, int lastRow, int col, Cell cell) {
+    for (int r = firstRow; r < lastRow; ++r, at += m_cols) {
+        if (sameCell(*at, cell)) [[likely]] continue;
+        *at = cell;
+        mend(r, col, col + 1);
         stamp(r, r + 1);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,14 +41,31 @@ struct Cell {
 static_assert(sizeof(Cell) == 2 * sizeof(std::uint64_t) && std::has_unique_object_representations_v<Cell>,
               "rows of cells are compared as bytes");
 
+// A cell's bytes as two words. A field's bits stand in the same place in every cell,
+// so the words of cells whose fields do not overlap combine with |.
+struct CellWords {
+    std::uint64_t low;
+    std::uint64_t high;
+    bool operator==(const CellWords&) const = default;
+};
+static_assert(sizeof(CellWords) == sizeof(Cell));
+
+inline CellWords wordsOf(const Cell& cell) { return std::bit_cast<CellWords>(cell); }
+
+inline void setWords(Cell& cell, const CellWords& words) { std::memcpy(static_cast<void*>(&cell), &words, sizeof words); }
+
+// The glyph's bits of a cell's low word, the other fields' all 0.
+static_assert(offsetof(Cell, glyph) == 0 && sizeof(char32_t) == 4);
+inline std::uint64_t glyphWord(char32_t glyph) {
+    return std::endian::native == std::endian::little ? std::uint64_t{glyph} : std::uint64_t{glyph} << 32;
+}
+
 // Whether two cells are the same: their bytes as two words, which costs a fraction of
 // comparing member by member or calling memcmp.
 inline bool sameCell(const Cell& a, const Cell& b) {
-    std::uint64_t x[2];
-    std::uint64_t y[2];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    const CellWords x = wordsOf(a);
+    const CellWords y = wordsOf(b);
+    return ((x.low ^ y.low) | (x.high ^ y.high)) == 0;
 }
 
 // Whether count cells from a and from b are the same, compared as bytes.
@@ -134,6 +152,8 @@ private:
     bool inside(int row, int col) const;
     Span clip(int row, int col, std::size_t count);
     void stamp(int firstRow, int lastRow);
+    // fill of one column, from the cell at rows [firstRow, lastRow).
+    void fillColumn(Cell* at, int firstRow, int lastRow, int col, Cell cell);
     // Cells [from, to) of a row were just written: a wide glyph they cut in two leaves a
     // blank in its other half.
     void mend(int row, int from, int to);

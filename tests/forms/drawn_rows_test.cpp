@@ -23,7 +23,7 @@ struct Part {
 
     void draw(const Painter& painter, const std::string& word) {
         rowsDrawn.clear();
-        drawn.draw(painter, 3, word, [&](const Painter& p, int r) {
+        drawn.draw(painter, 3, word, [&](const Painter& p, int r, const std::string*) {
             if (&p.screen() == &painter.screen()) rowsDrawn.push_back(r);
             p.text(r, 0, word, 7, 1);
         });
@@ -82,7 +82,7 @@ TEST(DrawnRowsTest, AnInputLeftOutOfTheKeyIsCaughtWhereItsRowsAreLeft) {
     const Painter painter(screen);
     DrawnRows<int> drawn;
     std::string shown = "one";
-    const auto draw = [&] { drawn.draw(painter, 2, 0, [&](const Painter& p, int r) { p.text(r, 0, shown, 7, 1); }); };
+    const auto draw = [&] { drawn.draw(painter, 2, 0, [&](const Painter& p, int r, const int*) { p.text(r, 0, shown, 7, 1); }); };
     draw();
     EXPECT_NO_THROW(draw());
     shown = "two";  // what the rows show changed, but not the key they are kept by

@@ -57,6 +57,17 @@ TEST_F(TextBoxTest, TheEditingBoxFillsTheClientAreaAndTakesTyping) {
     EXPECT_EQ(events(), (Log{"Change", "Change", "Change", "Change"}));
 }
 
+TEST_F(TextBoxTest, TheFrameAndTextUnderAClosedMenuAreDrawnAgain) {
+    driver.type("ab\rc");
+    const std::string before = driver.screenText();
+    // The drop-down covers the box's top line, the first rows of its left side and text.
+    driver.alt('f');
+    ASSERT_NE(driver.screenText(), before);
+    driver.key(Key::Escape);
+    driver.key(Key::Escape);
+    EXPECT_EQ(driver.screenText(), before);
+}
+
 TEST_F(TextBoxTest, ABurstOfTypingIsDrawnOnceAfterItsLastKey) {
     const int before = backend.presentCount();
     driver.type("abc\rd");
