@@ -155,25 +155,28 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
     for (int r = top; r <= bottom; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)] && near(r)) m_order.push_back(r);
     }
-    const auto nearRows = static_cast<int>(m_order.size());
+    const std::size_t nearRows = m_order.size();
     for (int r = top; r <= bottom; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)] && !near(r)) m_order.push_back(r);
     }
     if (m_shortForms && (m_controls.saveCursor.empty() || !cursorShown)) startInThePenHeld(screen);
-    int drawn = 0;
-    for (; drawn < nearRows; ++drawn) drawRow(m_order[static_cast<std::size_t>(drawn)], wanted(screen, m_order[static_cast<std::size_t>(drawn)]), out);
-    if (drawn < static_cast<int>(m_order.size()) && m_shortForms && !m_controls.saveCursor.empty() && cursorShown &&
-        aside(screen, cursorRow, cursorCol, nearRows)) {
+    const auto drawUpTo = [&](std::size_t end) {
+        for (; m_drawn < end; ++m_drawn) drawRow(m_order[m_drawn], wanted(screen, m_order[m_drawn]), out);
+    };
+    m_drawn = 0;
+    drawUpTo(nearRows);
+    if (nearRows < m_order.size() && m_shortForms && !m_controls.saveCursor.empty() && cursorShown &&
+        aside(screen, cursorRow, cursorCol, static_cast<int>(nearRows))) {
         moveCursor(cursorRow, cursorCol, out);
         out += m_controls.saveCursor;
         const auto cursor = m_cursor;
         const auto pen = m_pen;
-        for (; drawn < static_cast<int>(m_order.size()); ++drawn) drawRow(m_order[static_cast<std::size_t>(drawn)], wanted(screen, m_order[static_cast<std::size_t>(drawn)]), out);
+        drawUpTo(m_order.size());
         out += m_controls.restoreCursor;
         m_cursor = cursor;
         m_pen = pen;
     }
-    for (; drawn < static_cast<int>(m_order.size()); ++drawn) drawRow(m_order[static_cast<std::size_t>(drawn)], wanted(screen, m_order[static_cast<std::size_t>(drawn)]), out);
+    drawUpTo(m_order.size());
     std::copy(stamps.begin(), stamps.end(), m_seen.begin());
     placeCursor(screen, out);
 }
@@ -189,7 +192,8 @@ Pen FrameWriter::firstPen(int row, Row wanted) const {
 // terminal holds, if one is: a change of pen costs more than a move.
 void FrameWriter::startInThePenHeld(const ScreenBuffer& screen) {
     if (m_order.size() < 2 || !m_pen) return;
-    const auto held = std::find_if(m_order.begin(), m_order.end(), [&](int r) { return firstPen(r, wanted(screen, r)) == *m_pen; });
+    const auto held =
+        std::find_if(m_order.begin(), m_order.end(), [&](int r) { return firstPen(r, wanted(screen, r)) == *m_pen; });
     if (held != m_order.end() && held != m_order.begin()) std::rotate(m_order.begin(), held, held + 1);
 }
 

@@ -210,6 +210,7 @@ private:
     std::string m_otherWay;
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows
     std::vector<int> m_order;       // this frame's rows to draw, in the order drawn
+    std::size_t m_drawn = 0;        // how many of them are drawn
     // The strings of cup, hpa, vpa, cuf and cub by place or count, filled in when first
     // asked for, and whether each is.
     std::vector<std::string> m_cup, m_column, m_rowMove, m_rightBy, m_leftBy;
