@@ -159,7 +159,7 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
     for (int r = top; r <= bottom; ++r) {
         if (!m_unchanged[static_cast<std::size_t>(r)] && !near(r)) m_order.push_back(r);
     }
-    if (m_shortForms && (m_controls.saveCursor.empty() || !cursorShown)) startInThePenHeld(screen);
+    if (m_shortForms && m_controls.saveCursor.empty()) startInThePenHeld(screen);
     const auto drawUpTo = [&](std::size_t end) {
         for (; m_drawn < end; ++m_drawn) drawRow(m_order[m_drawn], wanted(screen, m_order[m_drawn]), out);
     };
