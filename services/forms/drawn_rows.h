@@ -90,20 +90,19 @@ public:
             return;
         }
         m_stamps.resize(rows);
-        const std::uint64_t* was = m_stamps.data();
-        m_now.clear();
         painter.rowStamps(count, m_now);
         bool left = false;
         for (std::size_t r = 0; r < rows; ++r) {
-            const bool shows = was[r] != 0 && was[r] == m_now[r];
+            const bool shows = m_stamps[r] != 0 && m_stamps[r] == m_now[r];
             if (shows && same) {
                 left = true;
                 continue;
             }
             drawRow(painter, static_cast<int>(r), shows ? &m_inputs : nullptr);
+            m_now[r] = painter.rowStamp(static_cast<int>(r));
         }
         if (!same) m_inputs = inputs;
-        painter.rowStamps(count, m_stamps);
+        m_stamps.swap(m_now);
 #ifndef NDEBUG
         if (left) check(count, drawRow);
 #else
@@ -128,7 +127,7 @@ private:
     Inputs m_inputs{};
     std::vector<std::uint64_t> m_stamps;  // each row's right after it was drawn
     std::vector<Row> m_rows;
-    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it starts
+    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it goes
 };
 
 }  // namespace krx::forms
