@@ -14,9 +14,11 @@
 // the key fails the first test that changes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -91,22 +93,31 @@ public:
         }
         m_stamps.resize(rows);
         painter.rowStamps(count, m_now);
-        bool left = false;
-        for (std::size_t r = 0; r < rows; ++r) {
-            const bool shows = m_stamps[r] != 0 && m_stamps[r] == m_now[r];
-            if (shows && same) {
-                left = true;
-                continue;
-            }
-            drawRow(painter, static_cast<int>(r), shows ? &m_inputs : nullptr);
+        const auto drawAt = [&](std::size_t r, const Inputs* before) {
+            drawRow(painter, static_cast<int>(r), before);
             m_now[r] = painter.rowStamp(static_cast<int>(r));
+        };
+        if (same) {
+            // Only the rows whose stamps changed: on most frames one or two of many.
+            auto was = m_stamps.begin();
+            auto now = m_now.begin();
+            for (;;) {
+                std::tie(was, now) = std::mismatch(was, m_stamps.end(), now);
+                if (was == m_stamps.end()) break;
+                drawAt(static_cast<std::size_t>(now - m_now.begin()), nullptr);
+                ++was;
+                ++now;
+            }
+        } else {
+            for (std::size_t r = 0; r < rows; ++r) {
+                const bool shows = m_stamps[r] != 0 && m_stamps[r] == m_now[r];
+                drawAt(r, shows ? &m_inputs : nullptr);
+            }
+            m_inputs = inputs;
         }
-        if (!same) m_inputs = inputs;
         m_stamps.swap(m_now);
 #ifndef NDEBUG
-        if (left) check(count, drawRow);
-#else
-        (void)left;
+        if (same) check(count, drawRow);
 #endif
     }
 
