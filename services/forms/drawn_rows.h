@@ -1,5 +1,6 @@
 // The toolkit's one drawing cache. A part of the screen that is drawn on every frame
-// (the editing box's view, a window's frame lines, sides and menu bar) keeps here what
+// (the editing box's view and frame, a window's frame lines, sides, background and
+// menu bar) keeps here what
 // it last drew from (its painter and its inputs) and, for each of its rows, the stamp
 // the screen row had right after the part drew it.
 //
