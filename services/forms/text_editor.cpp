@@ -72,6 +72,8 @@ void TextEditor::textReplaced() {
 void TextEditor::setWalk(text::TextWalk walk) {
     if (!m_multiLine || walk == m_walk) return;
     m_walk = walk;
+    // The rows held were laid out by the old walk.
+    m_rowStarts.clear();
     m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
@@ -831,7 +833,8 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     for (int r = 0; r < rows; ++r) {
         ViewRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
-        Row line{start, 0, false, start, false};
+        Row& line = row.line;
+        line = Row{start, 0, false, start, false};
         int source = -1;
         if (more) {
             source = shownAt(next, start, line);
@@ -860,7 +863,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         up = up || source > r;
         down = down || (source >= 0 && source < r);
         m_sources[static_cast<std::size_t>(r)] = source;
-        row.line = line;
         row.laidOut = more;
         if (more && focused && onRow(line, m_cursor)) {
             placeCursor(painter, r, columnOf(start, m_cursor));
@@ -1009,6 +1011,7 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
     const auto paint = [&](std::size_t p, std::size_t length, int fore, int back) {
+        if (length == 0) return;
         const text::TextPieces bytes = m_text.pieces(p, length);
         painter.text(row, static_cast<int>(p - pos), bytes.first, fore, back);
         painter.text(row, static_cast<int>(p - pos + bytes.first.size()), bytes.second, fore, back);
