@@ -36,6 +36,7 @@ WindowImpl& Desktop::window(std::string_view name) {
     // Known as loaded before its load event, so the load procedure reaches its own
     // window by name.
     f.window = std::make_unique<WindowImpl>(*this, f.module->design());
+    ++m_loaded;
     WindowImpl& loaded = *f.window;
     f.module->bind(loaded);
     loaded.fireWindow(Event::Load);
@@ -66,6 +67,7 @@ void Desktop::discard(Form& f) {
     if (m_mouseCapture != nullptr && &m_mouseCapture->owner() == window) m_mouseCapture = nullptr;
     m_zOrder.erase(std::remove(m_zOrder.begin(), m_zOrder.end(), window), m_zOrder.end());
     m_discarded.push_back(std::move(f.window));
+    --m_loaded;
     if (m_active == window) {
         m_active = nullptr;
         activate(topmostVisible());

@@ -116,6 +116,7 @@ private:
     term::TerminalSize m_terminal;
     term::ScreenBuffer m_screen;
     std::map<std::string, Form> m_forms;
+    std::size_t m_loaded = 0;  // forms whose window is loaded: the loop runs while any is
     std::vector<WindowImpl*> m_zOrder;  // visible windows, bottom first
     WindowImpl* m_active = nullptr;
     // Unloaded windows wait here until the event that unloaded them is fully handled,

@@ -12,15 +12,23 @@
 // 2. Windows draw so that no cell is written twice in a frame: the background is filled
 //    only inside the frame and around the controls that paint all of their rectangle
 //    (WindowImpl::fillBackground).
-// 3. The one cache: the editing box (TextEditor) keeps, for each row of its view, what
-//    it last drew there and the stamp the row had right after. A row that still carries
-//    that stamp still shows that drawing; when the row wanted now is the same, it is
-//    left, or copied from the row of the view that shows it (a scroll), and not drawn.
-//    When neither the text, nor the view's top, nor the block changed since and every
-//    row still carries its stamp, the box only places the cursor (most keys are arrows).
-//    Everything else is drawn each frame: the frame's lines and the menu bar are made
-//    whole and written once (2), so a frame that shows them as they stand leaves their
-//    rows' stamps.
+// 3. The one cache (DrawnRows, drawn_rows.h): a part drawn every frame keeps what it
+//    drew from and, for each of its rows, the stamp the row had right after. A row that
+//    still carries that stamp still shows that drawing, so a part drawn from the same
+//    inputs leaves it. The editing box (TextEditor) keeps what each row of its view
+//    showed: a row wanted the same is left, or copied from the row of the view that
+//    shows it (a scroll), and not drawn; when neither the text, nor the view's top, nor
+//    the block changed and every row carries its stamp, the box only places the cursor
+//    (most keys are arrows). The window's own parts (the frame's top line with its
+//    caption, its sides, its bottom line with the status, the menu bar, the background,
+//    the editing box's frame) are left while their rows carry their stamps and their
+//    inputs (caption, size, colours, status, note, titles, highlight) are the same; a
+//    row shared with the box is drawn again when the box changed it, and a window above
+//    that wrote over a part changed its rows' stamps, so the part is drawn again when it
+//    goes away. The bottom line, whose status changes with most keys, writes only the
+//    cells that differ from the line its row still shows. The builds that test
+//    (KRX_CHECKS) draw every part left so into a copy of the screen and throw when it
+//    comes out otherwise.
 // 4. The backend's FrameWriter keeps what the terminal shows and the stamps of the rows
 //    it showed: a row whose stamp it has seen is skipped at the cost of one compare, the
 //    others are compared cell by cell, and only the cells that differ are sent, with

@@ -16,9 +16,7 @@ using term::MouseAction;
 void Desktop::loop() {
     for (;;) {
         m_discarded.clear();
-        bool anyLoaded = false;
-        for (const auto& [name, f] : m_forms) anyLoaded = anyLoaded || f.window != nullptr;
-        if (!anyLoaded) return;
+        if (m_loaded == 0) return;
         // A frame drawn while more input waits would be stale at once.
         if (!m_backend->inputPending()) present();
         dispatch(nextEvent());

@@ -1,5 +1,6 @@
 // The toolkit's one drawing cache. A part of the screen that is drawn on every frame
-// (the editing box's view, a window's frame lines, sides and menu bar) keeps here what
+// (the editing box's view and frame, a window's frame lines, sides, background and
+// menu bar) keeps here what
 // it last drew from (its painter and its inputs) and, for each of its rows, the stamp
 // the screen row had right after the part drew it.
 //
@@ -14,9 +15,11 @@
 // the key fails the first test that changes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,12 +27,6 @@
 #include "services/terminal/screen_buffer.h"
 
 namespace krx::forms {
-
-// What a row of a part needs to know of itself: the stamp it had right after it was drawn
-// (0: not known to be shown).
-struct DrawnRow {
-    std::uint64_t stamp = 0;
-};
 
 #ifndef NDEBUG
 namespace drawn_rows_detail {
@@ -40,9 +37,12 @@ void checkSame(const term::ScreenBuffer& scratch, const term::ScreenBuffer& scre
 }  // namespace drawn_rows_detail
 #endif
 
-// Inputs: what the part is drawn from, compared with ==. Row: what is kept of each row,
-// a DrawnRow or a type derived from it.
-template <class Inputs, class Row = DrawnRow>
+// Nothing kept of a row but its stamp.
+struct NoRowData {};
+
+// Inputs: what the part is drawn from, compared with ==. Row: what else is kept of each
+// row, for a part that needs it (rows(), kept beside the stamps).
+template <class Inputs, class Row = NoRowData>
 class DrawnRows {
 public:
     // Whether the rows were last drawn through this painter from these inputs; when
@@ -51,12 +51,12 @@ public:
         if (m_painter == painter && m_inputs == inputs) return true;
         m_painter = painter;
         m_inputs = inputs;
-        m_rows.clear();
+        clear();
         return false;
     }
-    // Forgets every row and what they were drawn from.
-    void forget() {
-        m_painter.reset();
+    // Forgets every row: none is known to be shown.
+    void clear() {
+        m_stamps.clear();
         m_rows.clear();
     }
     const Inputs& inputs() const { return m_inputs; }
@@ -67,10 +67,10 @@ public:
     // Whether row r, in the painter's rows, still shows what was drawn there. A row
     // outside the painter's clip (stamp 0) shows nothing.
     bool shown(std::size_t r) const {
-        return r < m_rows.size() && m_rows[r].stamp != 0 && m_rows[r].stamp == m_painter->rowStamp(static_cast<int>(r));
+        return r < m_stamps.size() && m_stamps[r] != 0 && m_stamps[r] == m_painter->rowStamp(static_cast<int>(r));
     }
-    // Row r was just drawn: it shows it with the stamp it carries now.
-    void drawn(std::size_t r) { m_rows[r].stamp = m_painter->rowStamp(static_cast<int>(r)); }
+    // Rows [0, count) were just drawn: each shows it with the stamp it carries now.
+    void drawn(int count) { m_painter->rowStamps(count, m_stamps); }
 
     // A part drawn a row at a time: rows [0, count) of the painter, each drawn by
     // drawRow(painter, r, before) unless it still shows what it drew from these inputs.
@@ -80,28 +80,45 @@ public:
     void draw(const Painter& painter, int count, const Inputs& inputs, DrawRow drawRow) {
         if (m_painter != painter) {
             m_painter = painter;
-            m_rows.clear();
+            m_stamps.clear();
         }
         const bool same = m_inputs == inputs;
-        m_rows.resize(static_cast<std::size_t>(count));
-        painter.rowStamps(count, m_now);
+        const auto rows = static_cast<std::size_t>(count);
+        // Most frames show every part as it stands: its stamps compared at once. Rows
+        // outside the screen (stamp 0) show nothing and take no drawing.
+        if (same && m_stamps.size() == rows && painter.carries(m_stamps)) {
 #ifndef NDEBUG
-        bool left = false;
+            check(count, drawRow);
 #endif
-        for (std::size_t r = 0; r < m_rows.size(); ++r) {
-            const bool shows = m_rows[r].stamp != 0 && m_rows[r].stamp == m_now[r];
-            if (shows && same) {
-#ifndef NDEBUG
-                left = true;
-#endif
-                continue;
-            }
-            drawRow(painter, static_cast<int>(r), shows ? &m_inputs : nullptr);
-            drawn(r);
+            return;
         }
-        if (!same) m_inputs = inputs;
+        m_stamps.resize(rows);
+        painter.rowStamps(count, m_now);
+        const auto drawAt = [&](std::size_t r, const Inputs* before) {
+            drawRow(painter, static_cast<int>(r), before);
+            m_now[r] = painter.rowStamp(static_cast<int>(r));
+        };
+        if (same) {
+            // Only the rows whose stamps changed: on most frames one or two of many.
+            auto was = m_stamps.begin();
+            auto now = m_now.begin();
+            for (;;) {
+                std::tie(was, now) = std::mismatch(was, m_stamps.end(), now);
+                if (was == m_stamps.end()) break;
+                drawAt(static_cast<std::size_t>(now - m_now.begin()), nullptr);
+                ++was;
+                ++now;
+            }
+        } else {
+            for (std::size_t r = 0; r < rows; ++r) {
+                const bool shows = m_stamps[r] != 0 && m_stamps[r] == m_now[r];
+                drawAt(r, shows ? &m_inputs : nullptr);
+            }
+            m_inputs = inputs;
+        }
+        m_stamps.swap(m_now);
 #ifndef NDEBUG
-        if (left) check(count, drawRow);
+        if (same) check(count, drawRow);
 #endif
     }
 
@@ -120,8 +137,9 @@ private:
 
     std::optional<Painter> m_painter;
     Inputs m_inputs{};
+    std::vector<std::uint64_t> m_stamps;  // each row's right after it was drawn
     std::vector<Row> m_rows;
-    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it starts
+    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it goes
 };
 
 }  // namespace krx::forms

@@ -96,9 +96,12 @@ std::span<const std::uint64_t> Painter::screenStamps(ClipRows rows) const {
 
 void Painter::rowStamps(int count, std::vector<std::uint64_t>& stamps) const {
     const ClipRows rows = clipRows(std::max(count, 0));
-    stamps.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+    // Every frame, for every part: only the rows outside the clip are zeroed.
+    stamps.resize(static_cast<std::size_t>(std::max(count, 0)));
     const auto screen = screenStamps(rows);
-    std::copy(screen.begin(), screen.end(), stamps.begin() + rows.first);
+    const auto inside = std::copy(screen.begin(), screen.end(), stamps.begin() + rows.first);
+    std::fill(stamps.begin(), stamps.begin() + rows.first, 0);
+    std::fill(inside, stamps.end(), 0);
 }
 
 bool Painter::carries(std::span<const std::uint64_t> stamps) const {

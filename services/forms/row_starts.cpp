@@ -69,8 +69,9 @@ void RowStarts::edited(std::size_t pos, std::size_t removed, std::size_t inserte
         } else if (pos >= line.start) {
             // The rows whose reading ended before the edit stand, and the start of the
             // first row it may have changed.
-            std::size_t kept = 0;
-            while (kept < line.readTo.size() && line.readTo[kept] <= pos) ++kept;
+            // Later rows read further: the ends only grow, and a long line holds many.
+            const auto kept = static_cast<std::size_t>(
+                std::upper_bound(line.readTo.begin(), line.readTo.end(), pos) - line.readTo.begin());
             line.readTo.resize(kept);
             line.rows.resize(kept + 1);
         } else {

@@ -56,7 +56,7 @@ void TextEditor::setLimit(std::size_t limit) {
 }
 
 void TextEditor::textReplaced() {
-    m_drawn.rows().clear();
+    m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = 0;
     m_lineMark = {};
@@ -72,7 +72,9 @@ void TextEditor::textReplaced() {
 void TextEditor::setWalk(text::TextWalk walk) {
     if (!m_multiLine || walk == m_walk) return;
     m_walk = walk;
-    m_drawn.rows().clear();
+    // The rows held were laid out by the old walk.
+    m_rowStarts.clear();
+    m_drawn.clear();
     m_change = {};
     m_cursor = m_anchor = snapBack(std::min(m_cursor, m_text.size()));
     m_goalCol = -1;
@@ -831,7 +833,8 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
     for (int r = 0; r < rows; ++r) {
         ViewRow& row = m_drawing[static_cast<std::size_t>(r)];
         // Past the text's end a row is blank, as an empty line is.
-        Row line{start, 0, false, start, false};
+        Row& line = row.line;
+        line = Row{start, 0, false, start, false};
         int source = -1;
         if (more) {
             source = shownAt(next, start, line);
@@ -860,7 +863,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         up = up || source > r;
         down = down || (source >= 0 && source < r);
         m_sources[static_cast<std::size_t>(r)] = source;
-        row.line = line;
         row.laidOut = more;
         if (more && focused && onRow(line, m_cursor)) {
             placeCursor(painter, r, columnOf(start, m_cursor));
@@ -887,7 +889,6 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
             if (row.markedBreak) painter.put(r, c++, ' ', bg, fg);
             painter.fill(r, c, 1, cols - c, ' ', fg, bg);
         }
-        row.stamp = painter.rowStamp(r);
     };
     if (down) {
         for (int r = rows - 1; r >= 0; --r) place(r);
@@ -895,6 +896,7 @@ void TextEditor::drawRows(const Painter& painter, int fg, int bg, bool focused) 
         for (int r = 0; r < rows; ++r) place(r);
     }
     before.swap(m_drawing);
+    m_drawn.drawn(rows);
     m_change = {};
     m_drawnView = DrawnView{m_top, hasBlock() ? blockStart() : 0, hasBlock() ? blockEnd() : 0};
 }
@@ -1009,6 +1011,7 @@ void TextEditor::drawSpan(const Painter& painter, int row, std::size_t pos, std:
     const std::size_t from = std::clamp(blockStart(), pos, end);
     const std::size_t to = std::clamp(blockEnd(), pos, end);
     const auto paint = [&](std::size_t p, std::size_t length, int fore, int back) {
+        if (length == 0) return;
         const text::TextPieces bytes = m_text.pieces(p, length);
         painter.text(row, static_cast<int>(p - pos), bytes.first, fore, back);
         painter.text(row, static_cast<int>(p - pos + bytes.first.size()), bytes.second, fore, back);

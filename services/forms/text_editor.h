@@ -230,7 +230,7 @@ private:
     std::optional<std::string> typed(std::string_view bytes) const;
 
     // What one row of the view was last drawn as, besides its stamp (DrawnRows).
-    struct ViewRow : DrawnRow {
+    struct ViewRow {
         Row line{0, 0, false, 0, false};  // where the row stood in the text then
         bool laidOut = false;      // false for a blank row past the text's end
         std::size_t blockFrom = 0;  // the marked part of the bytes

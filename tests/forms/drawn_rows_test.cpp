@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,13 +66,18 @@ TEST(DrawnRowsTest, ChangedInputsOrAnotherPainterDrawEveryRow) {
     EXPECT_EQ(part.rowsDrawn, (std::vector<int>{0, 1, 2}));
 }
 
-TEST(DrawnRowsTest, RowsOutsideTheScreenAreNeverTakenAsShown) {
+TEST(DrawnRowsTest, APartPartlyOffTheScreenIsKeptByItsRowsOnIt) {
     term::ScreenBuffer screen(5, 10);
     const Painter painter = Painter(screen).area(3, 0, 3, 10);  // its last row is off the screen
     Part part;
     part.draw(painter, "word");
     part.draw(painter, "word");
-    EXPECT_EQ(part.rowsDrawn, (std::vector<int>{2}));
+    EXPECT_TRUE(part.rowsDrawn.empty());
+    screen.putText(3, 0, "xy", 1, 2);
+    part.draw(painter, "word");
+    EXPECT_EQ(part.rowsDrawn.front(), 0);
+    EXPECT_EQ(std::count(part.rowsDrawn.begin(), part.rowsDrawn.end(), 1), 0);
+    EXPECT_EQ(screen.rowText(3).substr(0, 4), "word");
 }
 
 TEST(DrawnRowsTest, AnInputLeftOutOfTheKeyIsCaughtWhereItsRowsAreLeft) {

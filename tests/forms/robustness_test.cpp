@@ -27,7 +27,9 @@ protected:
     RobustnessTest() : FormsTest(someFiles) {
         forms::WindowDesign main = windowDesign("Main", 0, 0, 25, 80);
         main.menu = {{"mfile", "&File", {{"mfile_dialog", "&Dialog"}, {"mfile_ask", "&Ask"}}},
-                     {"mhelp", "&Help", {{"mhelp_colours", "&Colours"}}}};
+                     {"mhelp", "&Help", {{"mhelp_colours", "&Colours"}}},
+                     {"mlook", "&Look", {{"mlook_caption", "Cap&tion"}, {"mlook_back", "&Back"},
+                                         {"mlook_note", "&Note"}, {"mlook_help", "Hide &help"}}}};
         main.controls = {control(ControlKind::TextBox, "Text1", 0, 0, 22, 78)};
         main.controls[0].border = 1;
         main.controls[0].multiLine = true;
@@ -36,6 +38,12 @@ protected:
             w.on("mfile_ask", Event::Click, [this] { toolkit.msgBox("Sure?\r\nReally?", forms::BoxStyle::YesNo, "Ask"); });
             w.on("mhelp_colours", Event::Click, [this] { window("Colours").show(); });
             w.onUnload([](int& cancel) { cancel = 1; });
+            // What the window's own parts are drawn from, changed by the Look menu.
+            w.setFrameStatus([this] { return std::to_string(window("Main").control<forms::TextBox>("Text1").size()); });
+            w.on("mlook_caption", Event::Click, [&w] { w.setCaption(w.caption().size() > 8 ? " M " : " Main window "); });
+            w.on("mlook_back", Event::Click, [&w] { w.setProperty("BackColor", (std::get<int>(w.property("BackColor")) + 1) % 16); });
+            w.on("mlook_note", Event::Click, [&w] { w.showNote("A note"); });
+            w.on("mlook_help", Event::Click, [&w] { w.control("mhelp").setVisible(!w.control("mhelp").visible()); });
         });
         forms::WindowDesign files = windowDesign("Files", 3, 15, 13, 44, false);
         files.controls = {control(ControlKind::DirList, "Dir1", 2, 1, 9, 19, "", 0),
@@ -93,9 +101,9 @@ term::InputEvent randomEvent(std::mt19937& random) {
     case 0:
     case 1:
     case 2: return term::KeyEvent{keys[pick(std::size(keys))], 0, mods};
-    case 3: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>("fh"[pick(2)]), {false, false, true}};
+    case 3: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>("fhl"[pick(3)]), {false, false, true}};
     case 4:
-    case 5: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>("adfhcoqxyn \t"[pick(12)]), mods};
+    case 5: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>("adfhcoqxyntb \t"[pick(14)]), mods};
     case 6: return term::KeyEvent{Key::Char, static_cast<std::uint8_t>(pick(256)), {}};
     case 7:
         if (pick(8) == 0) return term::ResizeEvent{24, 80};

@@ -176,6 +176,29 @@ TEST(TextEditorWalk, TypingAtTheEndOfTheTextShowsInTheSameScreen) {
     EXPECT_EQ(state(editor), "z|ab\ncd\nxy\xc3\xa9");
 }
 
+// The rows a long line's layout found under one walk are not the rows of another: after
+// the walk changes, the cursor moves through the rows as the new walk lays them out.
+TEST(TextEditorWalk, ANewWalkLaysOutTheRowsAnew) {
+    std::string line;
+    for (int i = 0; i < 12; ++i) line += "ab\tcd ";
+    const text::TextWalk tabs{text::Encoding::Cp437, 8};
+    const std::string keys = "{C-Home}{Down}{Down}{Down}{End}";
+    std::string clipboard;
+    TextEditor walked(true);
+    walked.setView(3, 10);
+    walked.setText(line);
+    run(walked, clipboard, "{C-End}{C-Home}");  // every row start of the line learnt
+    walked.setWalk(tabs);
+    run(walked, clipboard, keys);
+    TextEditor fresh(true);
+    fresh.setView(3, 10);
+    fresh.setText(line);
+    fresh.setWalk(tabs);
+    run(fresh, clipboard, keys);
+    EXPECT_EQ(state(walked), state(fresh));
+    EXPECT_EQ(shown(walked, 3, 10), shown(fresh, 3, 10));
+}
+
 // Bytes of no known set, one cell each, with tab stops: visudo's file under LANG=C.
 TEST(TextEditorWalk, BytesWithTabStopsMoveThroughTheirLines) {
     TextEditor editor(true);
