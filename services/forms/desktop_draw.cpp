@@ -13,19 +13,31 @@
 //    only inside the frame and around the controls that paint all of their rectangle
 //    (WindowImpl::fillBackground).
 // 3. The one cache (DrawnRows, drawn_rows.h): a part drawn every frame keeps what it
-//    last drew from and, for each of its rows, the stamp the row had right after. A row
-//    that still carries that stamp still shows that drawing, and is left when the part
-//    would draw it from the same inputs. The parts: a window's frame lines, sides and
-//    menu bar, the editing box's frame, and the editing box's view (TextEditor), which
-//    also keeps where each row stood in the text: a row wanted now that another row of
-//    the view shows (a scroll) is copied from it, not drawn. When neither the text, nor
-//    the view's top, nor the block changed since and every row still carries its stamp,
-//    the box only places the cursor (most keys are arrows).
+//    drew from and, for each of its rows, the stamp the row had right after. A row that
+//    still carries that stamp still shows that drawing, so a part drawn from the same
+//    inputs leaves it. The editing box (TextEditor) keeps what each row of its view
+//    showed: a row wanted the same is left, or copied from the row of the view that
+//    shows it (a scroll), and not drawn; when neither the text, nor the view's top, nor
+//    the block changed and every row carries its stamp, the box only places the cursor
+//    (most keys are arrows). The window's own parts (the frame's top line with its
+//    caption, its sides, its bottom line with the status, the menu bar, the background,
+//    the editing box's frame) are left while their rows carry their stamps and their
+//    inputs (caption, size, colours, status, note, titles, highlight) are the same; a
+//    row shared with the box is drawn again when the box changed it, and a window above
+//    that wrote over a part changed its rows' stamps, so the part is drawn again when it
+//    goes away. The bottom line, whose status changes with most keys, writes only the
+//    cells that differ from the line its row still shows. The builds that test
+//    (KRX_CHECKS) draw every part left so into a copy of the screen and throw when it
+//    comes out otherwise.
 // 4. The backend's FrameWriter keeps what the terminal shows and the stamps of the rows
 //    it showed: a row whose stamp it has seen is skipped at the cost of one compare, the
 //    others are compared cell by cell, and only the cells that differ are sent, with
-//    the terminal moving lines and cells itself where that sends less. The builds that
-//    test (KRX_CHECKS) check that every row it skipped shows what is wanted.
+//    the terminal moving lines and cells itself where that sends less. On a terminal
+//    that can, it also picks the shortest cursor moves and draws the rows far from the
+//    cursor (the line:column readout) between a save and a restore of the cursor; a
+//    terminal without those capabilities gets the bytes it always got (frame_writer.h).
+//    The builds that test (KRX_CHECKS) check that every row it skipped shows what is
+//    wanted.
 // 5. A resize (or the return from a stop) starts a screen buffer of new stamps, which no
 //    cache has seen, and the terminal is cleared: that frame is drawn whole.
 #include "services/forms/desktop.h"

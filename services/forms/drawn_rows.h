@@ -1,5 +1,6 @@
 // The toolkit's one drawing cache. A part of the screen that is drawn on every frame
-// (the editing box's view, a window's frame lines, sides and menu bar) keeps here what
+// (the editing box's view and frame, a window's frame lines, sides, background and
+// menu bar) keeps here what
 // it last drew from (its painter and its inputs) and, for each of its rows, the stamp
 // the screen row had right after the part drew it.
 //
@@ -14,9 +15,11 @@
 // the key fails the first test that changes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,24 +93,32 @@ public:
             return;
         }
         m_stamps.resize(rows);
-        const std::uint64_t* was = m_stamps.data();
-        m_now.clear();
         painter.rowStamps(count, m_now);
-        bool left = false;
-        for (std::size_t r = 0; r < rows; ++r) {
-            const bool shows = was[r] != 0 && was[r] == m_now[r];
-            if (shows && same) {
-                left = true;
-                continue;
+        const auto drawAt = [&](std::size_t r, const Inputs* before) {
+            drawRow(painter, static_cast<int>(r), before);
+            m_now[r] = painter.rowStamp(static_cast<int>(r));
+        };
+        if (same) {
+            // Only the rows whose stamps changed: on most frames one or two of many.
+            auto was = m_stamps.begin();
+            auto now = m_now.begin();
+            for (;;) {
+                std::tie(was, now) = std::mismatch(was, m_stamps.end(), now);
+                if (was == m_stamps.end()) break;
+                drawAt(static_cast<std::size_t>(now - m_now.begin()), nullptr);
+                ++was;
+                ++now;
             }
-            drawRow(painter, static_cast<int>(r), shows ? &m_inputs : nullptr);
+        } else {
+            for (std::size_t r = 0; r < rows; ++r) {
+                const bool shows = m_stamps[r] != 0 && m_stamps[r] == m_now[r];
+                drawAt(r, shows ? &m_inputs : nullptr);
+            }
+            m_inputs = inputs;
         }
-        if (!same) m_inputs = inputs;
-        painter.rowStamps(count, m_stamps);
+        m_stamps.swap(m_now);
 #ifndef NDEBUG
-        if (left) check(count, drawRow);
-#else
-        (void)left;
+        if (same) check(count, drawRow);
 #endif
     }
 
@@ -128,7 +139,7 @@ private:
     Inputs m_inputs{};
     std::vector<std::uint64_t> m_stamps;  // each row's right after it was drawn
     std::vector<Row> m_rows;
-    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it starts
+    std::vector<std::uint64_t> m_now;  // draw()'s: the rows' stamps as it goes
 };
 
 }  // namespace krx::forms

@@ -1,6 +1,7 @@
 #include "services/forms/menu_bar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "services/forms/desktop.h"
@@ -113,16 +114,24 @@ void drawMenuBar(term::ScreenBuffer& screen, const WindowImpl& window, int selec
     const int width = w.width - 2 * frame;
     if (width <= 0) return;
     MenuBarDrawn& bar = window.drawnMenuBar();
+    // Sized once, then written in place: this runs on every frame.
     std::string& wanted = bar.wanted;
-    const auto add = [&](int number) { wanted.append(reinterpret_cast<const char*>(&number), sizeof number); };
-    wanted.clear();
-    add(width);
-    add(selectedTitle);
+    std::size_t size = 2 * sizeof(int);
+    for (const MenuTitle& t : window.menu()) size += 2 * sizeof(int) + t.title->access().shown.size();
+    wanted.resize(size);
+    char* at = wanted.data();
+    const auto add = [&at](const void* bytes, std::size_t count) {
+        std::memcpy(at, bytes, count);
+        at += count;
+    };
+    add(&width, sizeof width);
+    add(&selectedTitle, sizeof selectedTitle);
     for (const MenuTitle& t : window.menu()) {
         const AccessText& access = t.title->access();
-        add(t.title->visible() ? static_cast<int>(access.shown.size()) : -1);
-        add(access.keyPos);
-        wanted += access.shown;
+        const int shown = t.title->visible() ? static_cast<int>(access.shown.size()) : -1;
+        add(&shown, sizeof shown);
+        add(&access.keyPos, sizeof access.keyPos);
+        add(access.shown.data(), access.shown.size());
     }
     const Painter row = Painter(screen).area(w.top, w.left, w.height, w.width).area(frame, frame, 1, width);
     bar.drawn.draw(row, 1, wanted, [&](const Painter& on, int, const std::string*) { writeMenuBar(on, window, width, selectedTitle); });

@@ -198,38 +198,48 @@ Painter WindowImpl::controlPainter(term::ScreenBuffer& screen, const PlacedContr
 // The window's background: inside its frame, which draws every cell of its own, and
 // around the controls that paint every cell of theirs. Every frame draws the window
 // again, and a cell written twice in one frame would change its row's stamp for nothing.
+// Row by row through the cache: a row is filled again when something changed it.
 void WindowImpl::fillBackground(const Painter& window) const {
+    BackgroundFrom& wanted = m_wantedBackground;
     const bool frame = framed() && m_geometry.height >= 2 && m_geometry.width >= 2;
-    Rect inside = frame ? Rect{1, 1, m_geometry.height - 2, m_geometry.width - 2}
-                        : Rect{0, 0, m_geometry.height, m_geometry.width};
+    wanted.inside = frame ? Rect{1, 1, m_geometry.height - 2, m_geometry.width - 2}
+                          : Rect{0, 0, m_geometry.height, m_geometry.width};
     // The menu bar writes all of its row.
-    if (hasMenu() && inside.height > 0) {
-        ++inside.top;
-        --inside.height;
+    if (hasMenu() && wanted.inside.height > 0) {
+        ++wanted.inside.top;
+        --wanted.inside.height;
     }
-    std::vector<Rect> covered;
+    wanted.fg = m_fg;
+    wanted.bg = m_bg;
+    wanted.covered.clear();
     const Rect client = clientRect();
     for (const auto& c : m_controls) {
         if (!c->visible() || !c->paintsWholeArea()) continue;
         Rect r = screenRect(*c).intersect(client);
         r.top -= m_geometry.top;
         r.left -= m_geometry.left;
-        if (r.height > 0 && r.width > 0) covered.push_back(r);
+        if (r.height > 0 && r.width > 0) wanted.covered.push_back(r);
     }
-    for (int row = inside.top; row < inside.bottom(); ++row) {
-        int col = inside.left;
-        while (col < inside.right()) {
-            // The next covered cell of the row from col on, and where its cover ends.
-            int next = inside.right();
-            int end = next;
-            for (const Rect& r : covered) {
-                if (row < r.top || row >= r.bottom() || r.right() <= col || r.left >= next) continue;
-                next = std::max(r.left, col);
-                end = r.right();
-            }
-            if (next > col) window.fill(row, col, 1, next - col, ' ', m_fg, m_bg);
-            col = next == inside.right() ? next : end;
+    const Rect& inside = wanted.inside;
+    m_background.draw(window.area(inside.top, 0, inside.height, m_geometry.width), inside.height, wanted,
+                      [&wanted](const Painter& rows, int r, const BackgroundFrom*) { wanted.fillRow(rows, r); });
+}
+
+// Row r of the inside, through a painter whose row 0 is the inside's first.
+void WindowImpl::BackgroundFrom::fillRow(const Painter& rows, int r) const {
+    const int row = inside.top + r;
+    int col = inside.left;
+    while (col < inside.right()) {
+        // The next covered cell of the row from col on, and where its cover ends.
+        int next = inside.right();
+        int end = next;
+        for (const Rect& c : covered) {
+            if (row < c.top || row >= c.bottom() || c.right() <= col || c.left >= next) continue;
+            next = std::max(c.left, col);
+            end = c.right();
         }
+        if (next > col) rows.fill(r, col, 1, next - col, ' ', fg, bg);
+        col = next == inside.right() ? next : end;
     }
 }
 

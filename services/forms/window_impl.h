@@ -131,6 +131,17 @@ private:
         bool operator==(const LineFrom&) const = default;
     };
 
+    // What the background is drawn from: the part of the window it fills, its colours
+    // and the controls' rectangles it leaves, in the window's coordinates.
+    struct BackgroundFrom {
+        Rect inside;
+        int fg = -1;
+        int bg = -1;
+        std::vector<Rect> covered;
+        bool operator==(const BackgroundFrom&) const = default;
+        void fillRow(const Painter& rows, int r) const;
+    };
+
     void fillBackground(const Painter& window) const;
     void drawTopLine(const Painter& window) const;
     void writeTopLine(const Painter& line) const;
@@ -163,8 +174,10 @@ private:
     mutable DrawnRows<LineFrom> m_topLine;
     mutable DrawnRows<LineFrom> m_bottomLine;
     mutable DrawnRows<FrameSize> m_sides;
+    mutable DrawnRows<BackgroundFrom> m_background;
     mutable MenuBarDrawn m_menuBar;
     mutable LineFrom m_wantedLine;
+    mutable BackgroundFrom m_wantedBackground;
 };
 
 }  // namespace krx::forms
