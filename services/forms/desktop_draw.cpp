@@ -32,8 +32,12 @@
 // 4. The backend's FrameWriter keeps what the terminal shows and the stamps of the rows
 //    it showed: a row whose stamp it has seen is skipped at the cost of one compare, the
 //    others are compared cell by cell, and only the cells that differ are sent, with
-//    the terminal moving lines and cells itself where that sends less. The builds that
-//    test (KRX_CHECKS) check that every row it skipped shows what is wanted.
+//    the terminal moving lines and cells itself where that sends less. On a terminal
+//    that can, it also picks the shortest cursor moves and draws the rows far from the
+//    cursor (the line:column readout) between a save and a restore of the cursor; a
+//    terminal without those capabilities gets the bytes it always got (frame_writer.h).
+//    The builds that test (KRX_CHECKS) check that every row it skipped shows what is
+//    wanted.
 // 5. A resize (or the return from a stop) starts a screen buffer of new stamps, which no
 //    cache has seen, and the terminal is cleared: that frame is drawn whole.
 #include "services/forms/desktop.h"

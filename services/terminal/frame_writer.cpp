@@ -29,6 +29,10 @@ constexpr int kMinCellsSpared = 4;
 // What the writer knows of a cell that came in blank in colours it cannot tell: it
 // matches no cell of a frame, so it is always written.
 constexpr Cell kUnknownCell{' ', 0xFF, 0xFF};
+// The cursor steps at most this many rows, or cells one at a time, before a counted
+// or absolute move; cells written again instead of a move are at most this many.
+constexpr int kMaxSteps = 3;
+constexpr int kMaxRewritten = 8;
 
 // A typed key changes one cell of a row: it is found from both ends.
 // The first of count cells where two rows differ; count when they do not. Eight cells
@@ -57,16 +61,45 @@ bool sameRun(const Cell* a, const Cell* b, int count) {
     return count <= 0 || sameCells(a, b, static_cast<std::size_t>(count));
 }
 
+// The string kept at `at`, filled in when first asked for.
+template <class Fill>
+const std::string& filled(std::vector<std::string>& cache, std::vector<char>& done, std::size_t at, Fill fill) {
+    if (!done[at]) {
+        cache[at] = fill();
+        done[at] = 1;
+    }
+    return cache[at];
+}
+
 }  // namespace
 
 FrameWriter::FrameWriter(TerminalControls controls)
-    : m_controls(std::move(controls)), m_erasesBlanks(m_controls.blankInPen && m_controls.eraseCells) {}
+    : m_controls(std::move(controls)),
+      m_erasesBlanks(m_controls.blankInPen && m_controls.eraseCells),
+      m_shortForms(m_controls.scrollRegion || m_controls.insertCells || m_controls.deleteCells) {
+    if (m_controls.saveCursor.empty() || m_controls.restoreCursor.empty()) {
+        m_controls.saveCursor.clear();
+        m_controls.restoreCursor.clear();
+    }
+}
 
 void FrameWriter::reset(int rows, int cols) {
     m_termRows = rows;
     m_termCols = cols;
     m_valid = false;
     m_cursorShape = -1;
+    const auto places = static_cast<std::size_t>(std::max(rows, 0) * std::max(cols, 0));
+    const auto across = static_cast<std::size_t>(std::max(cols, 0) + 1);
+    m_cup.assign(places, {});
+    m_cupDone.assign(places, 0);
+    m_column.assign(across, {});
+    m_columnDone.assign(across, 0);
+    m_rowMove.assign(static_cast<std::size_t>(std::max(rows, 0)), {});
+    m_rowMoveDone.assign(m_rowMove.size(), 0);
+    m_rightBy.assign(across, {});
+    m_rightByDone.assign(across, 0);
+    m_leftBy.assign(across, {});
+    m_leftByDone.assign(across, 0);
 }
 
 void FrameWriter::resetPen(std::string& out) {
@@ -112,11 +145,79 @@ void FrameWriter::frame(const ScreenBuffer& screen, int originRow, int originCol
         bottom = r;
     }
     if (bottom - top + 1 > kMinLinesSpared) moveLines(screen, stamps, top, bottom, out);
+    const int cursorRow = screen.cursorRow() - m_originRow;
+    const int cursorCol = screen.cursorCol() - m_originCol;
+    const bool cursorShown =
+        screen.cursorVisible() && cursorRow >= 0 && cursorRow < rows && cursorCol >= 0 && cursorCol < cols;
+    // The rows near the cursor first, then the others, which may go aside.
+    m_order.clear();
+    const auto near = [&](int r) { return !m_shortForms || !cursorShown || std::abs(r - cursorRow) <= 1; };
     for (int r = top; r <= bottom; ++r) {
-        if (!m_unchanged[static_cast<std::size_t>(r)]) drawRow(r, wanted(screen, r), out);
+        if (!m_unchanged[static_cast<std::size_t>(r)] && near(r)) m_order.push_back(r);
     }
+    const std::size_t nearRows = m_order.size();
+    for (int r = top; r <= bottom; ++r) {
+        if (!m_unchanged[static_cast<std::size_t>(r)] && !near(r)) m_order.push_back(r);
+    }
+    if (m_shortForms && m_controls.saveCursor.empty()) startInThePenHeld(screen);
+    const auto drawUpTo = [&](std::size_t end) {
+        for (; m_drawn < end; ++m_drawn) drawRow(m_order[m_drawn], wanted(screen, m_order[m_drawn]), out);
+    };
+    m_drawn = 0;
+    drawUpTo(nearRows);
+    if (nearRows < m_order.size() && m_shortForms && !m_controls.saveCursor.empty() && cursorShown &&
+        aside(screen, cursorRow, cursorCol, static_cast<int>(nearRows))) {
+        moveCursor(cursorRow, cursorCol, out);
+        out += m_controls.saveCursor;
+        const auto cursor = m_cursor;
+        const auto pen = m_pen;
+        drawUpTo(m_order.size());
+        out += m_controls.restoreCursor;
+        m_cursor = cursor;
+        m_pen = pen;
+    }
+    drawUpTo(m_order.size());
     std::copy(stamps.begin(), stamps.end(), m_seen.begin());
     placeCursor(screen, out);
+}
+
+// The colours a row's drawing starts in: those of its first changed cell.
+Pen FrameWriter::firstPen(int row, Row wanted) const {
+    const int first = m_known[static_cast<std::size_t>(row)] ? firstDifference(shown(row), wanted.data(), m_viewCols) : 0;
+    const Cell& cell = wanted[static_cast<std::size_t>(std::min(first, m_viewCols - 1))];
+    return Pen{cell.fg, cell.bg};
+}
+
+// Without a save and restore of the cursor, the frame starts with a row in the pen the
+// terminal holds, if one is: a change of pen costs more than a move.
+void FrameWriter::startInThePenHeld(const ScreenBuffer& screen) {
+    if (m_order.size() < 2 || !m_pen) return;
+    const auto held =
+        std::find_if(m_order.begin(), m_order.end(), [&](int r) { return firstPen(r, wanted(screen, r)) == *m_pen; });
+    if (held != m_order.end() && held != m_order.begin()) std::rotate(m_order.begin(), held, held + 1);
+}
+
+// Whether the rows from m_order[near] on, far from the cursor, are better drawn from the
+// cursor's place saved and restored after them. The restore brings the pen back: when
+// the far rows end in another pen than the one held, a frame that also changed rows near
+// the cursor (typing) goes aside, so the next one starts in the pen it needs; a frame of
+// far rows alone (a status after an arrow key) goes straight and leaves their pen, which
+// the next such frame then needs no change for. Otherwise the moves decide.
+bool FrameWriter::aside(const ScreenBuffer& screen, int row, int col, int near) {
+    const int last = m_order.back();
+    const Row lastWanted = wanted(screen, last);
+    const int end = m_known[static_cast<std::size_t>(last)] ? lastDifference(shown(last), lastWanted.data(), m_viewCols)
+                                                          : m_viewCols;
+    const Cell& lastCell = lastWanted[static_cast<std::size_t>(std::max(end - 1, 0))];
+    if (!m_pen) return false;
+    if (Pen{lastCell.fg, lastCell.bg} != *m_pen) return near > 0;
+    if (!m_cursor || m_cursor->second >= m_termCols) return false;
+    // The far rows are reached by an absolute move either way, and so is the cursor's
+    // place from them: going aside pays for the save and restore and the way to the
+    // cursor's place from where the cursor is.
+    const auto [atRow, atCol] = *m_cursor;
+    return cheapestMove(atRow, atCol, row, col).length + m_controls.saveCursor.size() + m_controls.restoreCursor.size() <
+           cup(row, col).size();
 }
 
 // The stamps' promise: a row that carries the stamp of the cells the terminal shows
@@ -285,7 +386,7 @@ void FrameWriter::drawRow(int row, Row wanted, std::string& out) {
     std::swap(m_pen, pen);
     std::copy(m_rowBefore.begin(), m_rowBefore.end(), have);
     m_otherWay.clear();
-    shiftCells(row, first, last, shift, m_otherWay);
+    shiftCells(row, wanted, first, last, shift, m_otherWay);
     // The move changed cells of [first, last) only.
     const int from = first + firstDifference(have + first, wanted.data() + first, last - first);
     const int to = from < last ? first + lastDifference(have + first, wanted.data() + first, last - first) : from;
@@ -330,28 +431,45 @@ int FrameWriter::cellShift(int row, Row wanted, int first, int last) const {
 // picture: the cells from last on stay where they are, the cells pushed out of the span
 // go, and the cells that came in are not known. Short of the terminal's right edge a
 // delete at the span's end makes room for an insert at its start, or the other way round.
-void FrameWriter::shiftCells(int row, int first, int last, int shift, std::string& out) {
+// Where blanks come in the pen's colours, the cells that come in are known blanks, and
+// the pen is first set to the colours of the blanks wanted there, if they are all alike.
+void FrameWriter::shiftCells(int row, Row wanted, int first, int last, int shift, std::string& out) {
     const int count = std::abs(shift);
     const bool toEdge = last == m_termCols;
     Cell* cells = shown(row);
+    const int in = shift > 0 ? first : last - count;  // where the cells come in
+    const Cell& blank = wanted[static_cast<std::size_t>(in)];
+    const bool blanksWanted = m_controls.blankInPen && blank.glyph == ' ' && blank.width == CellWidth::One &&
+                              blank.marks[0] == 0 &&
+                              std::all_of(wanted.begin() + in, wanted.begin() + in + count,
+                                          [&](const Cell& cell) { return sameCell(cell, blank); });
+    const auto comeIn = [&] {
+        if (blanksWanted) setPen(Pen{blank.fg, blank.bg}, out);
+        const Cell came = m_controls.blankInPen && m_pen ? Cell{' ', m_pen->fg, m_pen->bg} : kUnknownCell;
+        std::fill_n(cells + in, count, came);
+    };
     if (shift > 0) {
         if (!toEdge) {
             moveCursor(row, last - count, out);
             out += m_controls.deleteCells(count);
         }
         moveCursor(row, first, out);
-        out += m_controls.insertCells(count);
         std::copy_backward(cells + first, cells + last - count, cells + last);
-        std::fill_n(cells + first, count, kUnknownCell);
+        comeIn();
+        out += m_controls.insertCells(count);
     } else {
         moveCursor(row, first, out);
         out += m_controls.deleteCells(count);
+        std::copy(cells + first + count, cells + last, cells + first);
         if (!toEdge) {
             moveCursor(row, last - count, out);
+            comeIn();
             out += m_controls.insertCells(count);
+        } else {
+            // Deleted at the edge, the blanks come in the pen held.
+            const Cell came = m_controls.blankInPen && m_pen ? Cell{' ', m_pen->fg, m_pen->bg} : kUnknownCell;
+            std::fill_n(cells + in, count, came);
         }
-        std::copy(cells + first + count, cells + last, cells + first);
-        std::fill_n(cells + last - count, count, kUnknownCell);
     }
 }
 
@@ -504,6 +622,13 @@ int FrameWriter::erasable(Row wanted, int col, int to) const {
 }
 
 void FrameWriter::moveCursor(int row, int col, std::string& out) {
+    if (m_cursor && m_shortForms && m_cursor->second < m_termCols) {
+        const auto [atRow, atCol] = *m_cursor;
+        if (atRow == row && atCol == col) return;
+        send(cheapestMove(atRow, atCol, row, col), row, col, out);
+        m_cursor.emplace(row, col);
+        return;
+    }
     if (m_cursor) {
         const auto [atRow, atCol] = *m_cursor;
         if (atRow == row && atCol == col) return;
@@ -517,17 +642,171 @@ void FrameWriter::moveCursor(int row, int col, std::string& out) {
         if (step != nullptr && !step->empty()) {
             out += *step;
         } else if (atRow == row && m_controls.moveToColumn) {
-            out += m_controls.moveToColumn(col);
+            out += column(col);
         } else if (atCol == col && m_controls.moveToRow) {
-            out += m_controls.moveToRow(row);
+            out += rowMove(row);
         } else {
-            out += m_controls.moveTo(row, col);
+            out += cup(row, col);
         }
         m_cursor.emplace(row, col);
         return;
     }
-    out += m_controls.moveTo(row, col);
+    out += cup(row, col);
     m_cursor.emplace(row, col);
+}
+
+// The shortest way from one place to another, the cursor not waiting to wrap.
+FrameWriter::Move FrameWriter::cheapestMove(int fromRow, int fromCol, int row, int col) {
+    Move best;
+    best.along = Way::Absolute;
+    best.length = cup(row, col).size();
+    if (fromRow == row) {
+        keepShorter(best, along(row, fromCol, col));
+        return best;
+    }
+    const Move upOrDown = vertical(fromRow, row);
+    if (!upOrDown.possible) return best;
+    Move then = along(row, fromCol, col);
+    then.vertical = upOrDown.vertical;
+    then.rows = upOrDown.rows;
+    then.length += upOrDown.length;
+    keepShorter(best, then);
+    if (!m_controls.home.empty() && col < fromCol) {
+        Move fromStart = along(row, 0, col);
+        fromStart.vertical = upOrDown.vertical;
+        fromStart.rows = upOrDown.rows;
+        fromStart.home = true;
+        fromStart.homeFirst = true;
+        fromStart.length += upOrDown.length + m_controls.home.size();
+        keepShorter(best, fromStart);
+    }
+    return best;
+}
+
+// Along a row: to a column, over cells written again, by steps or counted steps, or
+// from the row's start.
+FrameWriter::Move FrameWriter::along(int row, int from, int to) {
+    Move best;
+    best.from = from;
+    if (from == to) return best;
+    best.possible = false;
+    const auto consider = [&](Way way, std::size_t length) {
+        if (!best.possible || length < best.length) {
+            best.along = way;
+            best.length = length;
+            best.possible = true;
+        }
+    };
+    if (m_controls.moveToColumn) consider(Way::Column, column(to).size());
+    const int count = std::abs(to - from);
+    const auto times = static_cast<std::size_t>(count);
+    if (to > from) {
+        if (rewritable(row, from, to)) consider(Way::Cells, times);
+        if (!m_controls.right.empty() && count <= kMaxSteps) consider(Way::Right, m_controls.right.size() * times);
+        if (m_controls.rightBy) consider(Way::RightBy, rightBy(count).size());
+        return best;
+    }
+    if (!m_controls.left.empty() && count <= kMaxSteps) consider(Way::Left, m_controls.left.size() * times);
+    if (m_controls.leftBy) consider(Way::LeftBy, leftBy(count).size());
+    if (!m_controls.home.empty()) {
+        Move fromStart = along(row, 0, to);
+        fromStart.home = true;
+        fromStart.length += m_controls.home.size();
+        keepShorter(best, fromStart);
+    }
+    return best;
+}
+
+// Up or down a column. A step down from the scroll region's bottom row scrolls it, and
+// one up from its top row stays there.
+FrameWriter::Move FrameWriter::vertical(int fromRow, int row) {
+    Move best;
+    best.possible = false;
+    const auto consider = [&](Way way, std::size_t length) {
+        if (!best.possible || length < best.length) {
+            best.vertical = way;
+            best.length = length;
+            best.possible = true;
+        }
+    };
+    if (m_controls.moveToRow) consider(Way::Row, rowMove(row).size());
+    const int count = std::abs(row - fromRow);
+    best.rows = count;
+    if (count > kMaxSteps) return best;
+    const auto times = static_cast<std::size_t>(count);
+    if (row > fromRow && !m_controls.down.empty() && !(m_region.second >= fromRow && m_region.second < row)) {
+        consider(Way::Down, m_controls.down.size() * times);
+    }
+    if (row < fromRow && !m_controls.up.empty() && !(m_region.first > row && m_region.first <= fromRow)) {
+        consider(Way::Up, m_controls.up.size() * times);
+    }
+    return best;
+}
+
+// Whether the cells [from, to) of a row, as shown, can be written again to move past
+// them: plain ASCII in the pen held, short of the row's last column.
+bool FrameWriter::rewritable(int row, int from, int to) const {
+    if (!m_known[static_cast<std::size_t>(row)] || !m_pen || to - from > kMaxRewritten || to > m_viewCols ||
+        to >= m_termCols) {
+        return false;
+    }
+    const Cell* cells = shown(row);
+    return std::all_of(cells + from, cells + to, [&](const Cell& cell) {
+        return plainAscii(cell) && cell.fg == m_pen->fg && cell.bg == m_pen->bg;
+    });
+}
+
+void FrameWriter::send(const Move& move, int row, int col, std::string& out) {
+    if (move.along == Way::Absolute) {
+        out += cup(row, col);
+        return;
+    }
+    const auto repeat = [&](const std::string& text, int times) {
+        for (int n = 0; n < times; ++n) out += text;
+    };
+    if (move.home && move.homeFirst) out += m_controls.home;
+    switch (move.vertical) {
+    case Way::Row: out += rowMove(row); break;
+    case Way::Down: repeat(m_controls.down, move.rows); break;
+    case Way::Up: repeat(m_controls.up, move.rows); break;
+    default: break;
+    }
+    if (move.home && !move.homeFirst) out += m_controls.home;
+    const int count = std::abs(col - move.from);
+    switch (move.along) {
+    case Way::Column: out += column(col); break;
+    case Way::Cells: {
+        const Cell* cells = shown(row);
+        for (int c = move.from; c < col; ++c) out.push_back(static_cast<char>(cells[c].glyph));
+        break;
+    }
+    case Way::Right: repeat(m_controls.right, count); break;
+    case Way::RightBy: out += rightBy(count); break;
+    case Way::Left: repeat(m_controls.left, count); break;
+    case Way::LeftBy: out += leftBy(count); break;
+    default: break;
+    }
+}
+
+const std::string& FrameWriter::cup(int row, int col) {
+    const auto at = static_cast<std::size_t>(row * m_termCols + col);
+    return filled(m_cup, m_cupDone, at, [&] { return m_controls.moveTo(row, col); });
+}
+
+const std::string& FrameWriter::column(int col) {
+    return filled(m_column, m_columnDone, static_cast<std::size_t>(col), [&] { return m_controls.moveToColumn(col); });
+}
+
+const std::string& FrameWriter::rowMove(int row) {
+    return filled(m_rowMove, m_rowMoveDone, static_cast<std::size_t>(row), [&] { return m_controls.moveToRow(row); });
+}
+
+const std::string& FrameWriter::rightBy(int count) {
+    return filled(m_rightBy, m_rightByDone, static_cast<std::size_t>(count), [&] { return m_controls.rightBy(count); });
+}
+
+const std::string& FrameWriter::leftBy(int count) {
+    return filled(m_leftBy, m_leftByDone, static_cast<std::size_t>(count), [&] { return m_controls.leftBy(count); });
 }
 
 void FrameWriter::placeCursor(const ScreenBuffer& screen, std::string& out) {

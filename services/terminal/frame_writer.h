@@ -30,6 +30,11 @@ struct TerminalControls {
     std::function<std::string(int row)> moveToRow;
     // One cell right, left, up or down; and to the start of the row.
     std::string right, left, up, down, home;
+    // Count cells right or left in the cursor's row.
+    std::function<std::string(int count)> rightBy, leftBy;
+    // The cursor's place and the pen kept, and both brought back as they were (DEC's
+    // save and restore, which keep the colours with the place). Only both or neither.
+    std::string saveCursor, restoreCursor;
     // The terminal's own colours and no attributes.
     std::string resetPen;
     // From the pen it holds (none: the one resetPen gives) to a cell's colours.
@@ -74,6 +79,15 @@ struct TerminalControls {
 // sideways when some came in or went inside it), and leaves the pen as the last cell
 // set it, so the next frame in the same colours sends no colour at all. Which moves to
 // make it decides from the rows shown and wanted alone. Nothing here touches a terminal.
+//
+// A terminal that can move lines or cells itself (a scroll region, or cells inserted and
+// deleted) gets the shortest forms its description offers: the cursor moved by whichever
+// is shortest of an absolute move, a move within its row or column, steps, counted steps,
+// the row's start, and the cells in between written again; the rows far from the cursor
+// written between a save and a restore of the cursor, which brings the pen back too, so
+// a frame of typing changes colours once; cells moved in come in blank in the pen. A
+// terminal without those capabilities gets the forms it always got, byte for byte, so
+// that a change here cannot reach the terminals the editor is checked against by bytes.
 class FrameWriter {
 public:
     explicit FrameWriter(TerminalControls controls);
@@ -128,7 +142,7 @@ private:
     // known row already shows what is wanted. An unknown row is written whole.
     void writeRow(int row, Row wanted, int first, int last, std::string& out);
     int cellShift(int row, Row wanted, int first, int last) const;
-    void shiftCells(int row, int first, int last, int shift, std::string& out);
+    void shiftCells(int row, Row wanted, int first, int last, int shift, std::string& out);
     void writeCells(int row, const Run& run, Row wanted, std::string& out);
     // The glyph of a cell that is not plain ASCII, shown across that many columns.
     void writeGlyph(const Cell& cell, int across, std::string& out) const;
@@ -137,12 +151,45 @@ private:
     // Blanks at col, where the terminal erases in the pen.
     int erasable(Row wanted, int col, int to) const;
     void moveCursor(int row, int col, std::string& out);
+    // A move, decided by its length before anything is sent: a step up or down its
+    // column (rows of it), the row's start, then along the row from column `from`; or
+    // an absolute move.
+    enum class Way : std::uint8_t { None, Absolute, Row, Down, Up, Column, Cells, Right, RightBy, Left, LeftBy };
+    struct Move {
+        Way vertical = Way::None;
+        int rows = 0;
+        bool home = false;
+        bool homeFirst = false;  // the row's start before the step up or down
+        Way along = Way::None;
+        int from = 0;
+        std::size_t length = 0;
+        bool possible = true;
+    };
+    static void keepShorter(Move& best, const Move& other) {
+        if (other.possible && (!best.possible || other.length < best.length)) best = other;
+    }
+    Move cheapestMove(int fromRow, int fromCol, int row, int col);
+    Move along(int row, int from, int to);
+    Move vertical(int fromRow, int row);
+    bool rewritable(int row, int from, int to) const;
+    void send(const Move& move, int row, int col, std::string& out);
+    // Capabilities with parameters, filled in once for each place or count.
+    const std::string& cup(int row, int col);
+    const std::string& column(int col);
+    const std::string& rowMove(int row);
+    const std::string& rightBy(int count);
+    const std::string& leftBy(int count);
+    // The rows of this frame far from the cursor, drawn between a save and a restore of it.
+    bool aside(const ScreenBuffer& screen, int row, int col, int near);
+    void startInThePenHeld(const ScreenBuffer& screen);
+    Pen firstPen(int row, Row wanted) const;
     void placeCursor(const ScreenBuffer& screen, std::string& out);
     Cell* shown(int row) { return &m_shown[static_cast<std::size_t>(row * m_viewCols)]; }
     const Cell* shown(int row) const { return &m_shown[static_cast<std::size_t>(row * m_viewCols)]; }
 
     TerminalControls m_controls;
     bool m_erasesBlanks;  // blanks come in the pen's colours and can be erased
+    bool m_shortForms;    // the terminal moves lines or cells: see the class's comment
     int m_termRows = 0;
     int m_termCols = 0;
     bool m_valid = false;
@@ -162,6 +209,12 @@ private:
     std::vector<Cell> m_rowBefore;
     std::string m_otherWay;
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows
+    std::vector<int> m_order;       // this frame's rows to draw, in the order drawn
+    std::size_t m_drawn = 0;        // how many of them are drawn
+    // The strings of cup, hpa, vpa, cuf and cub by place or count, filled in when first
+    // asked for, and whether each is.
+    std::vector<std::string> m_cup, m_column, m_rowMove, m_rightBy, m_leftBy;
+    std::vector<char> m_cupDone, m_columnDone, m_rowMoveDone, m_rightByDone, m_leftByDone;
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
     // Where the next glyph goes, if known; the column past the last when it waits to wrap.
     std::optional<std::pair<int, int>> m_cursor;

@@ -145,6 +145,17 @@ public:
         c.up = capability("cuu1");
         c.down = capability("cud1");
         c.home = capability("cr");
+        if (std::string cuf = capability("cuf"); !cuf.empty()) {
+            c.rightBy = [cuf = Expansions(cuf)](int count) mutable { return cuf(count); };
+        }
+        if (std::string cub = capability("cub"); !cub.empty()) {
+            c.leftBy = [cub = Expansions(cub)](int count) mutable { return cub(count); };
+        }
+        // Only DEC's save and restore are known to keep the pen with the place.
+        if (capability("sc") == "\x1b" "7" && capability("rc") == "\x1b" "8") {
+            c.saveCursor = capability("sc");
+            c.restoreCursor = capability("rc");
+        }
         c.resetPen = m_pen.resetPen;
         // Kept, as the same few changes of colour come up frame after frame.
         c.setPen = [terminfo = *this, known = std::unordered_map<int, std::string>()](std::optional<Pen> from,

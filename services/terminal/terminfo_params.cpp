@@ -56,19 +56,23 @@ std::optional<PlainParams> PlainParams::parse(std::string_view format) {
 }
 
 void PlainParams::append(std::string& out, int a, int b) const {
-    // Room for every piece's text and the longest numbers, then cut to what was written:
-    // appended a byte at a time, the moves cost more than the rest of a frame.
-    std::size_t room = 0;
-    for (const Piece& piece : m_pieces) room += piece.text.size() + 12;
-    const std::size_t at = out.size();
-    out.resize(at + room);
-    char* const start = out.data() + at;
-    char* to = start;
+    // Made on the stack and appended at once: appended a byte at a time, or through a
+    // string sized for the longest numbers, the moves cost more than the rest of a frame.
+    char text[64];
+    char* to = text;
     for (const Piece& piece : m_pieces) {
-        to = std::copy(piece.text.begin(), piece.text.end(), to);
+        if (to + piece.text.size() + 12 > text + sizeof text) {
+            out.append(text, static_cast<std::size_t>(to - text));
+            to = text;
+        }
+        if (piece.text.size() + 12 > sizeof text) {
+            out += piece.text;
+        } else {
+            to = std::copy(piece.text.begin(), piece.text.end(), to);
+        }
         if (piece.parameter >= 0) to = decimal(to, (piece.parameter == 0 ? a : b) + piece.offset);
     }
-    out.resize(at + static_cast<std::size_t>(to - start));
+    out.append(text, static_cast<std::size_t>(to - text));
 }
 
 }  // namespace krx::term

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,10 +27,10 @@ struct ModelCell {
     int bg = kDefault;
 };
 
-// Just enough of a terminal: absolute and one-step moves, a pen of two colours, clear,
-// a scroll region whose lines move up from its bottom row and down from its top row,
-// cells inserted and deleted inside a row, autowrap with the wait at the right edge, and
-// a cursor shape.
+// Just enough of a terminal: absolute, one-step and counted moves, a pen of two colours,
+// clear, a scroll region whose lines move up from its bottom row and down from its top
+// row, cells inserted and deleted inside a row, the cursor's place and pen saved and
+// restored, autowrap with the wait at the right edge, and a cursor shape.
 class ModelTerminal {
 public:
     // cornerScrolls: writing the bottom right cell would scroll the screen; erasesInPen:
@@ -124,6 +125,20 @@ private:
             break;
         case 'R': step(m_row, m_col + 1); break;
         case 'L': step(m_row, m_col - 1); break;
+        case 'f': step(m_row, m_col + a); break;
+        case 'b': step(m_row, m_col - a); break;
+        case '7':
+            EXPECT_FALSE(m_wrapPending) << "saved a place the terminal does not hold";
+            m_saved = {m_row, m_col, m_fg, m_bg};
+            break;
+        case '8':
+            ASSERT_TRUE(m_saved[0] >= 0) << "restored a place never saved";
+            m_row = m_saved[0];
+            m_col = m_saved[1];
+            m_fg = m_saved[2];
+            m_bg = m_saved[3];
+            m_wrapPending = false;
+            break;
         case 'U':
             EXPECT_NE(m_row, m_top) << "a step up from the scroll region's top stays there";
             step(m_row - 1, m_col);
@@ -211,6 +226,7 @@ private:
     int m_top = 0;
     int m_bottom;
     char m_shape = '?';
+    std::array<int, 4> m_saved{-1, -1, -1, -1};  // row, column, pen
 };
 
 std::string token(char name, int a) { return "<" + std::string(1, name) + " " + std::to_string(a) + ">"; }
@@ -222,6 +238,10 @@ TerminalControls modelControls(bool moveLines, bool shiftCells = false) {
     c.moveToRow = [](int row) { return token('r', row); };
     c.right = "<R>";
     c.left = "<L>";
+    c.rightBy = [](int count) { return token('f', count); };
+    c.leftBy = [](int count) { return token('b', count); };
+    c.saveCursor = "<7>";
+    c.restoreCursor = "<8>";
     c.up = "<U>";
     c.down = "<D>";
     c.home = "<H>";
@@ -383,6 +403,7 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
         int fg = 7;
         int bg = 8;
         int moves = 0;
+        int shortForms = 0;  // frames with a save and restore or a counted move
         for (int step = 0; step < 600; ++step) {
             const unsigned kind = random() % 12;
             const int before = top;
@@ -439,6 +460,10 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             writer.frame(step % 5 == 0 ? ScreenBuffer(screen) : screen, originRow, originCol, out);
             term.feed(out);
             if (out.find("<@") != std::string::npos || out.find("<P") != std::string::npos) ++moves;
+            if (out.find("<7>") != std::string::npos || out.find("<f ") != std::string::npos ||
+                out.find("<b ") != std::string::npos) {
+                ++shortForms;
+            }
             expectShows(term, setup.termRows, setup.termCols, setup.skipCorner, screen, originRow, originCol,
                         std::string(setup.name) + ", step " + std::to_string(step));
             if (::testing::Test::HasFailure()) return;
@@ -448,6 +473,12 @@ TEST(FrameWriterTest, TheTerminalShowsEveryFrameWhateverChanged) {
             EXPECT_GT(moves, 5) << setup.name;
         } else {
             EXPECT_EQ(moves, 0) << setup.name;
+        }
+        // The short forms go only to terminals that move lines or cells themselves.
+        if (setup.moveLines || setup.shiftCells) {
+            EXPECT_GT(shortForms, 5) << setup.name;
+        } else {
+            EXPECT_EQ(shortForms, 0) << setup.name;
         }
     }
 }
@@ -646,18 +677,21 @@ protected:
 
 TEST_F(FrameWriterCostTest, AFrameLikeTheLastSendsNothing) { EXPECT_EQ(show(0), ""); }
 
+// A row far from the cursor is written between a save and a restore of the cursor,
+// in the pen the terminal holds.
 TEST_F(FrameWriterCostTest, ThePenStaysFromFrameToFrame) {
     lines[0] += "!";
-    EXPECT_EQ(show(0), "<M 1 19><F 7><B 8>!<M 5 10>");
+    EXPECT_EQ(show(0), "<7><M 1 19>!<8>");
     lines[1] += "?";
-    EXPECT_EQ(show(0), "<M 2 19>?<M 5 10>");
+    EXPECT_EQ(show(0), "<7><M 2 19>?<8>");
 }
 
-TEST_F(FrameWriterCostTest, OneStepOfTheCursorIsOneStep) {
+// The cell the cursor passes is written again: shorter than any move.
+TEST_F(FrameWriterCostTest, OneStepOfTheCursorIsItsShortestForm) {
     screen.setCursor(5, 11, true);
     std::string out;
     writer.frame(screen, 0, 0, out);
-    EXPECT_EQ(out, "<R>");
+    EXPECT_EQ(out, " ");
 }
 
 TEST_F(FrameWriterCostTest, AScrolledTextMovesItsLinesAndDrawsOnlyTheNewOne) {
@@ -679,7 +713,7 @@ TEST_F(FrameWriterCostTest, TheScrollRegionIsOnlyAsTallAsTheMove) {
     std::string out;
     writer.frame(screen, 0, 0, out);
     EXPECT_EQ(out.substr(0, 14), "<S 5 23><M 5 0") << out;
-    EXPECT_NE(out.find("<M 24 40><F 15><B 1>#<M 5 10>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<M 24 40>#<M 5 10>"), std::string::npos) << out;
     EXPECT_EQ(out.find("<g 205>"), std::string::npos) << out;
 }
 
@@ -696,7 +730,7 @@ TEST_F(FrameWriterCostTest, LinesComingInBlankInThePenNeedOnlyWhatIsNotBlank) {
     drawText(screen, lines, 11, 7, 8);
     erasing.frame(screen, 0, 0, out);
     // The pen is set for the new bottom row before it comes in; then only its frame.
-    EXPECT_EQ(out, "<F 7><B 8><S 1 20><M 20 0><N><F 15><B 1>║<c 79>║<M 5 10>");
+    EXPECT_EQ(out, "<S 1 20><M 20 0><N><F 15><B 1>║<c 79>║<M 5 10>");
 }
 
 // A character typed or deleted inside a line moves the rest of the line's text on the
@@ -707,17 +741,22 @@ TEST(FrameWriterTest, TypingInsideALineMovesItsCells) {
         std::string line;  // line 3 of the text, at row 4, as edited
         int cursor;        // the cursor's column after the edit
         std::string sent;
+        bool blankInPen = false;
     };
     const std::vector<ShiftCase> cases = {
-        {"typed", "liXne 3 of a text long enough to move", 4, "<M 4 37><P 1><c 3><@ 1><F 7><B 8>X<M 5 10>"},
-        {"three typed", "liXYZne 3 of a text long enough to move", 6, "<M 4 37><P 3><c 3><@ 3><F 7><B 8>XYZ<M 5 10>"},
-        {"deleted", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1><F 7><B 8> <M 5 10>"},
+        {"typed", "liXne 3 of a text long enough to move", 4, "<M 4 37><P 1><c 3><@ 1>X<M 5 10>"},
+        {"three typed", "liXYZne 3 of a text long enough to move", 6, "<M 4 37><P 3><c 3><@ 3>XYZ<D>4 of"},
+        {"deleted", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1> <M 5 10>"},
+        // The blank that comes in at the text's end is the one wanted there.
+        {"deleted, blanks in the pen", "lie 3 of a text long enough to move", 3, "<M 4 3><P 1><c 36><@ 1><M 5 10>", true},
     };
     for (const ShiftCase& c : cases) {
         std::vector<std::string> lines;
         for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i) + " of a text long enough to move");
-        ModelTerminal term(25, 80, false, false);
-        FrameWriter writer(modelControls(true, true));
+        ModelTerminal term(25, 80, false, c.blankInPen);
+        TerminalControls controls = modelControls(true, true);
+        controls.blankInPen = c.blankInPen;
+        FrameWriter writer(controls);
         writer.reset(25, 80);
         ScreenBuffer screen;
         const auto show = [&] {
@@ -758,5 +797,141 @@ TEST(FrameWriterTest, CursorStepsNeverCrossTheScrollRegionsEdges) {
     show(11, 0, 5);
 }
 
+
+// An xterm as its description has it, with the capabilities that move lines and cells
+// or without them (the plain one).
+TerminalControls xtermControls(bool capable) {
+    const auto number = [](const char* format, int a) {
+        std::string text = format;
+        return text.replace(text.find('#'), 1, std::to_string(a));
+    };
+    TerminalControls c;
+    c.moveTo = [](int row, int col) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"; };
+    c.moveToColumn = [number](int col) { return number("\x1b[#G", col + 1); };
+    c.moveToRow = [number](int row) { return number("\x1b[#d", row + 1); };
+    c.right = "\x1b[C";
+    c.left = "\b";
+    c.up = "\x1b[A";
+    c.down = "\n";
+    c.home = "\r";
+    c.rightBy = [number](int count) { return number("\x1b[#C", count); };
+    c.leftBy = [number](int count) { return number("\x1b[#D", count); };
+    c.saveCursor = "\x1b" "7";
+    c.restoreCursor = "\x1b" "8";
+    c.resetPen = "\x1b[m";
+    c.setPen = [](std::optional<Pen> from, Pen to) {
+        const auto code = [](int base, int color) { return std::to_string((color & 8 ? base + 60 : base) + (color & 7)); };
+        std::string params;
+        if (!from || from->fg != to.fg) params = code(30, to.fg);
+        if (!from || from->bg != to.bg) params += (params.empty() ? "" : ";") + code(40, to.bg);
+        return "\x1b[" + params + "m";
+    };
+    c.clearScreen = "\x1b[H\x1b[2J";
+    c.blankInPen = true;
+    c.eraseCells = [number](int count) { return number("\x1b[#X", count); };
+    c.cornerBefore = "\x1b[?7l";
+    c.cornerAfter = "\x1b[?7h";
+    c.lateWrap = true;
+    c.hideCursor = "\x1b[?25l";
+    c.showCursor = "\x1b[?12l\x1b[?25h";
+    c.veryVisibleCursor = "\x1b[?12;25h";
+    c.utf8 = true;
+    if (capable) {
+        c.scrollRegion = [](int top, int bottom) {
+            return "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
+        };
+        c.scrollUp = "\n";
+        c.scrollDown = "\x1bM";
+        c.insertCells = [number](int count) { return number("\x1b[#@", count); };
+        c.deleteCells = [number](int count) { return count == 1 ? std::string("\x1b[P") : number("\x1b[#P", count); };
+    }
+    return c;
+}
+
+// Escapes and controls as \e, \n, \r and \b, so that a table of bytes reads as sent.
+std::string printable(const std::string& bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        if (c == '\x1b') {
+            text += "\\e";
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\b') {
+            text += "\\b";
+        } else {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+// The bytes of the usual keys, one after another, in an editor's picture: a text in a
+// frame with the cursor's line and column on the bottom row in colours of their own. A
+// capable terminal gets the short forms; the plain one the bytes it always got.
+TEST(FrameWriterTest, TheUsualKeysSendTheseBytes) {
+    struct Key {
+        const char* name;
+        std::function<void(std::vector<std::string>&, int& top, int& line, int& col)> edit;
+        std::string capable;
+        std::string plain;
+    };
+    const std::vector<Key> keys = {
+        {"typed mid-line", [](auto& lines, int&, int& line, int& col) { lines[static_cast<std::size_t>(line)].insert(static_cast<std::size_t>(col++), "x"); },
+         "\\e[41G\\e[P\\e[7G\\e[1@x\\e7\\e[25;73H\\e[97;47m7\\e8",
+         "\\e[37;100mx2 of the text, long enough to move\\e[25;73H\\e[97;47m7\\e[4;8H"},
+        {"another typed", [](auto& lines, int&, int& line, int& col) { lines[static_cast<std::size_t>(line)].insert(static_cast<std::size_t>(col++), "y"); },
+         "\\e[42G\\e[P\\e[8G\\e[1@y\\e7\\e[25;73H\\e[97;47m8\\e8",
+         "\\e[37;100my2 of the text, long enough to move\\e[25;73H\\e[97;47m8\\e[4;9H"},
+        {"Down", [](auto&, int&, int& line, int&) { ++line; },
+         "\\e[25;71H\\e[97;47m4\\e[5;9H",
+         "\\e[25;71H4\\e[5;9H"},
+        {"Down again", [](auto&, int&, int& line, int&) { ++line; },
+         "\\n\\e7\\e[25;71H5\\e8",
+         "\\e[25;71H5\\e[6;9H"},
+        {"Backspace", [](auto& lines, int&, int& line, int& col) { lines[static_cast<std::size_t>(line)].erase(static_cast<std::size_t>(--col), 1); },
+         "\\b\\e[P\\e[40G\\e[37;100m\\e[1@\\e[8G\\e7\\e[25;73H\\e[97;47m7\\e8",
+         "\\b\\e[37;100mof the text, long enough to move \\e[25;73H\\e[97;47m7\\e[6;8H"},
+        {"Enter", [](auto& lines, int&, int& line, int& col) {
+             std::string& text = lines[static_cast<std::size_t>(line)];
+             const std::string rest = text.substr(static_cast<std::size_t>(col));
+             text.erase(static_cast<std::size_t>(col));
+             lines.insert(lines.begin() + line + 1, rest);
+             ++line;
+             col = 0;
+         },
+         "\\e[7;24r\\e[7;1H\\eM\\e[6;8H\\e[32X\\n\\r of the text, long enough to move\\r\\e[97;41m║\\e[80G║\\e[2G\\e7\\e[25;71H\\e[47m6:1\\e8",
+         "\\e[37;100m\\e[32X\\e[7;2Hof the text, long enough to move       \\e[8;7H5\\e[9;7H6\\e[10;7H7\\e[11;7H8\\e[12;7H9 of the text, long enough to move \\e[13;8H0\\e[14;8H1\\e[15;8H2\\e[16;8H3\\e[17;8H4\\e[18;8H5\\e[19;8H6\\e[20;8H7\\e[21;8H8\\e[22;7H19\\e[23;8H0\\e[24;8H1\\e[25;71H\\e[97;47m6:1\\e[7;2H"},
+        {"PgDn", [](auto&, int& top, int& line, int&) { top += 22; line += 22; },
+         "\\e[6;7H\\e[37;100m25 of the text, long enough to move\\n\\e[8D\\e[8P\\e[2G\\e[8@line 26\\n\\b\\b27 of the text, long enough to move\\e[7;2H\\e7\\e[2;7H21 of the text, long enough to move\\n\\e[7G22 of the text, long enough to move\\n\\e[7G23 of the text, long enough to move \\n\\e[7G24 of the text, long enough to move\\e[9;7H28 of the text, long enough to move\\n\\e[7G29 of the text, long enough to move\\n\\e[7G30 of the text, long enough to move\\n\\e[7G31 of the text, long enough to move\\n\\e[7G32\\n\\b\\b33\\n\\b\\b34\\n\\b\\b35\\n\\b\\b36\\n\\b\\b37\\n\\b\\b38\\n\\b\\b39\\n\\b\\b40\\n\\b\\b41\\n\\b\\b42\\n\\b\\b43\\e[25;71H\\e[97;47m28:1 \\e8",
+         "\\e[2;7H\\e[37;100m21 of the text, long enough to move\\e[3;7H22 of the text, long enough to move\\e[4;7H23 of the text, long enough to move \\e[5;7H24 of the text, long enough to move\\e[6;7H25 of the text, long enough to move\\e[7;2Hline 26 of the text, long enough to move\\e[8;7H27 of the text, long enough to move\\e[9;7H28 of the text, long enough to move\\e[10;7H29 of the text, long enough to move\\e[11;7H30 of the text, long enough to move\\e[12;7H31 of the text, long enough to move\\e[13;7H32\\e[14;7H33\\e[15;7H34\\e[16;7H35\\e[17;7H36\\e[18;7H37\\e[19;7H38\\e[20;7H39\\e[21;7H40\\e[22;7H41\\e[23;7H42\\e[24;7H43\\e[25;71H\\e[97;47m28:1 \\e[7;2H"},
+    };
+    for (const bool capable : {true, false}) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 60; ++i) lines.push_back("line " + std::to_string(i) + " of the text, long enough to move");
+        int top = 0;
+        int line = 2;
+        int col = 5;
+        ScreenBuffer screen;
+        FrameWriter writer(xtermControls(capable));
+        writer.reset(25, 80);
+        const auto show = [&] {
+            drawText(screen, lines, top, 7, 8);
+            const std::string readout = std::to_string(line + 1) + ":" + std::to_string(col + 1) + " ";
+            screen.putText(24, 70, readout, 15, 7);
+            screen.setCursor(line - top + 1, col + 1, true);
+            std::string out;
+            writer.frame(screen, 0, 0, out);
+            return out;
+        };
+        show();
+        for (const Key& key : keys) {
+            key.edit(lines, top, line, col);
+            const std::string out = show();
+            EXPECT_EQ(printable(out), capable ? key.capable : key.plain) << (capable ? "capable, " : "plain, ") << key.name;
+        }
+    }
+}
 }  // namespace
 }  // namespace krx::term

@@ -18,7 +18,7 @@ TEST(PlainParamsTest, FillsInPlainCapabilities) {
         int b;
         const char* filled;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"\x1b[%i%p1%d;%p2%dH", 0, 0, "\x1b[1;1H"},
         {"\x1b[%i%p1%d;%p2%dH", 24, 79, "\x1b[25;80H"},
         {"\x1b[%i%p1%d;%p2%dH", 9, 99, "\x1b[10;100H"},
@@ -32,6 +32,11 @@ TEST(PlainParamsTest, FillsInPlainCapabilities) {
         {"%%%p1%d%%", 7, 0, "%7%"},
         {"\x1b[H", 5, 6, "\x1b[H"},
     };
+    // Text longer than any move's.
+    const std::string longText(70, 'x');
+    const std::string longFormat = longText + "%p1%d" + longText + "%p2%d";
+    const std::string longFilled = longText + "12" + longText + "345";
+    cases.push_back({longFormat.c_str(), 12, 345, longFilled.c_str()});
     for (const Case& c : cases) {
         const std::optional<PlainParams> params = PlainParams::parse(c.format);
         ASSERT_TRUE(params) << c.format;
