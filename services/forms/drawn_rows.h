@@ -69,6 +69,9 @@ public:
     bool shown(std::size_t r) const {
         return r < m_stamps.size() && m_stamps[r] != 0 && m_stamps[r] == m_painter->rowStamp(static_cast<int>(r));
     }
+    // Whether every row still shows what was drawn there, compared at once (a row
+    // outside the clip has stamp 0 and nothing to show).
+    bool allShown() const { return m_painter && m_painter->carries(m_stamps); }
     // Rows [0, count) were just drawn: each shows it with the stamp it carries now.
     void drawn(int count) { m_painter->rowStamps(count, m_stamps); }
 

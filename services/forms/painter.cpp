@@ -1,6 +1,7 @@
 #include "services/forms/painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "services/forms/look.h"
 
@@ -107,13 +108,15 @@ void Painter::rowStamps(int count, std::vector<std::uint64_t>& stamps) const {
 bool Painter::carries(std::span<const std::uint64_t> stamps) const {
     const int count = static_cast<int>(stamps.size());
     const ClipRows rows = clipRows(count);
+    const auto screen = screenStamps(rows);
+    const auto first = static_cast<std::size_t>(rows.first);
+    // Every frame, for every part: the rows inside the clip compared as bytes at once.
+    if (!screen.empty() && std::memcmp(screen.data(), stamps.data() + first, screen.size_bytes()) != 0) return false;
+    if (rows.inside == count) return true;
     const auto outside = [](std::span<const std::uint64_t> part) {
         return std::all_of(part.begin(), part.end(), [](std::uint64_t stamp) { return stamp == 0; });
     };
-    const auto screen = screenStamps(rows);
-    return outside(stamps.first(static_cast<std::size_t>(rows.first))) &&
-           std::equal(screen.begin(), screen.end(), stamps.begin() + rows.first) &&
-           outside(stamps.subspan(static_cast<std::size_t>(rows.first + rows.inside)));
+    return outside(stamps.first(first)) && outside(stamps.subspan(first + static_cast<std::size_t>(rows.inside)));
 }
 
 void Painter::cursor(int row, int col) const {

@@ -934,10 +934,7 @@ bool TextEditor::viewAsDrawn() const {
         m_drawnView.blockEnd != (hasBlock() ? blockEnd() : 0)) {
         return false;
     }
-    for (std::size_t r = 0; r < m_rows; ++r) {
-        if (!m_drawn.shown(r)) return false;
-    }
-    return true;
+    return m_drawn.allShown();
 }
 
 // The cursor placed as drawRows places it, on the rows as drawn.
