@@ -113,7 +113,12 @@ TmuxSession::~TmuxSession() {
     } catch (const std::exception&) {
         return;
     }
-    for (pid_t pid : processes) eventually([pid] { return ended(pid); }, std::chrono::seconds(5));
+    // One that has not ended by then will not: the sanitizers' leak check at exit can
+    // spin for good when the hang-up comes in the middle of it. It must not outlive the
+    // test and eat a core.
+    for (pid_t pid : processes) {
+        if (!eventually([pid] { return ended(pid); }, std::chrono::seconds(5))) ::kill(pid, SIGKILL);
+    }
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
