@@ -88,10 +88,8 @@ void FrameWriter::reset(int rows, int cols) {
     m_termCols = cols;
     m_valid = false;
     m_cursorShape = -1;
-    const auto places = static_cast<std::size_t>(std::max(rows, 0) * std::max(cols, 0));
     const auto across = static_cast<std::size_t>(std::max(cols, 0) + 1);
-    m_cup.assign(places, {});
-    m_cupDone.assign(places, 0);
+    for (KeptMove& kept : m_cup) kept.at = -1;
     m_column.assign(across, {});
     m_columnDone.assign(across, 0);
     m_rowMove.assign(static_cast<std::size_t>(std::max(rows, 0)), {});
@@ -789,8 +787,13 @@ void FrameWriter::send(const Move& move, int row, int col, std::string& out) {
 }
 
 const std::string& FrameWriter::cup(int row, int col) {
-    const auto at = static_cast<std::size_t>(row * m_termCols + col);
-    return filled(m_cup, m_cupDone, at, [&] { return m_controls.moveTo(row, col); });
+    const int at = row * m_termCols + col;
+    KeptMove& kept = m_cup[static_cast<std::size_t>(at) % m_cup.size()];
+    if (kept.at != at) {
+        kept.bytes = m_controls.moveTo(row, col);
+        kept.at = at;
+    }
+    return kept.bytes;
 }
 
 const std::string& FrameWriter::column(int col) {

@@ -211,10 +211,18 @@ private:
     std::vector<char> m_unchanged;  // this frame's rows the terminal already shows
     std::vector<int> m_order;       // this frame's rows to draw, in the order drawn
     std::size_t m_drawn = 0;        // how many of them are drawn
-    // The strings of cup, hpa, vpa, cuf and cub by place or count, filled in when first
-    // asked for, and whether each is.
-    std::vector<std::string> m_cup, m_column, m_rowMove, m_rightBy, m_leftBy;
-    std::vector<char> m_cupDone, m_columnDone, m_rowMoveDone, m_rightByDone, m_leftByDone;
+    // The strings of hpa, vpa, cuf and cub by count, filled in when first asked for, and
+    // whether each is.
+    std::vector<std::string> m_column, m_rowMove, m_rightBy, m_leftBy;
+    std::vector<char> m_columnDone, m_rowMoveDone, m_rightByDone, m_leftByDone;
+    // cup's strings of the places last moved to. The same few come back frame after frame
+    // (the cursor's, the readout's, the rows' starts), so a small table of them serves,
+    // without a string kept for every place of the screen.
+    struct KeptMove {
+        int at = -1;  // row * columns + column; -1: none
+        std::string bytes;
+    };
+    std::array<KeptMove, 64> m_cup;
     std::optional<Pen> m_pen;                    // none: the terminal's own colours
     // Where the next glyph goes, if known; the column past the last when it waits to wrap.
     std::optional<std::pair<int, int>> m_cursor;
