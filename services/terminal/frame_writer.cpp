@@ -515,6 +515,9 @@ void FrameWriter::writeRow(int row, Row wanted, int first, int last, std::string
         }
         writeCells(row, *pick, wanted, out);
         pick->written = true;
+        // The terminal shows them now: a later move that writes shown cells again to
+        // pass them must write these, not what stood there before.
+        std::copy(wanted.begin() + pick->from, wanted.begin() + pick->to, shown(row) + pick->from);
     }
     // Outside first..last a known row already shows what is wanted.
     std::copy(wanted.begin() + first, wanted.begin() + last, shown(row) + first);
